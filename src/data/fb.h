@@ -1,0 +1,237 @@
+#pragma once
+// A thin layer over the Firebird client's object interface: attachments,
+// read-committed transactions that wait on locks, prepared statements with
+// bound parameters and forward-only result sets with typed getters.
+//
+// Text crosses the connection in Windows-1252 and is QString on our side.
+// NUMERIC and DECIMAL values are exact scaled integers, never doubles.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <variant>
+#include <vector>
+
+namespace sicom::db {
+
+// An exact number: value * 10^scale (scale is 0 or negative, as Firebird keeps it).
+struct Scaled {
+    std::int64_t value = 0;
+    int scale = 0;
+    friend bool operator==(const Scaled&, const Scaled&) = default;
+};
+
+// The text a Windows workstation in Brazil would show for a number: decimal
+// comma, no grouping, shortest form ("1234.50" gives "1234,5", "3.00" gives "3").
+QString scaledToText(Scaled s);
+QString doubleToText(double d);
+// "DD/MM/YYYY", and for a timestamp " HH:MM:SS" after it unless the time is midnight.
+QString dateToText(const QDate& d);
+QString timestampToText(const QDateTime& t);
+
+// A database error: the message of the server, the primary error code and
+// the SQLCODE-like fields that callers may test.
+class DbError : public std::runtime_error {
+public:
+    DbError(const QString& message, std::intptr_t code = 0, const QString& sqlState = {});
+    QString message() const { return message_; }
+    std::intptr_t code() const { return code_; }   // first isc_* code of the status vector
+    QString sqlState() const { return sqlState_; }
+private:
+    QString message_;
+    std::intptr_t code_;
+    QString sqlState_;
+};
+
+// A parameter value bound to a "?" placeholder.
+class Param {
+public:
+    using Storage = std::variant<std::monostate, std::int64_t, QString, Scaled, QDate, QDateTime, double, bool>;
+    Param() = default;                       // NULL
+    Param(std::nullptr_t) {}
+    Param(int v) : v_(std::int64_t(v)) {}
+    Param(long v) : v_(std::int64_t(v)) {}
+    Param(long long v) : v_(std::int64_t(v)) {}
+    Param(const QString& v) : v_(v) {}
+    Param(const char* utf8) : v_(QString::fromUtf8(utf8)) {}
+    Param(Scaled v) : v_(v) {}
+    Param(const QDate& v) : v_(v) {}
+    Param(const QDateTime& v) : v_(v) {}
+    Param(double v) : v_(v) {}
+    Param(bool v) : v_(v) {}
+    const Storage& storage() const { return v_; }
+    bool isNull() const { return std::holds_alternative<std::monostate>(v_); }
+private:
+    Storage v_;
+};
+using Params = std::vector<Param>;
+
+// One column value of the current row.
+class Value {
+public:
+    enum class Kind { Null, Text, Number, Double, Date, Time, Timestamp, Boolean, Bytes };
+    Value() = default;
+    static Value text(QString s) { Value v; v.kind_ = Kind::Text; v.text_ = std::move(s); return v; }
+    static Value number(Scaled s) { Value v; v.kind_ = Kind::Number; v.num_ = s; return v; }
+    static Value real(double d) { Value v; v.kind_ = Kind::Double; v.dbl_ = d; return v; }
+    static Value date(QDate d) { Value v; v.kind_ = Kind::Date; v.ts_ = QDateTime(d, QTime(0, 0)); return v; }
+    static Value time(QTime t) { Value v; v.kind_ = Kind::Time; v.ts_ = QDateTime(QDate(1900, 1, 1), t); return v; }
+    static Value timestamp(QDateTime t) { Value v; v.kind_ = Kind::Timestamp; v.ts_ = std::move(t); return v; }
+    static Value boolean(bool b) { Value v; v.kind_ = Kind::Boolean; v.bool_ = b; return v; }
+    static Value bytes(QByteArray b) { Value v; v.kind_ = Kind::Bytes; v.bytes_ = std::move(b); return v; }
+
+    Kind kind() const { return kind_; }
+    bool isNull() const { return kind_ == Kind::Null; }
+
+    // The text the workstation would show; empty for NULL. CHAR values keep
+    // their padding, as the database gives them.
+    QString toText() const;
+    // Integer value; throws DbError when the value is not a whole number.
+    std::int64_t toInt() const;
+    // Exact number; text is read in either notation ("1234,5" or "1234.5").
+    Scaled toScaled() const;
+    double toDouble() const;
+    QDate toDate() const;
+    QDateTime toDateTime() const;
+    bool toBool() const;
+    QByteArray toBytes() const;
+
+private:
+    Kind kind_ = Kind::Null;
+    QString text_;
+    Scaled num_;
+    double dbl_ = 0;
+    QDateTime ts_;
+    bool bool_ = false;
+    QByteArray bytes_;
+};
+
+class Connection;
+class Transaction;
+
+// A forward-only cursor. Rows are read one at a time with next().
+class ResultSet {
+public:
+    ResultSet(ResultSet&&) noexcept;
+    ResultSet& operator=(ResultSet&&) noexcept;
+    ~ResultSet();
+
+    bool next();                                  // false past the last row
+    int columnCount() const;
+    QString columnName(int i) const;              // alias, as the query names it
+    int columnIndex(const QString& name) const;   // without regard to case; -1 when absent
+    const Value& operator[](int i) const;
+    const Value& operator[](const QString& name) const;   // throws DbError when absent
+    const Value& operator[](const char* name) const { return (*this)[QString::fromLatin1(name)]; }
+    void close();
+
+    struct Impl;
+private:
+    friend class Statement;
+    explicit ResultSet(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> d;
+};
+
+// A statement prepared once and run many times with different parameters.
+class Statement {
+public:
+    Statement(Statement&&) noexcept;
+    Statement& operator=(Statement&&) noexcept;
+    ~Statement();
+
+    ResultSet query(const Params& params = {});
+    // Runs a statement that returns no cursor; gives the rows it changed.
+    std::int64_t execute(const Params& params = {});
+
+    struct Impl;
+private:
+    friend class Transaction;
+    explicit Statement(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> d;
+};
+
+// Read committed, record versions, waits on locks. Rolled back when destroyed
+// without a commit.
+class Transaction {
+public:
+    Transaction(Transaction&&) noexcept;
+    Transaction& operator=(Transaction&&) noexcept;
+    ~Transaction();
+
+    Statement prepare(const QString& sql);
+    ResultSet query(const QString& sql, const Params& params = {});
+    std::int64_t execute(const QString& sql, const Params& params = {});
+    // Runs DDL or any statement without parameters or results.
+    void executeImmediate(const QString& sql);
+    void commit();
+    void rollback();
+    bool isActive() const;
+
+    struct Impl;
+private:
+    friend class Connection;
+    explicit Transaction(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> d;
+};
+
+struct ConnectParams {
+    // A plain path opens the file with the embedded engine; "host:path" or
+    // "host/port:path" goes to a server.
+    QString database;
+    QString user = QStringLiteral("SYSDBA");
+    QString password;
+    QString role;
+    QString charset = QStringLiteral("WIN1252");
+    // When the embedded engine cannot open a local file because a server
+    // holds it, connect through that server on localhost instead.
+    bool fallBackToLocalServer = true;
+};
+
+// True when the database text names a server ("host:path"), not a local file
+// (a Windows drive letter "C:" is a local file).
+bool isServerPath(const QString& database);
+
+class Connection {
+public:
+    static Connection open(const ConnectParams& params);
+    // Creates an empty dialect-3 database with the given default character set.
+    static Connection create(const ConnectParams& params, const QString& defaultCharset = QStringLiteral("WIN1252"),
+                             int pageSize = 8192);
+
+    Connection(Connection&&) noexcept;
+    Connection& operator=(Connection&&) noexcept;
+    ~Connection();
+
+    Transaction begin(bool readOnly = false);
+
+    // Shortcuts on a read-only transaction that the connection keeps open for
+    // reading (read committed sees every commit), and on a write transaction
+    // committed after each statement.
+    ResultSet query(const QString& sql, const Params& params = {});
+    std::int64_t execute(const QString& sql, const Params& params = {});
+
+    // The database the connection reached: the path given, or the localhost
+    // server path when the fallback was taken.
+    QString database() const;
+    void close();
+
+    struct Impl;
+private:
+    explicit Connection(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> d;
+};
+
+// Runs a script of statements separated by ";" with isql's "SET TERM" to
+// change the terminator (for procedure bodies); "--" and "/* */" comments are
+// skipped. Each statement is committed before the next runs, so that later
+// statements see the tables and procedures that earlier ones made.
+void runScript(Connection& connection, const QString& script);
+// Splits a script into statements, as runScript does.
+QStringList splitScript(const QString& script);
+
+} // namespace sicom::db

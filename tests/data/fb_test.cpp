@@ -1,0 +1,194 @@
+// The Firebird layer on a real embedded database.
+
+#include "data/fb.h"
+#include "support/support.h"
+
+#include <gtest/gtest.h>
+
+using namespace sicom;
+using namespace sicom::db;
+
+namespace {
+
+class FbTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        conn = std::make_unique<Connection>(test::createDatabase(tmp.file("t.fdb")));
+        runScript(*conn, QStringLiteral(
+            "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(60), FIXO CHAR(5), "
+            "VALOR NUMERIC(15,2), TAXA NUMERIC(9,4), PEQ NUMERIC(4,1), REAL_ DOUBLE PRECISION, "
+            "DATA DATE, MOMENTO TIMESTAMP, OBS BLOB SUB_TYPE TEXT, BIN BLOB SUB_TYPE 0, CRU VARCHAR(10) CHARACTER SET NONE);"));
+    }
+    test::TempDir tmp;
+    std::unique_ptr<Connection> conn;
+};
+
+TEST_F(FbTest, TextRoundTripKeepsWindows1252Accents)
+{
+    const QString nome = QStringLiteral("CONCEIÇÃO DAS ALAGOAS – Ñandú “aspas” €");
+    conn->execute(QStringLiteral("INSERT INTO T (ID, NOME, FIXO) VALUES (?, ?, ?)"), {1, nome, QStringLiteral("ÁÉ")});
+    ResultSet rs = conn->query(QStringLiteral("SELECT NOME, FIXO, CHAR_LENGTH(NOME) AS N FROM T WHERE NOME = ?"), {nome});
+    ASSERT_TRUE(rs.next());
+    EXPECT_EQ(rs["nome"].toText(), nome);
+    EXPECT_EQ(rs["FIXO"].toText(), QStringLiteral("ÁÉ   "));   // CHAR keeps its padding
+    EXPECT_EQ(rs["N"].toInt(), nome.size());                     // one character, one byte
+    EXPECT_FALSE(rs.next());
+}
+
+TEST_F(FbTest, AnyStoredByteIsReadWithoutError)
+{
+    // The undefined bytes of the code page and control characters alike.
+    conn->execute(QStringLiteral("INSERT INTO T (ID, CRU) VALUES (1, x'81008D8F909D0A41')"));
+    ResultSet rs = conn->query(QStringLiteral("SELECT CRU FROM T"));
+    ASSERT_TRUE(rs.next());
+    const QString s = rs[0].toText();
+    ASSERT_EQ(s.size(), 8);
+    EXPECT_EQ(s[0].unicode(), 0x81);
+    EXPECT_EQ(s[1].unicode(), 0);
+    EXPECT_EQ(s[7], QLatin1Char('A'));
+}
+
+TEST_F(FbTest, NumericValuesAreExact)
+{
+    struct Case { const char* literal; Scaled expected; const char* text; } cases[] = {
+        {"0.1 + 0.2", {30, -2}, "0,3"},
+        {"1.15", {115, -2}, "1,15"},
+        {"1234.50", {123450, -2}, "1234,5"},
+        {"-0.05", {-5, -2}, "-0,05"},
+        {"9999999999999.99", {999999999999999, -2}, "9999999999999,99"},
+        {"3", {300, -2}, "3"},
+        {"-7.10", {-710, -2}, "-7,1"},
+    };
+    int id = 0;
+    for (const auto& c : cases) {
+        conn->execute(QStringLiteral("INSERT INTO T (ID, VALOR) VALUES (?, %1)").arg(QLatin1String(c.literal)), {++id});
+        ResultSet rs = conn->query(QStringLiteral("SELECT VALOR FROM T WHERE ID = ?"), {id});
+        ASSERT_TRUE(rs.next()) << c.literal;
+        EXPECT_EQ(rs[0].toScaled(), c.expected) << c.literal;
+        EXPECT_EQ(rs[0].toText(), QLatin1String(c.text)) << c.literal;
+    }
+    // Sums over NUMERIC stay exact too.
+    ResultSet sum = conn->query(QStringLiteral("SELECT SUM(VALOR) FROM T WHERE ID IN (1, 2)"));
+    ASSERT_TRUE(sum.next());
+    EXPECT_EQ(sum[0].toText(), QStringLiteral("1,45"));
+}
+
+TEST_F(FbTest, ScaledAndOtherNumericParametersAreBoundExactly)
+{
+    conn->execute(QStringLiteral("INSERT INTO T (ID, VALOR, TAXA, PEQ, REAL_) VALUES (?, ?, ?, ?, ?)"),
+                  {1, Scaled{115, -2}, Scaled{12345, -4}, QStringLiteral("2.5"), 0.25});
+    ResultSet rs = conn->query(QStringLiteral("SELECT VALOR, TAXA, PEQ, REAL_, VALOR * 3 AS TRIPLO FROM T"));
+    ASSERT_TRUE(rs.next());
+    EXPECT_EQ(rs["VALOR"].toText(), QStringLiteral("1,15"));
+    EXPECT_EQ(rs["TAXA"].toText(), QStringLiteral("1,2345"));
+    EXPECT_EQ(rs["PEQ"].toText(), QStringLiteral("2,5"));
+    EXPECT_EQ(rs["REAL_"].toText(), QStringLiteral("0,25"));
+    EXPECT_EQ(rs["TRIPLO"].toText(), QStringLiteral("3,45"));
+}
+
+TEST_F(FbTest, NullsDatesTimestampsAndBlobs)
+{
+    const QString longText = QStringLiteral("Observação: ") + QString(70000, QLatin1Char('x'));
+    conn->execute(QStringLiteral("INSERT INTO T (ID, DATA, MOMENTO, OBS, BIN) VALUES (?, ?, ?, ?, ?)"),
+                  {1, QDate(2015, 2, 28), QDateTime(QDate(2015, 3, 1), QTime(13, 5, 9)), longText, nullptr});
+    conn->execute(QStringLiteral("INSERT INTO T (ID, MOMENTO) VALUES (2, '01.03.2015')"));
+    ResultSet rs = conn->query(QStringLiteral("SELECT ID, NOME, VALOR, DATA, MOMENTO, OBS, BIN FROM T ORDER BY ID"));
+    ASSERT_TRUE(rs.next());
+    EXPECT_TRUE(rs["NOME"].isNull());
+    EXPECT_TRUE(rs["VALOR"].isNull());
+    EXPECT_EQ(rs["VALOR"].toText(), QString());
+    EXPECT_TRUE(rs["BIN"].isNull());
+    EXPECT_EQ(rs["DATA"].toText(), QStringLiteral("28/02/2015"));
+    EXPECT_EQ(rs["DATA"].toDate(), QDate(2015, 2, 28));
+    EXPECT_EQ(rs["MOMENTO"].toText(), QStringLiteral("01/03/2015 13:05:09"));
+    EXPECT_EQ(rs["OBS"].toText(), longText);
+    ASSERT_TRUE(rs.next());
+    EXPECT_EQ(rs["MOMENTO"].toText(), QStringLiteral("01/03/2015"));   // midnight shows the date alone
+    EXPECT_FALSE(rs.next());
+}
+
+TEST_F(FbTest, BoundTextIsNeverReadAsSql)
+{
+    const QString tricky = QStringLiteral("O'Brien'); DELETE FROM T; --");
+    conn->execute(QStringLiteral("INSERT INTO T (ID, NOME) VALUES (?, ?)"), {1, tricky});
+    conn->execute(QStringLiteral("INSERT INTO T (ID, NOME) VALUES (?, ?)"), {2, QStringLiteral("outro")});
+    ResultSet rs = conn->query(QStringLiteral("SELECT COUNT(*) FROM T WHERE NOME = ?"), {tricky});
+    ASSERT_TRUE(rs.next());
+    EXPECT_EQ(rs[0].toInt(), 1);
+    ResultSet all = conn->query(QStringLiteral("SELECT COUNT(*) FROM T"));
+    ASSERT_TRUE(all.next());
+    EXPECT_EQ(all[0].toInt(), 2);
+}
+
+TEST_F(FbTest, PreparedStatementRunsManyTimesInOneTransaction)
+{
+    Transaction tx = conn->begin();
+    Statement ins = tx.prepare(QStringLiteral("INSERT INTO T (ID, VALOR) VALUES (?, ?)"));
+    for (int i = 1; i <= 500; ++i)
+        EXPECT_EQ(ins.execute({i, Scaled{i, -2}}), 1);
+    tx.commit();
+    ResultSet rs = conn->query(QStringLiteral("SELECT COUNT(*), SUM(VALOR) FROM T"));
+    ASSERT_TRUE(rs.next());
+    EXPECT_EQ(rs[0].toInt(), 500);
+    EXPECT_EQ(rs[1].toText(), QStringLiteral("1252,5"));
+}
+
+TEST_F(FbTest, UncommittedWorkIsRolledBack)
+{
+    {
+        Transaction tx = conn->begin();
+        tx.execute(QStringLiteral("INSERT INTO T (ID) VALUES (1)"));
+    }
+    ResultSet rs = conn->query(QStringLiteral("SELECT COUNT(*) FROM T"));
+    ASSERT_TRUE(rs.next());
+    EXPECT_EQ(rs[0].toInt(), 0);
+}
+
+TEST_F(FbTest, ErrorsCarryTheServerMessage)
+{
+    conn->execute(QStringLiteral("INSERT INTO T (ID) VALUES (1)"));
+    try {
+        conn->execute(QStringLiteral("INSERT INTO T (ID) VALUES (1)"));
+        FAIL() << "duplicate key accepted";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("PRIMARY"), Qt::CaseInsensitive)) << e.message().toStdString();
+    }
+    EXPECT_THROW(conn->query(QStringLiteral("SELECT NADA FROM T")), DbError);
+    EXPECT_THROW(conn->query(QStringLiteral("SELECT ID FROM T WHERE ID = ?"), {}), DbError);   // missing parameter
+    ResultSet rs = conn->query(QStringLiteral("SELECT ID FROM T"));
+    ASSERT_TRUE(rs.next());
+    EXPECT_THROW(rs["NADA"], DbError);
+}
+
+TEST(FbOpen, MissingFileNamesThePath)
+{
+    test::TempDir tmp;
+    ConnectParams p;
+    p.database = tmp.file("nao_existe.fdb");
+    try {
+        Connection::open(p);
+        FAIL() << "opened a missing file";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("nao_existe.fdb"))) << e.message().toStdString();
+    }
+}
+
+TEST(FbScript, SplitsOnTerminatorsAndSetTerm)
+{
+    const QStringList parts = splitScript(QStringLiteral(
+        "-- comment; with a terminator\n"
+        "CREATE TABLE A (X VARCHAR(5) DEFAULT ';');\n"
+        "/* block; comment */ INSERT INTO A VALUES ('it''s;');\n"
+        "SET TERM ^ ;\n"
+        "CREATE PROCEDURE P AS BEGIN EXIT; END^\n"
+        "SET TERM ; ^\n"
+        "COMMIT;"));
+    ASSERT_EQ(parts.size(), 4);
+    EXPECT_EQ(parts[0], QStringLiteral("CREATE TABLE A (X VARCHAR(5) DEFAULT ';')"));
+    EXPECT_EQ(parts[1], QStringLiteral("INSERT INTO A VALUES ('it''s;')"));
+    EXPECT_EQ(parts[2], QStringLiteral("CREATE PROCEDURE P AS BEGIN EXIT; END"));
+    EXPECT_EQ(parts[3], QStringLiteral("COMMIT"));
+}
+
+} // namespace

@@ -1,0 +1,51 @@
+#pragma once
+// Helpers shared by the test programs: private folders, databases built from
+// the project's own DDL, and a Firebird server of the test's own on loopback.
+
+#include "data/fb.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace sicom::test {
+
+// A fresh folder under the build tree (or the system's temporary folder),
+// removed when the object goes away.
+class TempDir {
+public:
+    TempDir();
+    QString path() const { return dir_->path(); }
+    QString file(const QString& name) const { return dir_->filePath(name); }
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+// The text of one of the db/*.sql scripts.
+QString sqlScript(const QString& name);
+
+// Creates a database at path (embedded) and runs the given scripts of db/ in order.
+db::Connection createDatabase(const QString& path, const QStringList& scripts = {});
+
+// A Firebird server started for the test on 127.0.0.1 with its own
+// configuration folder, security database and port; stopped by its process id.
+class FirebirdServer {
+public:
+    // Starts the server; throws std::runtime_error when it cannot.
+    FirebirdServer(const QString& sysdbaPassword);
+    ~FirebirdServer();
+    int port() const { return port_; }
+    // "127.0.0.1/port:path", the way a client names a database on this server.
+    QString databaseUrl(const QString& path) const;
+    // Adds a user that the server will accept.
+    void addUser(const QString& user, const QString& password);
+    static bool available();
+private:
+    TempDir root_;
+    int port_ = 0;
+    qint64 pid_ = 0;
+    QString password_;
+};
+
+} // namespace sicom::test
