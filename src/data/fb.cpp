@@ -883,7 +883,7 @@ Connection Connection::open(const ConnectParams& p)
         if (!p.fallBackToLocalServer || !QFileInfo::exists(local) || !heldByAnotherEngine(embedded))
             throw;
         try {
-            impl->att = attach(p, QStringLiteral("localhost:") + local, "Remote", false, {}, 0);
+            impl->att = attach(p, p.localServer + QLatin1Char(':') + local, "Remote", false, {}, 0);
         } catch (const DbError&) {
             throw embedded;
         }

@@ -190,6 +190,8 @@ struct ConnectParams {
     // When the embedded engine cannot open a local file because a server
     // holds it, connect through that server on localhost instead.
     bool fallBackToLocalServer = true;
+    // The server tried then: "localhost", or "host/port".
+    QString localServer = QStringLiteral("localhost");
 };
 
 // True when the database text names a server ("host:path"), not a local file

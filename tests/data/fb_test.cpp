@@ -192,3 +192,56 @@ TEST(FbScript, SplitsOnTerminatorsAndSetTerm)
 }
 
 } // namespace
+
+namespace {
+
+// The same layer against a Firebird server on loopback, as an installation in
+// server mode reaches its database; and the fallback to that server when it
+// holds a local file the embedded engine cannot open.
+TEST(FbServer, ReachesADatabaseThroughAServerOnLoopback)
+{
+    if (!test::FirebirdServer::available())
+        GTEST_SKIP() << "Firebird server not installed";
+    test::FirebirdServer server(QStringLiteral("s3nh@-teste"), {{QStringLiteral("DMOGHXY9"), QStringLiteral("tvqx")}});
+    test::TempDir tmp;
+    const QString path = tmp.file("srv.fdb");
+    {
+        Connection c = test::createDatabase(path);
+        runScript(c, QStringLiteral("CREATE TABLE CADCLI (MEXER VARCHAR(4), CLNT1 VARCHAR(80)); "
+                                    "INSERT INTO CADCLI VALUES ('2015', 'CÂMARA MUNICIPAL'); GRANT SELECT ON CADCLI TO DMOGHXY9;"));
+    }
+    ConnectParams p;
+    p.database = server.databaseUrl(path);
+    p.user = QStringLiteral("DMOGHXY9");
+    p.password = QStringLiteral("tvqx");
+    p.role = QStringLiteral("RoleName");
+    Connection remote = Connection::open(p);
+    ResultSet rs = remote.query(QStringLiteral("SELECT CLNT1, CURRENT_USER FROM CADCLI WHERE MEXER = ?"), {QStringLiteral("2015")});
+    ASSERT_TRUE(rs.next());
+    EXPECT_EQ(rs[0].toText(), QStringLiteral("CÂMARA MUNICIPAL"));
+    EXPECT_EQ(rs[1].toText().trimmed(), QStringLiteral("DMOGHXY9"));
+
+    // While the server holds the file, a plain path is served through it.
+    ConnectParams local;
+    local.database = path;
+    local.user = QStringLiteral("DMOGHXY9");
+    local.password = QStringLiteral("tvqx");
+    local.localServer = QStringLiteral("127.0.0.1/%1").arg(server.port());
+    Connection viaServer = Connection::open(local);
+    EXPECT_TRUE(viaServer.database().startsWith(local.localServer + QLatin1Char(':'))) << viaServer.database().toStdString();
+    ResultSet again = viaServer.query(QStringLiteral("SELECT COUNT(*) FROM CADCLI"));
+    ASSERT_TRUE(again.next());
+    EXPECT_EQ(again[0].toInt(), 1);
+
+    // A wrong password is refused with the server's message, which never repeats the password.
+    p.password = QStringLiteral("errada-123");
+    try {
+        Connection::open(p);
+        FAIL() << "wrong password accepted";
+    } catch (const DbError& e) {
+        EXPECT_FALSE(e.message().contains(QStringLiteral("errada-123")));
+        EXPECT_FALSE(e.message().isEmpty());
+    }
+}
+
+} // namespace

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace sicom::test {
 
@@ -32,16 +34,16 @@ db::Connection createDatabase(const QString& path, const QStringList& scripts = 
 // configuration folder, security database and port; stopped by its process id.
 class FirebirdServer {
 public:
-    // Starts the server; throws std::runtime_error when it cannot.
-    FirebirdServer(const QString& sysdbaPassword);
+    // Starts the server with SYSDBA and the given users (name, password);
+    // throws std::runtime_error when it cannot.
+    explicit FirebirdServer(const QString& sysdbaPassword, const std::vector<std::pair<QString, QString>>& users = {});
     ~FirebirdServer();
     int port() const { return port_; }
     // "127.0.0.1/port:path", the way a client names a database on this server.
     QString databaseUrl(const QString& path) const;
-    // Adds a user that the server will accept.
-    void addUser(const QString& user, const QString& password);
     static bool available();
 private:
+    void addUser(const QString& user, const QString& password);
     TempDir root_;
     int port_ = 0;
     qint64 pid_ = 0;

@@ -1,0 +1,26 @@
+#pragma once
+// Turns the text of a database error into the messages the user sees.
+
+#include "data/messages.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace sicom {
+
+// The maintenance lock of the accounting database (columns BLOQBANCO,
+// BLOQNOME, BLOQMSG of CADCLI).
+struct BloqueioBanco {
+    QString bloqBanco, bloqNome, bloqMsg;
+};
+
+// Reads the lock; gives nothing when it cannot be read.
+using LeBloqueio = std::function<std::optional<BloqueioBanco>()>;
+
+// Every pattern found in the error text gives its message, in a fixed order;
+// an error that matches none gives the generic one. The lock is read only for
+// the blocked-database patterns.
+std::vector<UserMessage> TraduzErroBanco(const QString& errorText, const LeBloqueio& leBloqueio = {});
+
+} // namespace sicom
