@@ -1,1 +1,50 @@
-int main() { return 0; }
+// sicomgen: the command line of the SICOM-MG remittance generator.
+
+#include "cli/cli.h"
+
+#include <QCoreApplication>
+
+using namespace sicom::cli;
+
+namespace {
+
+const char* const kHelp =
+    "sicomgen - gerador das remessas SICOM (TCE-MG, layout 4.1)\n"
+    "\n"
+    "Uso:\n"
+    "  sicomgen --help | --version\n"
+    "  sicomgen info --config DIR\n"
+    "      Mostra as pastas resolvidas, as bases de dados, se cada conexão abre e o registro do cliente.\n"
+    "  sicomgen demo --dir DIR [--escala N] [--ano 2015]\n"
+    "      Cria em DIR uma instalação de demonstração (kepl.ini, ARQ<ano>/KEPL<ano>.FDB, TABDEF/TCE_PCASP.FDB)\n"
+    "      com um município fictício; --escala N multiplica o volume de movimentos (N x 1000 empenhos por mês).\n"
+    "\n"
+    "--config indica a pasta que contém kepl.ini (ou o próprio arquivo); sem ela, a pasta do programa.\n"
+    "Códigos de saída: 0 sucesso, 1 arquivos gerados com erros de validação, 2 argumentos inválidos\n"
+    "ou verificação recusada, 3 falha.\n";
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("sicomgen"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(SICOM_VERSION));
+    QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h") ||
+        args.first() == QLatin1String("help")) {
+        out() << kHelp;
+        return args.isEmpty() ? BadArguments : Ok;
+    }
+    if (args.first() == QLatin1String("--version")) {
+        out() << "sicomgen " << SICOM_VERSION << Qt::endl;
+        return Ok;
+    }
+    const QString command = args.takeFirst();
+    if (command == QLatin1String("info"))
+        return cmdInfo(args);
+    if (command == QLatin1String("demo"))
+        return cmdDemo(args);
+    err() << "Comando desconhecido: " << command << "\n\n" << kHelp;
+    return BadArguments;
+}
