@@ -41,5 +41,6 @@ void printMessages(const std::vector<UserMessage>& ms);
 
 int cmdInfo(const QStringList& args);
 int cmdDemo(const QStringList& args);
+int cmdGenerate(const QStringList& args);
 
 } // namespace sicom::cli

@@ -18,6 +18,11 @@ const char* const kHelp =
     "  sicomgen demo --dir DIR [--escala N] [--ano 2015]\n"
     "      Cria em DIR uma instalação de demonstração (kepl.ini, ARQ<ano>/KEPL<ano>.FDB, TABDEF/TCE_PCASP.FDB)\n"
     "      com um município fictício; --escala N multiplica o volume de movimentos (N x 1000 empenhos por mês).\n"
+    "  sicomgen generate --config DIR --tipo AM|IP|AIP|BALANCETE --municipio CODIGO --entidade N\n"
+    "                   --mes MM --saida DIR [--lrf 1|2] [--arquivos EMP,ANL,...] [--ambiente-teste]\n"
+    "                   [--manter-csv] [--nao-exportar-licitacao]\n"
+    "      Gera uma remessa: um arquivo CSV por item marcado (todos, sem --arquivos), o ZIP e o LOG_ERROS.XML.\n"
+    "      --manter-csv mantém os CSV depois de zipados. As escolhas ficam em TCEMGPARAM.ini, como na tela.\n"
     "\n"
     "--config indica a pasta que contém kepl.ini (ou o próprio arquivo); sem ela, a pasta do programa.\n"
     "Códigos de saída: 0 sucesso, 1 arquivos gerados com erros de validação, 2 argumentos inválidos\n"
@@ -45,6 +50,8 @@ int main(int argc, char** argv)
         return cmdInfo(args);
     if (command == QLatin1String("demo"))
         return cmdDemo(args);
+    if (command == QLatin1String("generate"))
+        return cmdGenerate(args);
     err() << "Comando desconhecido: " << command << "\n\n" << kHelp;
     return BadArguments;
 }

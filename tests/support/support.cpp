@@ -16,6 +16,10 @@
 
 namespace sicom::test {
 
+namespace {
+void writeFile(const QString& path, const QString& text);
+}
+
 TempDir::TempDir()
 {
     QString base = qEnvironmentVariable("SICOM_TEST_TMP");
@@ -33,6 +37,29 @@ QString sqlScript(const QString& name)
     if (!f.open(QIODevice::ReadOnly))
         throw std::runtime_error("missing script " + name.toStdString());
     return QString::fromUtf8(f.readAll());
+}
+
+Instalacao::Instalacao(const QString& pasta) : root(pasta.endsWith(QLatin1Char('/')) ? pasta : pasta + QLatin1Char('/'))
+{
+    writeFile(root + QStringLiteral("kepl.ini"), QStringLiteral("[KEPL]\r\nAno=2015\r\nCaminho_Base_Dados=%1\r\n").arg(root));
+    QDir().mkpath(root + QStringLiteral("ARQ2015"));
+    QDir().mkpath(root + QStringLiteral("TABDEF"));
+    writeFile(root + QStringLiteral("TABDEF/municipios_tce_mg.csv"),
+              QStringLiteral("codigo;nome\n1338;ABADIA DOS DOURADOS\n1339;ABAETÉ\n814;BOA ESPERANÇA\n3563;WENCESLAU BRAZ\n"));
+    db::Connection c = createDatabase(base(), {QStringLiteral("accounting.sql"), QStringLiteral("accounting_procedures.sql")});
+    c.execute(QStringLiteral("INSERT INTO CADCLI (MEXER, CLNT1, CGC, EST, HABITANTES, BLOQBANCO, BLOQNOME, BLOQMSG) "
+                             "VALUES ('2015', 'PREFEITURA MUNICIPAL DE SÃO JOÃO', '18.301.002/0001-86', 'MG', 6704, 'S', 'JOSÉ', 'Fechamento do mês')"));
+    c.execute(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CGC, CODAUDESP, CODIGO_ORG, COD_UNID) "
+                             "VALUES (1, 'PREFEITURA MUNICIPAL DE SÃO JOÃO', 1, '18.301.002/0001-86', '2', '02', '1')"));
+    ctx.programDir = root;
+    ctx.appData = QString();
+}
+
+db::Connection Instalacao::conecta() const
+{
+    db::ConnectParams p;
+    p.database = base();
+    return db::Connection::open(p);
 }
 
 db::Connection createDatabase(const QString& path, const QStringList& scripts)
@@ -92,10 +119,12 @@ QProcessEnvironment serverEnvironment(const QString& root)
 
 void writeFile(const QString& path, const QString& text)
 {
+    // Written as Windows-1252 when it can be, as the product's files are.
+    const QByteArray bytes = path.endsWith(QLatin1String(".ini"), Qt::CaseInsensitive) ? text.toLatin1() : text.toUtf8();
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw std::runtime_error("cannot write " + path.toStdString());
-    f.write(text.toUtf8());
+    f.write(bytes);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // Helpers shared by the test programs: private folders, databases built from
 // the project's own DDL, and a Firebird server of the test's own on loopback.
 
+#include "config/config.h"
 #include "data/fb.h"
 
 #include <QString>
@@ -29,6 +30,18 @@ QString sqlScript(const QString& name);
 
 // Creates a database at path (embedded) and runs the given scripts of db/ in order.
 db::Connection createDatabase(const QString& path, const QStringList& scripts = {});
+
+// A small local installation: kepl.ini (year 2015, local mode) in the
+// folder, the year's accounting database built from db/ with a client record
+// (São João, MG, 6,704 inhabitants) and entity 1 (a prefeitura, court organ
+// code 2), and the court's municipality table in TABDEF.
+struct Instalacao {
+    explicit Instalacao(const QString& pasta);
+    QString root;                   // with a trailing "/"
+    config::ConfigContext ctx;      // the installation's folder as program folder, no per-user copy
+    QString base() const { return root + QStringLiteral("ARQ2015/KEPL2015.FDB"); }
+    db::Connection conecta() const;
+};
 
 // A Firebird server started for the test on 127.0.0.1 with its own
 // configuration folder, security database and port; stopped by its process id.

@@ -1,0 +1,196 @@
+#pragma once
+// The generation engine: one remittance run, headless. It owns the run
+// values, the validation log and the file being written, calls the generators
+// of the chosen kind and packs the result. The desktop screen and the command
+// line observe it through GeracaoObserver and may cancel it from another
+// thread.
+
+#include "data/basedados.h"
+#include "data/fb.h"
+#include "engine/kinds.h"
+#include "engine/log_erros.h"
+#include "engine/registro.h"
+#include "engine/session.h"
+#include "format/decimal.h"
+#include "generators/registry.h"
+
+#include <QDateTime>
+#include <QSaveFile>
+#include <QSet>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace sicom {
+
+// The row of one remittance file in the file list.
+struct LinhaArquivo {
+    enum Imagem { Erros = 0, Sucesso = 1, Preenchendo = 2, SemDados = 3, Advertencia = 4 };
+    QString arquivo;        // "EMP.CSV"
+    QString tipoArquivo;    // the archive base name of the run
+    QString caminho;        // full path of the file
+    qint64 linhas = 0;
+    QDate data;
+    qint64 bytes = 0;
+    QString tamanho;        // "1,234 Kb"
+    QString status;         // "3 REGISTROS COM ERROS!", "COM ADVERTÊNCIA!" or empty
+    Imagem imagem = Preenchendo;
+};
+
+// What the front ends are told while a run goes on. Called on the thread
+// that runs the engine.
+class GeracaoObserver {
+public:
+    virtual ~GeracaoObserver() = default;
+    virtual void arquivoIniciado(const LinhaArquivo&) {}
+    virtual void arquivoFinalizado(const LinhaArquivo&) {}
+    // Rows of the main query read so far; total is -1 when unknown.
+    virtual void registroAvancado(qint64 /*atual*/, qint64 /*total*/) {}
+    virtual void progressoGeral(int /*feitos*/, int /*total*/) {}
+    virtual void entradaLog(const LogEntry&, const QString& /*rotuloErros*/) {}
+    virtual void rotuloArquivo(const QString&) {}
+    virtual void rotuloRegistro(const QString&) {}
+    // The diagnostic text: queries as they are opened, and failed commands.
+    virtual void textoSql(const QString&) {}
+    // A message the user must see (boxes of the screen).
+    virtual void mensagem(const UserMessage&) {}
+};
+
+// The main query of the file being written, read forward.
+class Consulta {
+public:
+    explicit Consulta(db::ResultSet rs);
+    bool Eof() const { return eof_; }
+    const db::Value& operator[](const QString& nome) const { return rs_[nome]; }
+    const db::Value& operator[](const char* nome) const { return rs_[nome]; }
+    const db::Value& operator[](int i) const { return rs_[i]; }
+    // Shortcut for the text of a column, as the screen would show it.
+    QString texto(const char* nome) const { return rs_[nome].toText(); }
+    bool proximo();
+    qint64 lidos() const { return lidos_; }   // rows read so far
+    db::ResultSet& resultado() { return rs_; }
+private:
+    db::ResultSet rs_;
+    bool eof_ = false;
+    qint64 lidos_ = 0;
+};
+
+
+// The choices of a run, as the screen or the command line give them.
+struct ParametrosExecucao {
+    int tipo = -1;                    // kind index 0..3, -1 none
+    QString municipio;                // item "1338 - ABADIA DOS DOURADOS" or a bare code
+    QString entidade;                 // entity code as typed
+    int mes = -1;                     // month item index 0..12, -1 none
+    QString pasta;                    // output folder
+    int lrf = -1;                     // LRF item index, -1 none
+    bool ambienteTeste = false;
+    bool zipar = true;                // remove the CSV files once zipped
+    bool naoExportarLicitacao = false;
+    // Ticked checklist items by file name ("EMP") or number ("4.24"); empty
+    // ticks every item of the kind.
+    QStringList arquivos;
+    // Where "TCEMGPARAM.ini" is saved; empty to leave it alone.
+    bool salvaParametros = true;
+    // Index of the municipality in the court's list, saved in TCEMGPARAM.ini.
+    int indiceMunicipio = -1;
+};
+
+struct ResultadoExecucao {
+    enum Estado { Sucesso, ComAdvertencias, ComErros, Recusado, Cancelado, Falhou };
+    Estado estado = Falhou;
+    UserMessage mensagem;             // the closing box (or the refused check)
+    QString controle;                 // the control a refused check puts the focus on
+    QString arquivoZip;               // empty when no archive was made
+    QString arquivoLog;               // LOG_ERROS.XML
+    std::vector<LinhaArquivo> arquivos;
+    int totalErros = 0;
+    int totalAdvertencias = 0;
+    bool erroBanco = false;           // the failure is a database error (front ends translate it)
+};
+
+class MotorGeracao {
+public:
+    explicit MotorGeracao(TDM& dm, GeracaoObserver* observer = nullptr);
+    ~MotorGeracao();
+
+    // One whole run (preparation, checks, generators, archive, report).
+    ResultadoExecucao executa(const ParametrosExecucao& p);
+    // Safe from any thread: the file being written finishes, the rest are skipped.
+    void cancela() { cancelado_ = true; }
+    bool cancelado() const { return cancelado_; }
+
+    // Replaces the generators of the kinds (tests; the default is the full registry).
+    void defineGeradores(std::function<Gerador(const QString& nome)> busca) { buscaGerador_ = std::move(busca); }
+    // The clock of the run (tests).
+    void defineRelogio(std::function<QDateTime()> relogio);
+
+    // ---- what generators use
+    RemittanceSession& sessao() { return sessao_; }
+    const RemittanceSession& sessao() const { return sessao_; }
+    TDM& dm() { return dm_; }
+    db::Connection& conexao() { return dm_.Conexao(); }
+    LogErros& log() { return log_; }
+    bool ChLicitacao() const { return sessao_.ChLicitacao; }
+
+    bool IniciaArquivo(const QString& descricao);
+    Consulta& AbreConsulta(const QString& sql, const db::Params& params = {});
+    // A secondary query, read forward by the generator (load it once per file).
+    db::ResultSet AbreConsultaAux(const QString& sql, const db::Params& params = {});
+    Consulta& CdsAux();
+    void GravaLinha(const QString& linha);
+    // Renders one record by its layout and writes it as a line.
+    void GravaRegistro(const LayoutRegistro& layout, const std::vector<QString>& valores);
+    bool ProximoRegistro();
+    void GravaRegistro99();
+    void FinalizaArquivo();
+    // Runs one statement and commits it; an error is kept in the diagnostic
+    // text and otherwise ignored.
+    void ExecutaComando(const QString& sql, const db::Params& params = {});
+    bool UsaItemAgrupado();
+    static QString NaturezaSaldo(const QString& conta, const Decimal& valor);
+    static Decimal ValorAbsoluto(const Decimal& valor);
+    void RegistraErro(const QString& campo, const QString& problema, const QString& resolver);
+    // The next entry is a warning.
+    void RegistrarComoAdvertencia() { log_.RegistrarComoAdvertencia = true; }
+    // Lines written to the current file so far (LinhaAtual - 1).
+    qint64 linhasGravadas() const { return sessao_.LinhaAtual - 1; }
+
+    // The name of the file a description starts: its second word ("REC" for
+    // "4.06 REC - Detalhamento das Receitas do Mês"); the long dash is no separator.
+    static QString nomeDaDescricao(const QString& descricao, QString* primeiraPalavra = nullptr);
+    // The checklist of the kind with the ticks of the run.
+    const std::vector<std::pair<QString, bool>>& checklist() const { return checklist_; }
+
+private:
+    struct ArquivoAberto;
+    void montaChecklist(const ParametrosExecucao& p);
+    void preparaBanco();
+    std::optional<ResultadoExecucao> verifica(const ParametrosExecucao& p);
+    void calculaSessao(const ParametrosExecucao& p);
+    void salvaParametros(const ParametrosExecucao& p);
+    void descartaArquivoAberto();
+    QString pastaLog() const;
+    QString sqlDiagnostico(const QString& sql);
+
+    TDM& dm_;
+    GeracaoObserver nulo_;
+    GeracaoObserver* obs_;
+    std::function<Gerador(const QString&)> buscaGerador_;
+    std::function<QDateTime()> relogio_;
+    std::atomic<bool> cancelado_{false};
+    RemittanceSession sessao_;
+    LogErros log_;
+    std::vector<std::pair<QString, bool>> checklist_;
+    QString tipoArquivo_;
+    bool zipar_ = true;
+    QStringList nomesArquivos_;     // CSV files written in the run
+    std::vector<LinhaArquivo> linhas_;
+    std::unique_ptr<ArquivoAberto> aberto_;
+    std::unique_ptr<Consulta> cdsAux_;
+    int feitos_ = 0, totalMarcados_ = 0;
+};
+
+} // namespace sicom

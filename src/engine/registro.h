@@ -1,0 +1,47 @@
+#pragma once
+// Record layouts and the shared line writer of every remittance file.
+//
+// A generator declares each record as a list of fields (name, type code,
+// width) and hands the values in the same order; the writer renders each field
+// with FormataCampo and applies the rules of the court's CSV: never two ";" in
+// a row, CRLF at the end of every line, Windows-1252 bytes.
+
+#include <QByteArray>
+#include <QString>
+
+#include <initializer_list>
+#include <stdexcept>
+#include <vector>
+
+namespace sicom {
+
+struct CampoLayout {
+    const char* nome;    // the court's field name, for messages
+    const char* tipo;    // "ST", "TF", "VL", ... (see FormataCampo)
+    int tamanho;
+};
+
+struct LayoutRegistro {
+    const char* tipoRegistro;   // "10", "11", ... or "" for files without one
+    std::vector<CampoLayout> campos;
+};
+
+// A value that could not be rendered, or a record whose value count does not
+// match its layout; the message names the file, record and field.
+class ErroRegistro : public std::runtime_error {
+public:
+    explicit ErroRegistro(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
+    QString message() const { return message_; }
+private:
+    QString message_;
+};
+
+// The rendered fields of one record, each followed by the separator.
+QString montaLinha(const LayoutRegistro& layout, const std::vector<QString>& valores, const QString& delimitador,
+                   const QString& nomeArquivo = QString());
+
+// The bytes written for one line: a blank between two ";" in a row, CRLF,
+// Windows-1252. A character outside the code page raises Cp1252Error.
+QByteArray bytesDaLinha(const QString& linha);
+
+} // namespace sicom

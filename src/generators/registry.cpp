@@ -1,0 +1,68 @@
+#include "generators/registry.h"
+
+#include <QHash>
+
+namespace sicom {
+
+// Generators by file; each source file under generators/ defines its own.
+// (Declared here as they are built.)
+
+namespace {
+
+struct Entrada {
+    const char* nome;
+    Gerador gerador;
+};
+
+// The whole list, in the order of the kinds; nullptr until a generator is built.
+const Entrada kGeradores[] = {
+    {"InstrPlan_IDE", nullptr}, {"InstrPlan_ORGAO", nullptr}, {"InstrPlan_LPP", nullptr}, {"InstrPlan_LOA", nullptr},
+    {"InstrPlan_LDO", nullptr}, {"InstrPlan_UOC", nullptr}, {"InstrPlan_PRO", nullptr}, {"InstrPlan_AMP", nullptr},
+    {"InstrPlan_DSP", nullptr}, {"InstrPlan_REC", nullptr}, {"InstrPlan_MTFIS", nullptr}, {"InstrPlan_RFIS", nullptr},
+    {"InstrPlan_MTBIARREC", nullptr}, {"InstrPlan_PERC", nullptr},
+
+    {"IncluProg_IDE", nullptr}, {"IncluProg_INCPRO", nullptr}, {"IncluProg_INCAMP", nullptr}, {"IncluProg_IUOC", nullptr},
+
+    {"AcompMens_IDE", nullptr}, {"AcompMens_PESSOA", nullptr}, {"AcompMens_ORGAO", nullptr}, {"AcompMens_CONSOR", nullptr},
+    {"AcompMens_PAREC", nullptr}, {"AcompMens_REC", nullptr}, {"AcompMens_ARC", nullptr}, {"AcompMens_LAO", nullptr},
+    {"AcompMens_AOC", nullptr}, {"AcompMens_ITEM", nullptr}, {"AcompMens_REGLIC", nullptr}, {"AcompMens_ABERLIC", nullptr},
+    {"AcompMens_RESPLIC", nullptr}, {"AcompMens_HABLIC", nullptr}, {"AcompMens_JULGLIC", nullptr}, {"AcompMens_HOMOLIC", nullptr},
+    {"AcompMens_PARELIC", nullptr}, {"AcompMens_REGADESAO", nullptr}, {"AcompMens_DISPENSA", nullptr},
+    {"AcompMens_CONTRATOS", nullptr}, {"AcompMens_CONV", nullptr}, {"AcompMens_CTB", nullptr}, {"AcompMens_CAIXA", nullptr},
+    {"AcompMens_EMP", nullptr}, {"AcompMens_ANL", nullptr}, {"AcompMens_RSP", nullptr}, {"AcompMens_LQD", nullptr},
+    {"AcompMens_ALQ", nullptr}, {"AcompMens_EXT", nullptr}, {"AcompMens_AEX", nullptr}, {"AcompMens_OPS", nullptr},
+    {"AcompMens_AOP", nullptr}, {"AcompMens_OBELAC", nullptr}, {"AcompMens_AOB", nullptr}, {"AcompMens_NTF", nullptr},
+    {"AcompMens_CVC", nullptr}, {"AcompMens_DDC", nullptr}, {"AcompMens_PARPPS", nullptr}, {"AcompMens_DCLRF", nullptr},
+    {"AcompMens_SUPDEF", nullptr}, {"AcompMens_CONSID", nullptr},
+
+    {"Balancete_IDE", nullptr}, {"Balancete_CONTABIL", nullptr}, {"Balancete_CONSID", nullptr},
+};
+
+} // namespace
+
+namespace {
+
+const QHash<QString, Gerador>& porNome()
+{
+    static const QHash<QString, Gerador> h = [] {
+        QHash<QString, Gerador> h;
+        for (const Entrada& e : kGeradores)
+            h.insert(QLatin1String(e.nome), e.gerador);
+        return h;
+    }();
+    return h;
+}
+
+} // namespace
+
+Gerador buscaGerador(const QString& nome)
+{
+    return porNome().value(nome, nullptr);
+}
+
+bool registroConhece(const QString& nome)
+{
+    return porNome().contains(nome);
+}
+
+} // namespace sicom

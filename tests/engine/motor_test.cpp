@@ -1,0 +1,395 @@
+// The generation run on a small real installation, with generators of the
+// test's own that exercise the engine's file protocol.
+
+#include "engine/motor.h"
+#include "engine/arquivo_zip.h"
+#include "engine/parametros.h"
+#include "format/cp1252.h"
+#include "generators/registry.h"
+#include "support/support.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <map>
+
+using namespace sicom;
+
+namespace {
+
+QByteArray lerArquivo(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList nomesNoZip(const QString& path)
+{
+    QStringList out;
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
+    if (!z)
+        return out;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i)
+        out << QString::fromUtf8(zip_get_name(z, zip_uint64_t(i), 0));
+    zip_discard(z);
+    out.sort();
+    return out;
+}
+
+const LayoutRegistro kLayout10{"10", {{"tipoRegistro", "TF", 2}, {"nome", "ST", 50}, {"valor", "VL", 14}}};
+
+// Generators of the test: each is a function pointer, so what they do is
+// steered through this table, keyed by generator name.
+struct Comportamento {
+    const char* descricao;
+    std::function<void(MotorGeracao&)> corpo;
+};
+std::map<QString, Comportamento>& comportamentos()
+{
+    static std::map<QString, Comportamento> m;
+    return m;
+}
+
+template <int N>
+void geradorDeTeste(MotorGeracao& e);
+
+// The engine calls generators by name; the table maps each name the test
+// uses to one of a few trampolines.
+const char* const kNomes[] = {"AcompMens_IDE", "AcompMens_PESSOA", "AcompMens_ORGAO", "AcompMens_EMP"};
+
+template <int N>
+void geradorDeTeste(MotorGeracao& e)
+{
+    auto it = comportamentos().find(QLatin1String(kNomes[N]));
+    if (it == comportamentos().end())
+        return;
+    if (!e.IniciaArquivo(QString::fromUtf8(it->second.descricao)))
+        return;
+    it->second.corpo(e);
+    e.FinalizaArquivo();
+}
+
+Gerador buscaDeTeste(const QString& nome)
+{
+    static const Gerador g[] = {&geradorDeTeste<0>, &geradorDeTeste<1>, &geradorDeTeste<2>, &geradorDeTeste<3>};
+    for (int i = 0; i < 4; ++i)
+        if (nome == QLatin1String(kNomes[i]))
+            return g[i];
+    return nullptr;
+}
+
+// Writes one record per row of a query over the entities, or "99" without rows.
+void escreveEntidades(MotorGeracao& e)
+{
+    Consulta& q = e.AbreConsulta(QStringLiteral("SELECT NOME, PERC_MG FROM TABEMPRESA WHERE EMPRESA = ?"), {e.sessao().CodEntidade});
+    while (!q.Eof()) {
+        e.GravaRegistro(kLayout10, {QStringLiteral("10"), q.texto("NOME"), QStringLiteral("1234,5")});
+        e.ProximoRegistro();
+    }
+    if (e.linhasGravadas() == 0)
+        e.GravaRegistro99();
+}
+
+void nadaAInformar(MotorGeracao& e)
+{
+    e.AbreConsulta(QStringLiteral("SELECT * FROM TABEMPRESA WHERE EMPRESA = -1"));
+    e.GravaRegistro99();
+}
+
+class Observador : public GeracaoObserver {
+public:
+    void arquivoIniciado(const LinhaArquivo& l) override { eventos << QStringLiteral("inicio ") + l.arquivo; }
+    void arquivoFinalizado(const LinhaArquivo& l) override { eventos << QStringLiteral("fim ") + l.arquivo; }
+    void mensagem(const UserMessage& m) override { mensagens << m.text; }
+    void entradaLog(const LogEntry&, const QString& rotulo) override { rotulos << rotulo; }
+    QStringList eventos, mensagens, rotulos;
+};
+
+class MotorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        comportamentos().clear();
+        saida = tmp.path() + QStringLiteral("/saida");
+        QDir().mkpath(saida);
+        p.tipo = AcompanhamentoMensal;
+        p.municipio = QStringLiteral("1338 - ABADIA DOS DOURADOS");
+        p.entidade = QStringLiteral("1");
+        p.mes = 0;
+        p.pasta = saida;
+        p.zipar = false;
+    }
+    ResultadoExecucao roda()
+    {
+        MotorGeracao motor(dm, &obs);
+        motor.defineGeradores(&buscaDeTeste);
+        motor.defineRelogio([] { return QDateTime(QDate(2015, 2, 5), QTime(10, 30)); });
+        return motor.executa(p);
+    }
+    QString pastaAM() const { return saida + QStringLiteral("/ACOMP_MENS/"); }
+
+    test::TempDir tmp;
+    test::Instalacao inst{tmp.path()};
+    TDM dm{inst.ctx};
+    Observador obs;
+    ParametrosExecucao p;
+    QString saida;
+};
+
+TEST_F(MotorTest, WritesTheTickedFilesInOrderAndPacksThemFlat)
+{
+    comportamentos()[QStringLiteral("AcompMens_IDE")] = {"4.01 IDE - Identificação da Remessa", escreveEntidades};
+    comportamentos()[QStringLiteral("AcompMens_PESSOA")] = {"4.02 PESSOA – Pessoas Físicas e Jurídicas (Novo)", nadaAInformar};
+    comportamentos()[QStringLiteral("AcompMens_ORGAO")] = {"4.03 ORGAO - Órgão", escreveEntidades};
+    comportamentos()[QStringLiteral("AcompMens_EMP")] = {"4.24 EMP - Detalhamento dos Empenhos do Mês", escreveEntidades};
+    p.arquivos = {QStringLiteral("IDE"), QStringLiteral("PESSOA"), QStringLiteral("4.24")};
+
+    const ResultadoExecucao r = roda();
+    ASSERT_EQ(r.estado, ResultadoExecucao::Sucesso) << r.mensagem.text.toStdString();
+    EXPECT_EQ(r.mensagem.text, QStringLiteral("Arquivos Gerados com Sucesso!"));
+    EXPECT_EQ(obs.eventos, (QStringList{"inicio IDE.CSV", "fim IDE.CSV", "inicio PESSOA.CSV", "fim PESSOA.CSV", "inicio EMP.CSV", "fim EMP.CSV"}));
+
+    // The entity row, rendered by its layout, in Windows-1252 with CRLF.
+    const QByteArray ide = lerArquivo(pastaAM() + QStringLiteral("IDE.CSV"));
+    EXPECT_EQ(ide, QByteArray("10;PREFEITURA MUNICIPAL DE S\xC3O JO\xC3O;1234,50;\r\n"));
+    EXPECT_EQ(lerArquivo(pastaAM() + QStringLiteral("PESSOA.CSV")), QByteArray("99;\r\n"));
+    EXPECT_FALSE(QFile::exists(pastaAM() + QStringLiteral("ORGAO.CSV")));   // not ticked
+
+    ASSERT_EQ(r.arquivos.size(), 3u);
+    EXPECT_EQ(r.arquivos[0].linhas, 1);
+    EXPECT_EQ(r.arquivos[0].imagem, LinhaArquivo::Sucesso);
+    EXPECT_EQ(r.arquivos[0].tipoArquivo, QStringLiteral("AM_01338_02_01_2015"));
+    EXPECT_EQ(r.arquivos[1].imagem, LinhaArquivo::SemDados);                  // the main query had no rows
+    EXPECT_EQ(r.arquivos[2].bytes, 46);
+    EXPECT_EQ(r.arquivos[2].tamanho, QStringLiteral("0,045 Kb"));
+
+    EXPECT_EQ(r.arquivoZip, pastaAM() + QStringLiteral("AM_01338_02_01_2015.ZIP"));
+    EXPECT_EQ(nomesNoZip(r.arquivoZip), (QStringList{"EMP.CSV", "IDE.CSV", "PESSOA.CSV"}));
+    EXPECT_TRUE(QFile::exists(pastaAM() + QStringLiteral("IDE.CSV")));        // kept: zipping not chosen
+
+    // The choices are remembered for the screen.
+    ParametrosTCEMG ini;
+    ASSERT_TRUE(ini.load(ParametrosTCEMG::caminho(inst.ctx)));
+    EXPECT_EQ(ini.Caminho, saida);
+    EXPECT_EQ(ini.TipoDoc, 2);
+    EXPECT_EQ(ini.Mes, 0);
+}
+
+TEST_F(MotorTest, ZippingRemovesOnlyThisRunsFilesAndPacksOlderOnes)
+{
+    QDir().mkpath(pastaAM());
+    QFile velho(pastaAM() + QStringLiteral("CTB.CSV"));
+    ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
+    velho.write("99;\r\n");
+    velho.close();
+    comportamentos()[QStringLiteral("AcompMens_IDE")] = {"4.01 IDE - Identificação da Remessa", escreveEntidades};
+    p.zipar = true;
+    p.ambienteTeste = true;
+
+    const ResultadoExecucao r = roda();
+    ASSERT_EQ(r.estado, ResultadoExecucao::Sucesso) << r.mensagem.text.toStdString();
+    EXPECT_EQ(r.arquivoZip, pastaAM() + QStringLiteral("AM_F0043_01_01_2015.ZIP"));
+    EXPECT_EQ(nomesNoZip(r.arquivoZip), (QStringList{"CTB.CSV", "IDE.CSV"}));
+    EXPECT_FALSE(QFile::exists(pastaAM() + QStringLiteral("IDE.CSV")));
+    EXPECT_TRUE(QFile::exists(pastaAM() + QStringLiteral("CTB.CSV")));
+}
+
+TEST_F(MotorTest, LogEntriesMarkTheFileAndTheRun)
+{
+    comportamentos()[QStringLiteral("AcompMens_IDE")] = {"4.01 IDE - Identificação da Remessa", [](MotorGeracao& e) {
+        escreveEntidades(e);
+        e.RegistraErro(QStringLiteral("CPF"), QStringLiteral("INVÁLIDO."), QStringLiteral("CORRIGIR."));
+        e.RegistraErro(QStringLiteral("CNPJ"), QStringLiteral("INVÁLIDO."), QStringLiteral("CORRIGIR."));
+    }};
+    comportamentos()[QStringLiteral("AcompMens_ORGAO")] = {"4.03 ORGAO - Órgão", [](MotorGeracao& e) {
+        escreveEntidades(e);
+        e.RegistrarComoAdvertencia();
+        e.RegistraErro(QStringLiteral("NOME"), QStringLiteral("LONGO."), QStringLiteral("ABREVIAR."));
+    }};
+    const ResultadoExecucao r = roda();
+    EXPECT_EQ(r.estado, ResultadoExecucao::ComErros);
+    EXPECT_EQ(r.mensagem.caption, QStringLiteral("ERRO"));
+    EXPECT_EQ(r.mensagem.text, QStringLiteral("Existem Arquivos Gerados com Erro!"));
+    EXPECT_EQ(r.totalErros, 2);
+    ASSERT_EQ(r.arquivos.size(), 2u);
+    EXPECT_EQ(r.arquivos[0].status, QStringLiteral("2 REGISTROS COM ERROS!"));
+    EXPECT_EQ(r.arquivos[0].imagem, LinhaArquivo::Erros);
+    EXPECT_EQ(r.arquivos[1].status, QStringLiteral("COM ADVERTÊNCIA!"));
+    EXPECT_EQ(r.arquivos[1].imagem, LinhaArquivo::Advertencia);
+    EXPECT_EQ(obs.rotulos, (QStringList{"1 Erro Encontrado.", "2 Erros Encontrados.", "2 Erros Encontrados."}));
+
+    const std::vector<LogEntry> salvo = carregaXml(r.arquivoLog);
+    ASSERT_EQ(salvo.size(), 3u);
+    EXPECT_EQ(salvo[0].ARQUIVO, QStringLiteral("IDE"));
+    EXPECT_EQ(salvo[0].REGISTRO, 2);   // the line being built after the one written
+    EXPECT_EQ(salvo[2].STATUS, QStringLiteral("ADVERTENCIA"));
+
+    // Warnings alone give their own report.
+    comportamentos().erase(QStringLiteral("AcompMens_IDE"));
+    const ResultadoExecucao soAdvertencias = roda();
+    EXPECT_EQ(soAdvertencias.estado, ResultadoExecucao::ComAdvertencias);
+    EXPECT_EQ(soAdvertencias.mensagem.text, QStringLiteral("Concluido com Sucesso, porem, existem Arquivos Gerados com Advertências!"));
+}
+
+TEST_F(MotorTest, CancelLetsTheCurrentFileFinishAndSkipsTheRest)
+{
+    comportamentos()[QStringLiteral("AcompMens_IDE")] = {"4.01 IDE - Identificação da Remessa", [](MotorGeracao& e) {
+        e.cancela();   // as the Cancel button does from the screen's thread
+        escreveEntidades(e);
+    }};
+    comportamentos()[QStringLiteral("AcompMens_ORGAO")] = {"4.03 ORGAO - Órgão", escreveEntidades};
+    const ResultadoExecucao r = roda();
+    EXPECT_EQ(r.estado, ResultadoExecucao::Cancelado);
+    EXPECT_EQ(r.mensagem.text, QStringLiteral("Processo Cancelado!"));
+    EXPECT_EQ(lerArquivo(pastaAM() + QStringLiteral("IDE.CSV")), QByteArray("10;PREFEITURA MUNICIPAL DE S\xC3O JO\xC3O;1234,50;\r\n"));
+    EXPECT_FALSE(QFile::exists(pastaAM() + QStringLiteral("ORGAO.CSV")));
+    EXPECT_TRUE(r.arquivoZip.isEmpty());
+    EXPECT_TRUE(QDir(pastaAM()).entryList({QStringLiteral("*.ZIP")}, QDir::Files).isEmpty());
+}
+
+TEST_F(MotorTest, AFailingGeneratorEndsTheRunWithoutHalfWrittenFiles)
+{
+    comportamentos()[QStringLiteral("AcompMens_IDE")] = {"4.01 IDE - Identificação da Remessa", escreveEntidades};
+    comportamentos()[QStringLiteral("AcompMens_EMP")] = {"4.24 EMP - Detalhamento dos Empenhos do Mês", [](MotorGeracao& e) {
+        e.GravaLinha(QStringLiteral("10;metade;"));
+        e.RegistraErro(QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z"));
+        e.AbreConsulta(QStringLiteral("SELECT COLUNA_QUE_NAO_EXISTE FROM TABEMPRESA"));
+    }};
+    const ResultadoExecucao r = roda();
+    EXPECT_EQ(r.estado, ResultadoExecucao::Falhou);
+    EXPECT_TRUE(r.erroBanco);
+    EXPECT_TRUE(r.mensagem.text.contains(QStringLiteral("COLUNA_QUE_NAO_EXISTE"))) << r.mensagem.text.toStdString();
+    EXPECT_TRUE(QFile::exists(pastaAM() + QStringLiteral("IDE.CSV")));       // finished before the failure
+    const QStringList restos = QDir(pastaAM()).entryList(QDir::Files);
+    EXPECT_EQ(restos, QStringList{"IDE.CSV"});                              // no EMP, no temporary, no archive
+    EXPECT_EQ(carregaXml(r.arquivoLog).size(), 1u);                         // the log is still saved
+}
+
+TEST_F(MotorTest, RefusedChecksComeInOrderWithTheirTexts)
+{
+    struct Case {
+        std::function<void(ParametrosExecucao&)> muda;
+        const char* texto;
+        const char* controle;
+    } cases[] = {
+        {[](ParametrosExecucao& q) { q.tipo = -1; q.municipio.clear(); }, "Selecione pelo menos um Tipo de Geração.", "tipo"},
+        {[](ParametrosExecucao& q) { q.municipio.clear(); q.pasta.clear(); }, "Escolha o Município!", "municipio"},
+        {[](ParametrosExecucao& q) { q.pasta = QStringLiteral("  "); q.entidade.clear(); }, "Escolha o local onde será gravados os arquivos!", "pasta"},
+        {[](ParametrosExecucao& q) { q.pasta += QStringLiteral("/nao_existe"); }, "Local onde o Arquivo será gerado Inexistente!", "pasta"},
+        {[](ParametrosExecucao& q) { q.entidade = QStringLiteral(" "); }, "Escolha uma Entidade Contábil!", "entidade"},
+        {[](ParametrosExecucao& q) { q.mes = -1; }, "Escolha o Mês de Referência!", "mes"},
+        {[](ParametrosExecucao& q) { q.tipo = InstrumentosPlanejamento; q.mes = -1; }, "Selecione o Relatório LRF", "lrf"},
+    };
+    comportamentos()[QStringLiteral("AcompMens_IDE")] = {"4.01 IDE - Identificação da Remessa", escreveEntidades};
+    const ParametrosExecucao base = p;
+    for (const auto& c : cases) {
+        p = base;
+        c.muda(p);
+        const ResultadoExecucao r = roda();
+        EXPECT_EQ(r.estado, ResultadoExecucao::Recusado) << c.texto;
+        EXPECT_EQ(r.mensagem.caption, QStringLiteral("Atenção"));
+        EXPECT_EQ(r.mensagem.text, QString::fromUtf8(c.texto));
+        EXPECT_EQ(r.controle, QLatin1String(c.controle)) << c.texto;
+    }
+    EXPECT_FALSE(QDir(pastaAM()).exists());   // nothing was generated
+
+    // Planning instruments need the population first.
+    inst.conecta().execute(QStringLiteral("UPDATE CADCLI SET HABITANTES = 0"));
+    p = base;
+    p.tipo = InstrumentosPlanejamento;
+    EXPECT_EQ(roda().mensagem.text, QStringLiteral("Informe o nº de Habitantes do Município em Configurações / Entidades"));
+}
+
+TEST_F(MotorTest, PreparationAddsCertificateKindsAndMakesItemDescriptionsUnique)
+{
+    db::Connection c = inst.conecta();
+    c.execute(QStringLiteral("INSERT INTO DESFORCRC_PADRAO (CODIGO, DESCR) VALUES (7, 'CERTIDÃO DO FGTS (FGTS)')"));
+    c.execute(QStringLiteral("INSERT INTO CADEST (CADPRO, DISC1, UNID1) VALUES ('001', 'PAPEL A4', 'RESMA')"));
+    c.execute(QStringLiteral("INSERT INTO CADEST (CADPRO, DISC1, UNID1) VALUES ('002', 'PAPEL A4', 'RESMA')"));
+    c.execute(QStringLiteral("INSERT INTO CADEST (CADPRO, DISC1, UNID1) VALUES ('003', 'PAPEL A4', 'CAIXA')"));
+    roda();
+    roda();   // a second run adds nothing more
+    db::ResultSet cert = c.query(QStringLiteral("SELECT CODIGO, DESCR FROM DESFORCRC_PADRAO ORDER BY CODIGO"));
+    QStringList certidoes;
+    while (cert.next())
+        certidoes << cert[0].toText() + QLatin1Char(' ') + cert[1].toText();
+    EXPECT_EQ(certidoes, (QStringList{"7 CERTIDÃO DO FGTS (FGTS)", "8 CERTIDÃO NEGATIVA DE DÉBITOS TRABALHISTAS (CNDT)",
+                                      "9 COMISSÃO DE VALORES MOBILIÁRIOS (CVM)", "10 CERTIDÃO DE REGULARIDADE DO INSS (INSS)"}));
+    db::ResultSet itens = c.query(QStringLiteral("SELECT DISC1 FROM CADEST ORDER BY CADPRO"));
+    QStringList descricoes;
+    while (itens.next())
+        descricoes << itens[0].toText();
+    EXPECT_EQ(descricoes, (QStringList{"PAPEL A4 - 001", "PAPEL A4 - 002", "PAPEL A4"}));
+}
+
+TEST_F(MotorTest, UnlistedFileIsReportedAndWritesNothing)
+{
+    comportamentos()[QStringLiteral("AcompMens_IDE")] = {"4.99 XYZ - Não existe", escreveEntidades};
+    const ResultadoExecucao r = roda();
+    EXPECT_EQ(obs.mensagens, QStringList{"Arquivo não Listado. Nome: XYZ (4.99)"});
+    EXPECT_TRUE(r.arquivos.empty());
+}
+
+TEST(Motor, FileNameComesFromTheDescription)
+{
+    struct Case { const char* descricao; const char* nome; const char* primeira; } cases[] = {
+        {"4.06 REC - Detalhamento das Receitas do Mês", "REC", "4.06"},
+        {"4.02 PESSOA – Pessoas Físicas e Jurídicas (Novo)", "PESSOA", "4.02"},
+        {"4.14 PERC – Percentual para aquisição", "PERC", "4.14"},
+        {"4.29 EXT – Receitas e Despesas", "EXT", "4.29"},
+        {"4.01 IDE-Identificação", "IDE", "4.01"},
+    };
+    for (const auto& c : cases) {
+        QString primeira;
+        EXPECT_EQ(MotorGeracao::nomeDaDescricao(QString::fromUtf8(c.descricao), &primeira), QLatin1String(c.nome)) << c.descricao;
+        EXPECT_EQ(primeira, QLatin1String(c.primeira));
+    }
+}
+
+TEST(Motor, BalanceNatureAndAbsoluteValue)
+{
+    struct Case { const char* conta; const char* valor; const char* natureza; } cases[] = {
+        {"211110000", "-0,01", "C"}, {"211110000", "5", "D"}, {"111110000", "0", "D"}, {"211110000", "0", "C"},
+        {"311110000", "0", "D"}, {"411110000", "0", "C"}, {"722000000", "0,00", "D"}, {"821000000", "0", "C"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MotorGeracao::NaturezaSaldo(QLatin1String(c.conta), Decimal::parse(QString::fromLatin1(c.valor))), QLatin1String(c.natureza))
+            << c.conta << " " << c.valor;
+    EXPECT_EQ(MotorGeracao::ValorAbsoluto(Decimal::parse(u"-12,345678")).toString(), QStringLiteral("12,3457"));
+}
+
+TEST(Motor, LinesNeverHoldTwoSeparatorsInARow)
+{
+    EXPECT_EQ(bytesDaLinha(QStringLiteral("10;;;")), QByteArray("10; ; ;\r\n"));
+    EXPECT_EQ(bytesDaLinha(QStringLiteral("99;")), QByteArray("99;\r\n"));
+    EXPECT_EQ(bytesDaLinha(QStringLiteral("10;Ação;;x;")), QByteArray("10;A\xE7\xE3o; ;x;\r\n"));
+    EXPECT_THROW(bytesDaLinha(QStringLiteral("10;\u4E2D;")), Cp1252Error);
+}
+
+TEST(Motor, RecordValuesMustMatchTheLayout)
+{
+    EXPECT_EQ(montaLinha(kLayout10, {QStringLiteral("10"), QStringLiteral("A;B"), QStringLiteral("-3")}, QStringLiteral(";")),
+              QStringLiteral("10;AB;-3,00;"));
+    EXPECT_THROW(montaLinha(kLayout10, {QStringLiteral("10")}, QStringLiteral(";")), ErroRegistro);
+    try {
+        montaLinha(kLayout10, {QStringLiteral("10"), QStringLiteral("x"), QStringLiteral("abc")}, QStringLiteral(";"), QStringLiteral("EMP"));
+        FAIL() << "bad amount accepted";
+    } catch (const ErroRegistro& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("EMP"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("valor"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("abc"))) << e.message().toStdString();
+    }
+}
+
+TEST(Motor, EveryGeneratorOfEveryKindIsInTheRegistry)
+{
+    // A name missing from the registry would make its file silently absent.
+    for (const RemittanceKind& k : tiposGeracao())
+        for (const QString& nome : k.geradores)
+            EXPECT_TRUE(registroConhece(nome)) << nome.toStdString();
+}
+
+} // namespace
