@@ -1,11 +1,24 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the release preset, creates the demo installation
-# in ./demo and shows what the tool does with it.
+# Installs what is missing, builds the release preset, creates the demo
+# installation in ./demo (anew) and generates the monthly remittances of
+# January to March from it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
 ./scripts/build.sh release
-bin=build/release/sicomgen
+bin="$PWD/build/release/sicomgen"
 dir="${DEMO_DIR:-$PWD/demo}"
+rm -rf "$dir"
 "$bin" demo --dir "$dir"
 "$bin" info --config "$dir"
+mkdir -p "$dir/remessas"
+for mes in 01 02 03; do
+  echo
+  echo "== Acompanhamento mensal, mês $mes"
+  rc=0
+  "$bin" generate --config "$dir" --tipo AM --municipio 1338 --entidade 1 --mes "$mes" --saida "$dir/remessas" || rc=$?
+  # 1 means the files were generated with validation errors, which the demo data holds on purpose.
+  [ "$rc" -le 1 ] || exit "$rc"
+done
+echo
+ls -l "$dir/remessas/ACOMP_MENS/"

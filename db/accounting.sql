@@ -1,0 +1,632 @@
+/*
+  Year's accounting database (KEPL<year>.FDB).
+
+  Tables of the accounting product that the remittance generators and the
+  registries read or write. Codes that the product compares as text ('01',
+  'S', '3211...') are CHAR/VARCHAR; record numbers and keys are integers;
+  amounts are NUMERIC(15,2). The default character set (WIN1252) is given
+  when the database is created.
+*/
+
+-- ---------------------------------------------------------------------------
+-- Client record, entities, parameters and people
+-- ---------------------------------------------------------------------------
+
+-- The single client record: the municipality's body that owns the database.
+CREATE TABLE CADCLI (
+    MEXER       CHAR(4) NOT NULL,          -- fiscal year of the database
+    CLNT1       VARCHAR(80),               -- client name
+    CLNT2       VARCHAR(80),               -- second line of the name (department)
+    CGC         VARCHAR(18),               -- CNPJ, as typed (with punctuation)
+    ENDERE      VARCHAR(60),               -- address
+    BAIRRO      VARCHAR(40),
+    CIDADE      VARCHAR(60),
+    EST         CHAR(2),                   -- state
+    CEP         VARCHAR(9),
+    FONE        VARCHAR(20),
+    HABITANTES  INTEGER,
+    PCASP       CHAR(1) DEFAULT 'S',       -- 'S' when the chart of accounts is the PCASP
+    BLOQBANCO   CHAR(1) DEFAULT 'N',       -- 'S' while the database is blocked for maintenance
+    BLOQNOME    VARCHAR(40),
+    BLOQMSG     VARCHAR(200),
+    LOGO        BLOB SUB_TYPE 0,           -- the client's emblem, printed on reports
+    CONSTRAINT PK_CADCLI PRIMARY KEY (MEXER)
+);
+
+-- Accounting entities (prefeitura, câmara, autarchies, funds).
+CREATE TABLE TABEMPRESA (
+    EMPRESA        INTEGER NOT NULL,
+    NOME           VARCHAR(80),
+    TIPO           SMALLINT,                -- kind of entity: 1 prefeitura, 2 câmara, ...
+    CGC            VARCHAR(18),
+    ENDERECO       VARCHAR(80),
+    BAIRRO         VARCHAR(50),
+    CEP            VARCHAR(9),
+    FONE           VARCHAR(20),
+    FAX            VARCHAR(20),
+    EMAIL_EMPRESA  VARCHAR(60),
+    CODAUDESP      VARCHAR(10),             -- organ code at the court of accounts
+    CODIGO_ORG     VARCHAR(10),             -- default budget organ
+    COD_UNID       VARCHAR(10),             -- default budget unit
+    CONTEMPLA_MG   CHAR(1),
+    PERC_MG        NUMERIC(15,2),
+    -- manager of the organ
+    NOME_GESTOR        VARCHAR(60),
+    CPF_GESTOR         VARCHAR(14),
+    RG_GESTOR          VARCHAR(14),
+    RG_EMISSOR_GESTOR  VARCHAR(10),
+    END_GESTOR         VARCHAR(60),
+    BAIRRO_GESTOR      VARCHAR(40),
+    CIDADE_GESTOR      VARCHAR(60),
+    UF_GESTOR          CHAR(2),
+    CEP_GESTOR         VARCHAR(9),
+    FONE_GESTOR        VARCHAR(20),
+    EMAIL_GESTOR       VARCHAR(60),
+    CARGO_GESTOR       VARCHAR(50),
+    INIMANDATO_GESTOR  DATE,
+    FIMMANDATO_GESTOR  DATE,
+    -- authority
+    NOME_AUTORID          VARCHAR(60),
+    CPF_AUTORID           VARCHAR(14),
+    RG_AUTORID            VARCHAR(14),
+    RG_EMISSOR_AUTORID    VARCHAR(10),
+    END_AUTORID           VARCHAR(60),
+    BAIRRO_AUTORID        VARCHAR(40),
+    CIDADE_AUTORID        VARCHAR(60),
+    UF_AUTORID            CHAR(2),
+    CEP_AUTORID           VARCHAR(9),
+    FONE_AUTORID          VARCHAR(20),
+    FILIACAO_AUTORID      VARCHAR(80),
+    EMAIL_AUTORID         VARCHAR(60),
+    CARGO_AUTORID         VARCHAR(50),
+    INIMANDATO_AUTORIDADE DATE,
+    FIMMANDATO_AUTORIDADE DATE,
+    -- accountant
+    NOME_CONT            VARCHAR(60),
+    CPF_CONT             VARCHAR(14),
+    RG_CONT              VARCHAR(14),
+    RG_EMISSOR_CONT      VARCHAR(10),
+    FONE_CONT            VARCHAR(20),
+    END_CONT             VARCHAR(60),
+    BAIRRO_CONT          VARCHAR(40),
+    CEP_CONT             VARCHAR(9),
+    FILIACAO_CONT        VARCHAR(80),
+    EMAIL_CONT           VARCHAR(60),
+    CRC_CONT             VARCHAR(20),
+    CRC_CONT_UF          CHAR(2),
+    CARGO_CONTADOR       VARCHAR(50),
+    INIMANDATO_CONTADOR  DATE,
+    FIMMANDATO_CONTADOR  DATE,
+    -- treasurer
+    NOME_TESOU             VARCHAR(60),
+    CPF_TESOU              VARCHAR(14),
+    RG_TESOU               VARCHAR(14),
+    RG_EMISSOR_TESOU       VARCHAR(10),
+    FONE_TESOU             VARCHAR(20),
+    END_TESOU              VARCHAR(60),
+    BAIRRO_TESOU           VARCHAR(40),
+    CEP_TESOU              VARCHAR(9),
+    FILIACAO_TESOU         VARCHAR(80),
+    EMAIL_TESOU            VARCHAR(60),
+    CARGO_TESOU            VARCHAR(50),
+    INIMANDATO_TESOUREIRO  DATE,
+    FIMMANDATO_TESOUREIRO  DATE,
+    -- expense authoriser
+    NOME_ORDENA           VARCHAR(60),
+    CPF_ORDENA            VARCHAR(14),
+    RG_ORDENA             VARCHAR(14),
+    RG_EMISSOR_ORDENA     VARCHAR(10),
+    FONE_ORDENA           VARCHAR(20),
+    END_ORDENA            VARCHAR(60),
+    BAIRRO_ORDENA         VARCHAR(40),
+    CEP_ORDENA            VARCHAR(9),
+    FILIACAO_ORDENA       VARCHAR(80),
+    EMAIL_ORDENA          VARCHAR(60),
+    CARGO_ORDENA          VARCHAR(50),
+    MATR_ORDENA           VARCHAR(30),
+    INIMANDATO_ORDENADOR  DATE,
+    FIMMANDATO_ORDENADOR  DATE,
+    -- finance secretary
+    NOME_FINAN           VARCHAR(60),
+    CPF_FINAN            VARCHAR(14),
+    RG_FINAN             VARCHAR(14),
+    RG_EMISSOR_FINAN     VARCHAR(10),
+    FONE_FINAN           VARCHAR(20),
+    END_FINAN            VARCHAR(60),
+    BAIRRO_FINAN         VARCHAR(40),
+    CEP_FINAN            VARCHAR(9),
+    FILIACAO_FINAN       VARCHAR(80),
+    EMAIL_FINAN          VARCHAR(60),
+    CARGO_FINAN          VARCHAR(50),
+    INIMANDATO_FINANCAS  DATE,
+    FIMMANDATO_FINANCAS  DATE,
+    CONSTRAINT PK_TABEMPRESA PRIMARY KEY (EMPRESA)
+);
+
+-- Parameters of the product's modules.
+CREATE TABLE CONFIG_KEPL (
+    MODULO          VARCHAR(20) NOT NULL,
+    PARAMETRO       VARCHAR(40) NOT NULL,
+    DESCRICAO       VARCHAR(200),
+    VALOR           VARCHAR(200),
+    TIPO            VARCHAR(10),           -- 'TEXTO', 'NUMERO', 'S/N', ...
+    VALORESVALIDOS  VARCHAR(200),
+    DETALHAMENTO    VARCHAR(1000),
+    CONSTRAINT PK_CONFIG_KEPL PRIMARY KEY (MODULO, PARAMETRO)
+);
+
+-- People responsible for each entity, by kind of post (TIPO_RELAT).
+CREATE TABLE RESPONSAVEIS (
+    EMPRESA             INTEGER NOT NULL,
+    CODIGO              INTEGER NOT NULL,
+    NOME                VARCHAR(60),
+    CARGO               VARCHAR(50),
+    RG                  VARCHAR(14),
+    ORGAO_EXP           VARCHAR(10),
+    CPF                 VARCHAR(14),
+    ENDERECO            VARCHAR(50),
+    NUMERO              VARCHAR(4),
+    COMPLEMENTO         VARCHAR(50),
+    BAIRRO              VARCHAR(30),
+    MUNICIPIO           VARCHAR(60),
+    ESTADO              CHAR(2),
+    CEP                 VARCHAR(8),
+    DDDFONE             VARCHAR(2),
+    FONE                VARCHAR(8),
+    FILIACAO            VARCHAR(40),
+    DATA_INICIO         DATE,
+    DATA_FIM            DATE,
+    EMAIL               VARCHAR(50),
+    ATIVO               CHAR(1),
+    MATRICULA           VARCHAR(30),
+    TIPO_RESP           VARCHAR(30),
+    TIPO_RELAT          VARCHAR(30),       -- GESTOR, CONTADOR, ORDENADOR, TESOUREIRO, ...
+    CRC                 VARCHAR(20),
+    UF_CRC              CHAR(2),
+    CNPJ_EMPRESA_TERC   VARCHAR(18),
+    RAZAO_EMPRESA_TERC  VARCHAR(80),
+    PROVIMENTO          VARCHAR(22),
+    DATA_ALTERA         DATE,
+    CONSTRAINT PK_RESPONSAVEIS PRIMARY KEY (CODIGO),
+    CONSTRAINT FK_RESPONSAVEIS_TABEMPRESA FOREIGN KEY (EMPRESA) REFERENCES TABEMPRESA (EMPRESA)
+);
+CREATE INDEX IX_RESPONSAVEIS_RELAT ON RESPONSAVEIS (EMPRESA, TIPO_RELAT);
+
+-- Expense authorisers by period and operation ('1' commitment, '2'
+-- liquidation, '3' payment).
+CREATE TABLE ORDENPER (
+    CODPER         INTEGER NOT NULL,
+    EMPRESA        INTEGER NOT NULL,
+    PERINICI       DATE NOT NULL,
+    PERFINAL       DATE NOT NULL,
+    TIPO_OPERACAO  CHAR(1) NOT NULL,
+    CPF            VARCHAR(14),
+    NOME           VARCHAR(60),
+    CARGO          VARCHAR(50),
+    CONSTRAINT PK_ORDENPER PRIMARY KEY (CODPER),
+    CONSTRAINT FK_ORDENPER_TABEMPRESA FOREIGN KEY (EMPRESA) REFERENCES TABEMPRESA (EMPRESA)
+);
+CREATE INDEX IX_ORDENPER_PERIODO ON ORDENPER (EMPRESA, TIPO_OPERACAO, PERINICI);
+
+-- Suppliers, creditors and persons: CODTIP '01' legal person (CNPJ in
+-- INSMF), '02' natural person (CPF in INSMF), '03' other.
+CREATE TABLE DESFOR (
+    CODIF       VARCHAR(10) NOT NULL,
+    NOME        VARCHAR(100),
+    CODTIP      CHAR(2),
+    INSMF       VARCHAR(18),
+    INSES       VARCHAR(20),               -- state registration
+    ENDERECO    VARCHAR(60),
+    BAIRRO      VARCHAR(40),
+    CIDADE      VARCHAR(60),
+    UF          CHAR(2),
+    CEP         VARCHAR(9),
+    FONE        VARCHAR(20),
+    EMAIL       VARCHAR(60),
+    BANCO       CHAR(3),
+    AGENCIA     VARCHAR(10),
+    CONTA       VARCHAR(20),
+    DT_INSERIR  DATE,
+    DT_ALTERAR  DATE,
+    CONSTRAINT PK_DESFOR PRIMARY KEY (CODIF)
+);
+CREATE INDEX IX_DESFOR_INSMF ON DESFOR (INSMF);
+
+-- Kinds of certificate asked of suppliers.
+CREATE TABLE DESFORCRC_PADRAO (
+    CODIGO  INTEGER NOT NULL,
+    DESCR   VARCHAR(100),
+    CONSTRAINT PK_DESFORCRC_PADRAO PRIMARY KEY (CODIGO)
+);
+
+-- Catalogue of goods and services.
+CREATE TABLE CADEST (
+    CADPRO     VARCHAR(20) NOT NULL,
+    DISC1      VARCHAR(1024),
+    UNID1      VARCHAR(10),
+    GRUPO      VARCHAR(10),
+    DTAINSERE  DATE,
+    DTAALT     DATE,
+    CONSTRAINT PK_CADEST PRIMARY KEY (CADPRO)
+);
+
+-- ---------------------------------------------------------------------------
+-- Budget classification and expense records
+-- ---------------------------------------------------------------------------
+
+-- Economic classification of expense (category, group, modality, element,
+-- sub-element); TIPO_CAT 'S' synthetic, 'A' analytical.
+CREATE TABLE TABCATEC (
+    CATEGORIA   CHAR(1) NOT NULL,
+    GRUPO       CHAR(1) NOT NULL,
+    MODALIDADE  CHAR(2) NOT NULL,
+    ELEMENTO    CHAR(2) NOT NULL,
+    DESDOBRO    CHAR(2) NOT NULL,
+    CATEC       VARCHAR(20),               -- dotted form, 3.3.90.30.16
+    NOME        VARCHAR(120),
+    TIPO_CAT    CHAR(1),
+    CONSTRAINT PK_TABCATEC PRIMARY KEY (CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)
+);
+
+-- Extra-budget types kept for the court (type, subtype, breakdown).
+CREATE TABLE TIPO_EXTRA (
+    CODIGO          INTEGER NOT NULL,
+    CODTIPO         SMALLINT,
+    CODSUBTIPO      SMALLINT,
+    CODDESDSUBTIPO  SMALLINT,
+    DESCR_SUBTIPO   VARCHAR(100),
+    DESCR_DESDOBRA  VARCHAR(100),
+    CODIGO_TCE      VARCHAR(10),
+    CONSTRAINT PK_TIPO_EXTRA PRIMARY KEY (CODIGO)
+);
+
+-- Extra-budget records (deposits, consignations, treasury debts).
+CREATE TABLE EXTRA (
+    EXTRA          INTEGER NOT NULL,
+    EMPRESA        INTEGER NOT NULL,
+    NOME           VARCHAR(100),
+    BALCO          VARCHAR(20),
+    COD_TIPOEXTRA  INTEGER,
+    CONSTRAINT PK_EXTRA PRIMARY KEY (EXTRA),
+    CONSTRAINT FK_EXTRA_TABEMPRESA FOREIGN KEY (EMPRESA) REFERENCES TABEMPRESA (EMPRESA),
+    CONSTRAINT FK_EXTRA_TIPO_EXTRA FOREIGN KEY (COD_TIPOEXTRA) REFERENCES TIPO_EXTRA (CODIGO)
+);
+
+-- Expense records ("fichas"): budget allocations (EXTRA 'N') and the
+-- extra-budget records that receive withholdings (EXTRA 'S').
+CREATE TABLE DESDIS (
+    FICHA        INTEGER NOT NULL,
+    EMPRESA      INTEGER NOT NULL,
+    EXTRA        CHAR(1) DEFAULT 'N' NOT NULL,
+    PODER        CHAR(2),
+    ORGAO        CHAR(2),
+    UNIDADE      CHAR(2),
+    CODLO        CHAR(6),                   -- PODER || ORGAO || UNIDADE
+    FUNCAO       CHAR(2),
+    SUBFUNCAO    CHAR(3),
+    PROGRAMA     CHAR(4),
+    PROJATIV     CHAR(4),
+    CATEGORIA    CHAR(1),
+    GRUPO        CHAR(1),
+    MODALIDADE   CHAR(2),
+    ELEMENTO     CHAR(2),
+    DESDOBRO     CHAR(2),
+    FONGRUPO     SMALLINT,                  -- 1 current year, 2 earlier years
+    FONCODIGO    CHAR(2),
+    BALCO        VARCHAR(20),               -- accounting account of the record
+    RPROC        CHAR(1),                   -- carried-over expense: 'S' processed, 'N' unprocessed
+    FICHA_EXTRA  INTEGER,
+    NOME         VARCHAR(100),
+    VALOR        NUMERIC(15,2) DEFAULT 0,   -- initial allocation
+    CONSTRAINT PK_DESDIS PRIMARY KEY (FICHA),
+    CONSTRAINT FK_DESDIS_TABEMPRESA FOREIGN KEY (EMPRESA) REFERENCES TABEMPRESA (EMPRESA),
+    CONSTRAINT FK_DESDIS_EXTRA FOREIGN KEY (FICHA_EXTRA) REFERENCES EXTRA (EXTRA)
+);
+CREATE INDEX IX_DESDIS_EMPRESA ON DESDIS (EMPRESA, EXTRA);
+
+-- Bank and treasury accounts. BALCO '3111...' cash, '3114...' investments.
+CREATE TABLE DESCON (
+    CONTA           INTEGER NOT NULL,
+    EMPRESA         INTEGER NOT NULL,
+    BALCO           VARCHAR(20),
+    CODIGO_TCE      VARCHAR(20),
+    NOME_COMPLETO   VARCHAR(100),
+    BANCO           CHAR(3),
+    AGENCIA         VARCHAR(10),
+    AGENCIA_XML     VARCHAR(6),
+    DVAGENCIA_XML   VARCHAR(2),
+    CONTA_XML       VARCHAR(12),
+    DV_CONTA_XML    VARCHAR(2),
+    TIPOAPLICMG     VARCHAR(2),
+    FONGRUPO        SMALLINT,
+    FONCODIGO       CHAR(2),
+    DTLAN           DATE,                   -- creation of the account
+    CONSTRAINT PK_DESCON PRIMARY KEY (CONTA),
+    CONSTRAINT FK_DESCON_TABEMPRESA FOREIGN KEY (EMPRESA) REFERENCES TABEMPRESA (EMPRESA)
+);
+
+-- ---------------------------------------------------------------------------
+-- Contracts and procurement processes
+-- ---------------------------------------------------------------------------
+
+CREATE TABLE CADLIC (
+    NUMLIC         INTEGER NOT NULL,
+    EMPRESA        INTEGER,
+    PROCLIC        VARCHAR(10),             -- NNNNNN/YY
+    LICIT          VARCHAR(40),             -- modality
+    DISCR          VARCHAR(500),            -- object
+    DATAE          DATE,
+    DTHOM          DATE,
+    COMP           CHAR(1),
+    EXECUCAO_OBRA  CHAR(1),
+    CONSTRAINT PK_CADLIC PRIMARY KEY (NUMLIC),
+    CONSTRAINT FK_CADLIC_TABEMPRESA FOREIGN KEY (EMPRESA) REFERENCES TABEMPRESA (EMPRESA)
+);
+
+CREATE TABLE CADLICITACAO (
+    NLICITACAO  INTEGER NOT NULL,
+    NUMLIC      INTEGER NOT NULL,
+    PROCLIC     VARCHAR(10),
+    CONSTRAINT PK_CADLICITACAO PRIMARY KEY (NLICITACAO),
+    CONSTRAINT FK_CADLICITACAO_CADLIC FOREIGN KEY (NUMLIC) REFERENCES CADLIC (NUMLIC)
+);
+
+CREATE TABLE CONTRATOS (
+    CODIGO   VARCHAR(20) NOT NULL,          -- NNNN/YYYY
+    EMPRESA  INTEGER,
+    CODIF    VARCHAR(10),
+    NUMLIC   INTEGER,
+    OBJETO   VARCHAR(500),
+    DTASSI   DATE,                           -- signature
+    DTINI    DATE,
+    DTVEN    DATE,
+    VALOR    NUMERIC(15,2),
+    CONSTRAINT PK_CONTRATOS PRIMARY KEY (CODIGO),
+    CONSTRAINT FK_CONTRATOS_TABEMPRESA FOREIGN KEY (EMPRESA) REFERENCES TABEMPRESA (EMPRESA),
+    CONSTRAINT FK_CONTRATOS_DESFOR FOREIGN KEY (CODIF) REFERENCES DESFOR (CODIF),
+    CONSTRAINT FK_CONTRATOS_CADLIC FOREIGN KEY (NUMLIC) REFERENCES CADLIC (NUMLIC)
+);
+
+CREATE TABLE CONTRATOSADITAMENTO (
+    CONTRATO  VARCHAR(20) NOT NULL,
+    TERMO     VARCHAR(2) NOT NULL,
+    DATA      DATE,
+    VALOR     NUMERIC(15,2),
+    MOTIVO    VARCHAR(200),
+    CONSTRAINT PK_CONTRATOSADITAMENTO PRIMARY KEY (CONTRATO, TERMO),
+    CONSTRAINT FK_CONTRATOSADITAMENTO_CONTRAT FOREIGN KEY (CONTRATO) REFERENCES CONTRATOS (CODIGO)
+);
+
+-- ---------------------------------------------------------------------------
+-- Commitments, liquidations and payments
+-- ---------------------------------------------------------------------------
+
+-- Commitments and their movements. TPEM: 'OR' ordinary, 'ES' estimated,
+-- 'GL' global, 'AD' advance; 'RF' reinforcement (REFORCO 'S'); 'AN'
+-- annulment of an unliquidated balance, 'DA' annulment of a liquidated
+-- commitment (negative VADEM). PKEMPA is the commitment a movement refers to.
+CREATE TABLE DESPES (
+    PKEMP       INTEGER NOT NULL,
+    PKEMPA      INTEGER,
+    NEMPG       INTEGER NOT NULL,
+    FICHA       INTEGER NOT NULL,
+    DATAE       DATE NOT NULL,
+    TPEM        CHAR(2) NOT NULL,
+    VADEM       NUMERIC(15,2) NOT NULL,
+    CATEGORIA   CHAR(1),
+    GRUPO       CHAR(1),
+    MODALIDADE  CHAR(2),
+    ELEMENTO    CHAR(2),
+    DESDOBRO    CHAR(2),
+    CATEC       VARCHAR(20),
+    CODIF       VARCHAR(10),
+    PRODU       VARCHAR(1000),               -- description
+    CONTRATO    VARCHAR(20),
+    FUNDLEGAL   VARCHAR(40),
+    LICIT       VARCHAR(40),
+    PROCLIC     VARCHAR(10),
+    NUMLIC      INTEGER,
+    REFORCO     CHAR(1) DEFAULT 'N',
+    VAPAG       NUMERIC(15,2) DEFAULT 0,     -- paid so far
+    DTPAG       DATE,                        -- last payment
+    CONSTRAINT PK_DESPES PRIMARY KEY (PKEMP),
+    CONSTRAINT FK_DESPES_DESPES FOREIGN KEY (PKEMPA) REFERENCES DESPES (PKEMP),
+    CONSTRAINT FK_DESPES_DESDIS FOREIGN KEY (FICHA) REFERENCES DESDIS (FICHA),
+    CONSTRAINT FK_DESPES_DESFOR FOREIGN KEY (CODIF) REFERENCES DESFOR (CODIF),
+    CONSTRAINT FK_DESPES_CONTRATOS FOREIGN KEY (CONTRATO) REFERENCES CONTRATOS (CODIGO)
+);
+CREATE INDEX IX_DESPES_DATAE ON DESPES (DATAE);
+CREATE INDEX IX_DESPES_NEMPG ON DESPES (NEMPG);
+
+-- Liquidations (positive VADEM) and their annulments (negative VADEM,
+-- NUMSUBA the liquidation annulled), numbered per commitment.
+CREATE TABLE DESLIQ (
+    PKEMP      INTEGER NOT NULL,
+    NUMSUB     INTEGER NOT NULL,
+    NUMSUBA    INTEGER,
+    DATAE      DATE NOT NULL,
+    VADEM      NUMERIC(15,2) NOT NULL,
+    CODPER     INTEGER,                      -- authoriser period of the liquidating officer
+    NOTAFISCAL VARCHAR(20),
+    HISTORICO  VARCHAR(200),
+    CONSTRAINT PK_DESLIQ PRIMARY KEY (PKEMP, NUMSUB),
+    CONSTRAINT FK_DESLIQ_DESPES FOREIGN KEY (PKEMP) REFERENCES DESPES (PKEMP),
+    CONSTRAINT FK_DESLIQ_ORDENPER FOREIGN KEY (CODPER) REFERENCES ORDENPER (CODPER)
+);
+CREATE INDEX IX_DESLIQ_DATAE ON DESLIQ (DATAE);
+
+CREATE VIEW VIEWLIQ (PKEMP, NUMSUB, NUMSUBA, DATAE, VADEM, CODPER, NOTAFISCAL, HISTORICO) AS
+SELECT L.PKEMP, L.NUMSUB, L.NUMSUBA, L.DATAE, L.VADEM, L.CODPER, L.NOTAFISCAL, L.HISTORICO
+FROM DESLIQ L;
+
+-- Payment orders; a negative VALOR annuls an earlier order.
+CREATE TABLE ORDPAG (
+    ORDPG    INTEGER NOT NULL,
+    EMPRESA  INTEGER NOT NULL,
+    DATAE    DATE NOT NULL,
+    DTPAG    DATE,
+    VALOR    NUMERIC(15,2) NOT NULL,
+    PRODU    VARCHAR(500),
+    COMP     CHAR(1) DEFAULT 'N',             -- 'S' completed
+    CONSTRAINT PK_ORDPAG PRIMARY KEY (ORDPG),
+    CONSTRAINT FK_ORDPAG_TABEMPRESA FOREIGN KEY (EMPRESA) REFERENCES TABEMPRESA (EMPRESA)
+);
+CREATE INDEX IX_ORDPAG_DATAE ON ORDPAG (DATAE);
+
+-- Sub-payments of a commitment: the liquidation paid (NUMLIQ), the amount
+-- (negative for an annulment, NUMSUBA the sub-payment annulled).
+CREATE TABLE DESSUB (
+    PKEMP    INTEGER NOT NULL,
+    NUMSUB   INTEGER NOT NULL,
+    NUMLIQ   INTEGER,
+    NUMSUBA  INTEGER,
+    DTPAG    DATE,
+    VAPAG    NUMERIC(15,2) NOT NULL,
+    CONSTRAINT PK_DESSUB PRIMARY KEY (PKEMP, NUMSUB),
+    CONSTRAINT FK_DESSUB_DESPES FOREIGN KEY (PKEMP) REFERENCES DESPES (PKEMP),
+    CONSTRAINT FK_DESSUB_DESLIQ FOREIGN KEY (PKEMP, NUMLIQ) REFERENCES DESLIQ (PKEMP, NUMSUB)
+);
+
+-- Sub-payments covered by each payment order.
+CREATE TABLE SUBORD (
+    ORDPG   INTEGER NOT NULL,
+    PKEMP   INTEGER NOT NULL,
+    NUMSUB  INTEGER NOT NULL,
+    CONSTRAINT PK_SUBORD PRIMARY KEY (ORDPG, PKEMP, NUMSUB),
+    CONSTRAINT FK_SUBORD_ORDPAG FOREIGN KEY (ORDPG) REFERENCES ORDPAG (ORDPG),
+    CONSTRAINT FK_SUBORD_DESSUB FOREIGN KEY (PKEMP, NUMSUB) REFERENCES DESSUB (PKEMP, NUMSUB)
+);
+CREATE INDEX IX_SUBORD_DESSUB ON SUBORD (PKEMP, NUMSUB);
+
+-- Amounts withheld from a sub-payment and the extra-budget record (FICHA of
+-- DESDIS) that receives them.
+CREATE TABLE DESCSUB (
+    PKEMP   INTEGER NOT NULL,
+    NUMSUB  INTEGER NOT NULL,
+    FICHA   INTEGER NOT NULL,
+    VALOR   NUMERIC(15,2) NOT NULL,
+    COMP    CHAR(1) DEFAULT 'S',
+    CONSTRAINT PK_DESCSUB PRIMARY KEY (PKEMP, NUMSUB, FICHA),
+    CONSTRAINT FK_DESCSUB_DESSUB FOREIGN KEY (PKEMP, NUMSUB) REFERENCES DESSUB (PKEMP, NUMSUB),
+    CONSTRAINT FK_DESCSUB_DESDIS FOREIGN KEY (FICHA) REFERENCES DESDIS (FICHA)
+);
+
+-- How each payment order is split over commitments, sub-payments, bank
+-- accounts and financial documents. CHEQN is the document number, or
+-- 'DESCONTO' for an amount withheld. TIPODOCFINAN: 2 cheque, 5 debit
+-- in account, 6 electronic transfer, others.
+CREATE TABLE RATEIO_PAGAMENTO (
+    CODIGO        INTEGER NOT NULL,
+    ORDPG         INTEGER NOT NULL,
+    PKEMP         INTEGER NOT NULL,
+    NEMPG         INTEGER,
+    NUMSUB        INTEGER NOT NULL,
+    EMPRESA       INTEGER NOT NULL,
+    CONTA         INTEGER NOT NULL,
+    DTLAN         DATE NOT NULL,
+    VALOR         NUMERIC(15,2) NOT NULL,
+    CHEQN         VARCHAR(15),
+    TIPODOCFINAN  SMALLINT,
+    CONSTRAINT PK_RATEIO_PAGAMENTO PRIMARY KEY (CODIGO),
+    CONSTRAINT FK_RATEIO_PAGAMENTO_ORDPAG FOREIGN KEY (ORDPG) REFERENCES ORDPAG (ORDPG),
+    CONSTRAINT FK_RATEIO_PAGAMENTO_DESSUB FOREIGN KEY (PKEMP, NUMSUB) REFERENCES DESSUB (PKEMP, NUMSUB),
+    CONSTRAINT FK_RATEIO_PAGAMENTO_DESCON FOREIGN KEY (CONTA) REFERENCES DESCON (CONTA),
+    CONSTRAINT FK_RATEIO_PAGAMENTO_EMPRESA FOREIGN KEY (EMPRESA) REFERENCES TABEMPRESA (EMPRESA)
+);
+CREATE INDEX IX_RATEIO_PAGAMENTO_DTLAN ON RATEIO_PAGAMENTO (EMPRESA, DTLAN);
+
+-- Treasury ledger: one line per entry of a bank or cash account. CREDI is
+-- money coming in, DEBIT money going out.
+CREATE TABLE ORDCAI (
+    NLANC      INTEGER NOT NULL,
+    CONTA      INTEGER NOT NULL,
+    DTLAN      DATE NOT NULL,
+    DEBIT      NUMERIC(15,2) DEFAULT 0 NOT NULL,
+    CREDI      NUMERIC(15,2) DEFAULT 0 NOT NULL,
+    FICHA      INTEGER,                      -- budget or extra-budget record moved
+    ORDPG      INTEGER,                      -- payment order paid
+    ORDCRE     INTEGER,                      -- receipt order
+    NTRANSF    INTEGER,                      -- transfer between accounts
+    CHEQN      VARCHAR(15),
+    HISTORICO  VARCHAR(200),
+    CONSTRAINT PK_ORDCAI PRIMARY KEY (NLANC),
+    CONSTRAINT FK_ORDCAI_DESCON FOREIGN KEY (CONTA) REFERENCES DESCON (CONTA),
+    CONSTRAINT FK_ORDCAI_ORDPAG FOREIGN KEY (ORDPG) REFERENCES ORDPAG (ORDPG)
+);
+CREATE INDEX IX_ORDCAI_CONTA ON ORDCAI (CONTA, DTLAN);
+
+-- ---------------------------------------------------------------------------
+-- Multi-year plan
+-- ---------------------------------------------------------------------------
+
+CREATE TABLE CADUNIMEDIDA (
+    SIGLA      VARCHAR(15) NOT NULL,
+    DESCRICAO  VARCHAR(60),
+    CONSTRAINT PK_CADUNIMEDIDA PRIMARY KEY (SIGLA)
+);
+
+CREATE TABLE TABPROGRAMA (
+    PROGRAMA  CHAR(4) NOT NULL,
+    NOME      VARCHAR(200),
+    OBJETIVO  VARCHAR(1000),
+    CONSTRAINT PK_TABPROGRAMA PRIMARY KEY (PROGRAMA)
+);
+
+-- Actions (projects and activities): first digit the nature of the action.
+CREATE TABLE TABPROJATIV (
+    PROJATIV   CHAR(4) NOT NULL,
+    NOME       VARCHAR(300),
+    INDICADOR  VARCHAR(100),                -- product of the action
+    UNIDADE    VARCHAR(15),                 -- unit of measure (CADUNIMEDIDA.SIGLA)
+    CONSTRAINT PK_TABPROJATIV PRIMARY KEY (PROJATIV)
+);
+
+-- Plan laws.
+CREATE TABLE PPA_CADASTRO (
+    CODLEI  INTEGER NOT NULL,
+    MODULO  VARCHAR(10),
+    ANOINI  SMALLINT,
+    ANOFIM  SMALLINT,
+    LEI     VARCHAR(10),
+    DTLEI   DATE,
+    DTPUBL  DATE,
+    CONSTRAINT PK_PPA_CADASTRO PRIMARY KEY (CODLEI)
+);
+
+-- Programmes of the plan; TIPO_LANC 'OR' original, 'IN' included later.
+CREATE TABLE PPA_PROGRAMA (
+    CODPROG    INTEGER NOT NULL,
+    CODLEI     INTEGER NOT NULL,
+    PROGRAMA   CHAR(4) NOT NULL,
+    TIPO_LANC  CHAR(2) DEFAULT 'OR',
+    CONSTRAINT PK_PPA_PROGRAMA PRIMARY KEY (CODPROG),
+    CONSTRAINT FK_PPA_PROGRAMA_PPA_CADASTRO FOREIGN KEY (CODLEI) REFERENCES PPA_CADASTRO (CODLEI),
+    CONSTRAINT FK_PPA_PROGRAMA_TABPROGRAMA FOREIGN KEY (PROGRAMA) REFERENCES TABPROGRAMA (PROGRAMA)
+);
+
+-- Goals (META) and amounts (ANO) of each action per budget allocation and
+-- plan year; TIPO_LANC 'OR' as approved, 'AL' changes made afterwards.
+CREATE TABLE PPA_ACOES (
+    CODIGO     INTEGER NOT NULL,
+    CODPROG    INTEGER NOT NULL,
+    PROJATIV   CHAR(4) NOT NULL,
+    EMPRESA    INTEGER NOT NULL,
+    PODER      CHAR(2),
+    ORGAO      CHAR(2),
+    UNIDADE    CHAR(2),
+    FUNCAO     CHAR(2),
+    SUBFUNCAO  CHAR(3),
+    TIPO_LANC  CHAR(2) DEFAULT 'OR',
+    META1      NUMERIC(15,2) DEFAULT 0,
+    META2      NUMERIC(15,2) DEFAULT 0,
+    META3      NUMERIC(15,2) DEFAULT 0,
+    META4      NUMERIC(15,2) DEFAULT 0,
+    ANO1       NUMERIC(15,2) DEFAULT 0,
+    ANO2       NUMERIC(15,2) DEFAULT 0,
+    ANO3       NUMERIC(15,2) DEFAULT 0,
+    ANO4       NUMERIC(15,2) DEFAULT 0,
+    CONSTRAINT PK_PPA_ACOES PRIMARY KEY (CODIGO),
+    CONSTRAINT FK_PPA_ACOES_PPA_PROGRAMA FOREIGN KEY (CODPROG) REFERENCES PPA_PROGRAMA (CODPROG),
+    CONSTRAINT FK_PPA_ACOES_TABPROJATIV FOREIGN KEY (PROJATIV) REFERENCES TABPROJATIV (PROJATIV),
+    CONSTRAINT FK_PPA_ACOES_TABEMPRESA FOREIGN KEY (EMPRESA) REFERENCES TABEMPRESA (EMPRESA)
+);
