@@ -294,6 +294,17 @@ void MotorGeracao::RegistraErro(const QString& campo, const QString& problema, c
     sessao_.ErrosArquivo = log_.ErrosArquivo();
 }
 
+QString MotorGeracao::CodigoTipoOrgao(int tipo, const QString& nomeEntidade)
+{
+    bool informado = true;
+    const QString codigo = sicom::CodigoTipoOrgao(tipo, &informado);
+    if (!informado) {
+        const TextosErro t = erroTipoOrgao(nomeEntidade);
+        RegistraErro(t.campo, t.problema, t.resolucao);
+    }
+    return codigo;
+}
+
 // ---------------------------------------------------------------- the run
 
 void MotorGeracao::montaChecklist(const ParametrosExecucao& p)

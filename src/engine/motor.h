@@ -155,6 +155,11 @@ public:
     void RegistraErro(const QString& campo, const QString& problema, const QString& resolver);
     // The next entry is a warning.
     void RegistrarComoAdvertencia() { log_.RegistrarComoAdvertencia = true; }
+    // The organ-type code of an entity's TIPO; an unknown type ("00") is
+    // logged as an error naming the entity.
+    QString CodigoTipoOrgao(int tipo, const QString& nomeEntidade);
+    // The moment of the run's clock (the generation date of the files).
+    QDateTime agora() const { return relogio_(); }
     // Lines written to the current file so far (LinhaAtual - 1).
     qint64 linhasGravadas() const { return sessao_.LinhaAtual - 1; }
 

@@ -1,11 +1,11 @@
 #include "generators/registry.h"
 
+#include "generators/monthly/acomp_mens.h"
+
 #include <QHash>
 
 namespace sicom {
 
-// Generators by file; each source file under generators/ defines its own.
-// (Declared here as they are built.)
 
 namespace {
 
@@ -23,15 +23,15 @@ const Entrada kGeradores[] = {
 
     {"IncluProg_IDE", nullptr}, {"IncluProg_INCPRO", nullptr}, {"IncluProg_INCAMP", nullptr}, {"IncluProg_IUOC", nullptr},
 
-    {"AcompMens_IDE", nullptr}, {"AcompMens_PESSOA", nullptr}, {"AcompMens_ORGAO", nullptr}, {"AcompMens_CONSOR", nullptr},
+    {"AcompMens_IDE", &AcompMens_IDE}, {"AcompMens_PESSOA", &AcompMens_PESSOA}, {"AcompMens_ORGAO", &AcompMens_ORGAO}, {"AcompMens_CONSOR", &AcompMens_CONSOR},
     {"AcompMens_PAREC", nullptr}, {"AcompMens_REC", nullptr}, {"AcompMens_ARC", nullptr}, {"AcompMens_LAO", nullptr},
     {"AcompMens_AOC", nullptr}, {"AcompMens_ITEM", nullptr}, {"AcompMens_REGLIC", nullptr}, {"AcompMens_ABERLIC", nullptr},
     {"AcompMens_RESPLIC", nullptr}, {"AcompMens_HABLIC", nullptr}, {"AcompMens_JULGLIC", nullptr}, {"AcompMens_HOMOLIC", nullptr},
     {"AcompMens_PARELIC", nullptr}, {"AcompMens_REGADESAO", nullptr}, {"AcompMens_DISPENSA", nullptr},
     {"AcompMens_CONTRATOS", nullptr}, {"AcompMens_CONV", nullptr}, {"AcompMens_CTB", nullptr}, {"AcompMens_CAIXA", nullptr},
-    {"AcompMens_EMP", nullptr}, {"AcompMens_ANL", nullptr}, {"AcompMens_RSP", nullptr}, {"AcompMens_LQD", nullptr},
-    {"AcompMens_ALQ", nullptr}, {"AcompMens_EXT", nullptr}, {"AcompMens_AEX", nullptr}, {"AcompMens_OPS", nullptr},
-    {"AcompMens_AOP", nullptr}, {"AcompMens_OBELAC", nullptr}, {"AcompMens_AOB", nullptr}, {"AcompMens_NTF", nullptr},
+    {"AcompMens_EMP", &AcompMens_EMP}, {"AcompMens_ANL", &AcompMens_ANL}, {"AcompMens_RSP", nullptr}, {"AcompMens_LQD", &AcompMens_LQD},
+    {"AcompMens_ALQ", &AcompMens_ALQ}, {"AcompMens_EXT", nullptr}, {"AcompMens_AEX", nullptr}, {"AcompMens_OPS", &AcompMens_OPS},
+    {"AcompMens_AOP", &AcompMens_AOP}, {"AcompMens_OBELAC", &AcompMens_OBELAC}, {"AcompMens_AOB", &AcompMens_AOB}, {"AcompMens_NTF", nullptr},
     {"AcompMens_CVC", nullptr}, {"AcompMens_DDC", nullptr}, {"AcompMens_PARPPS", nullptr}, {"AcompMens_DCLRF", nullptr},
     {"AcompMens_SUPDEF", nullptr}, {"AcompMens_CONSID", nullptr},
 

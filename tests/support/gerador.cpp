@@ -1,0 +1,46 @@
+#include "support/gerador.h"
+
+#include "format/cp1252.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace sicom::test {
+
+SaidaGerador geraArquivo(const Instalacao& inst, const QString& arquivo, int mes, int entidade,
+                         const std::function<void(ParametrosExecucao&)>& ajusta)
+{
+    const QString saida = inst.root + QStringLiteral("saida");
+    QDir().mkpath(saida);
+    ParametrosExecucao p;
+    p.tipo = AcompanhamentoMensal;
+    p.municipio = QStringLiteral("1338 - ABADIA DOS DOURADOS");
+    p.entidade = QString::number(entidade);
+    p.mes = mes - 1;
+    p.pasta = saida;
+    p.zipar = false;
+    p.salvaParametros = false;
+    p.arquivos = {arquivo};
+    if (ajusta)
+        ajusta(p);
+
+    TDM dm(inst.ctx);
+    MotorGeracao motor(dm);
+    motor.defineRelogio([] { return QDateTime(QDate(2015, 2, 5), QTime(10, 30)); });
+    SaidaGerador s;
+    s.resultado = motor.executa(p);
+    s.log = motor.log().entradas();
+    QFile f(saida + QStringLiteral("/ACOMP_MENS/") + arquivo + QStringLiteral(".CSV"));
+    s.existe = f.open(QIODevice::ReadOnly);
+    if (s.existe) {
+        s.csv = f.readAll();
+        s.linhas = fromCp1252(s.csv).split(QStringLiteral("\r\n"));
+        if (!s.linhas.isEmpty() && s.linhas.last().isEmpty())
+            s.linhas.removeLast();
+        f.close();
+        f.remove();   // the next run of the same installation starts clean
+    }
+    return s;
+}
+
+} // namespace sicom::test

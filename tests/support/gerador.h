@@ -1,0 +1,25 @@
+#pragma once
+// Runs one remittance file through the real engine on a test installation.
+
+#include "engine/motor.h"
+#include "support/support.h"
+
+#include <functional>
+
+namespace sicom::test {
+
+struct SaidaGerador {
+    ResultadoExecucao resultado;
+    bool existe = false;            // the CSV file was written
+    QByteArray csv;                 // its bytes
+    QStringList linhas;             // its lines, decoded, without CRLF
+    std::vector<LogEntry> log;      // the run's log entries
+};
+
+// A monthly remittance ("AM") with only `arquivo` ("EMP") ticked, for month
+// `mes` (1..13) of entity `entidade`, municipality 1338, on the clock
+// 05/02/2015 10:30. `ajusta` may change the run's choices.
+SaidaGerador geraArquivo(const Instalacao& inst, const QString& arquivo, int mes = 1, int entidade = 1,
+                         const std::function<void(ParametrosExecucao&)>& ajusta = {});
+
+} // namespace sicom::test
