@@ -1,0 +1,89 @@
+// The command line end to end: the demo installation, info and generate,
+// with their exit codes and what they print.
+
+#include "support/support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace sicom;
+
+namespace {
+
+struct Saida {
+    int codigo = -1;
+    QString out, err;
+};
+
+Saida sicomgen(const QStringList& args)
+{
+    QProcess p;
+    p.setProgram(qEnvironmentVariable("SICOM_BUILD_DIR") + QStringLiteral("/sicomgen"));
+    p.setArguments(args);
+    p.start();
+    p.waitForFinished(120000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+TEST(Cli, ArgumentsAreCheckedBeforeAnythingRuns)
+{
+    struct Case { QStringList args; int codigo; const char* texto; } cases[] = {
+        {{"--version"}, 0, "sicomgen "},
+        {{"--help"}, 0, "sicomgen generate"},
+        {{"nada"}, 2, "Comando desconhecido: nada"},
+        {{"generate", "--tipo", "XX"}, 2, "Tipo desconhecido: XX"},
+        {{"generate", "--mes", "14"}, 2, "Mês inválido: 14"},
+        {{"generate", "--municipio", "abc"}, 2, "Município inválido: abc"},
+        {{"info", "--config"}, 2, "A opção --config precisa de um valor."},
+        {{"demo"}, 2, "Uso: sicomgen demo"},
+    };
+    for (const auto& c : cases) {
+        const Saida s = sicomgen(c.args);
+        EXPECT_EQ(s.codigo, c.codigo) << c.args.join(' ').toStdString();
+        EXPECT_TRUE((s.out + s.err).contains(QString::fromUtf8(c.texto))) << (s.out + s.err).toStdString();
+    }
+}
+
+TEST(Cli, DemoInstallationInfoAndAMonthlyRemittance)
+{
+    test::TempDir tmp;
+    const QString dir = tmp.file("demo");
+    ASSERT_EQ(sicomgen({"demo", "--dir", dir}).codigo, 0);
+    EXPECT_EQ(sicomgen({"demo", "--dir", dir}).codigo, 3);   // never over an existing installation
+
+    const Saida info = sicomgen({"info", "--config", dir});
+    EXPECT_EQ(info.codigo, 0) << info.err.toStdString();
+    EXPECT_TRUE(info.out.contains(QStringLiteral("Nome (CLNT1): PREFEITURA MUNICIPAL DE ABADIA DOS DOURADOS"))) << info.out.toStdString();
+
+    // A refused check gives its own text and exit code 2; the choices are remembered all the same.
+    const Saida semPasta = sicomgen({"generate", "--config", dir, "--tipo", "AM", "--municipio", "1338", "--entidade", "1", "--mes", "01",
+                                     "--saida", dir + "/nao_existe"});
+    EXPECT_EQ(semPasta.codigo, 2);
+    EXPECT_TRUE(semPasta.err.contains(QStringLiteral("Local onde o Arquivo será gerado Inexistente!"))) << semPasta.err.toStdString();
+    EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/ARQ2015/TCEMGPARAM.ini")));
+
+    QDir().mkpath(dir + QStringLiteral("/saida"));
+    const Saida gera = sicomgen({"generate", "--config", dir, "--tipo", "AM", "--municipio", "1338", "--entidade", "1", "--mes", "01",
+                                 "--saida", dir + "/saida", "--arquivos", "IDE"});
+    EXPECT_LE(gera.codigo, 1) << gera.err.toStdString();
+    EXPECT_TRUE(gera.out.contains(QStringLiteral("IDE.CSV"))) << gera.out.toStdString();
+    EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/saida/ACOMP_MENS/AM_01338_02_01_2015.ZIP"))) << gera.out.toStdString();
+    EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/saida/ACOMP_MENS/IDE.CSV")));   // zipped, then removed
+}
+
+TEST(Cli, UnreachableDatabaseIsOneClearFailure)
+{
+    test::TempDir tmp;
+    QFile ini(tmp.file("kepl.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(QStringLiteral("[KEPL]\r\nAno=2015\r\nCaminho_Base_Dados=%1/\r\n").arg(tmp.path()).toUtf8());
+    ini.close();
+    const Saida s = sicomgen({"info", "--config", tmp.path()});
+    EXPECT_EQ(s.codigo, 3);
+    EXPECT_TRUE(s.err.contains(tmp.path() + QStringLiteral("/ARQ2015/KEPL2015.FDB"))) << s.err.toStdString();
+}
+
+} // namespace
