@@ -38,6 +38,7 @@ public:
     {
         arquivo_ = l.arquivo;
         registros_ = 0;
+        tempoArquivo_.start();
         desenha(true);
     }
     void registroAvancado(qint64 atual, qint64) override
@@ -48,10 +49,11 @@ public:
     void arquivoFinalizado(const LinhaArquivo& l) override
     {
         limpa();
-        out() << QStringLiteral("%1 %2 linhas %3  %4")
+        out() << QStringLiteral("%1 %2 linhas %3 %4 s  %5")
                      .arg(l.arquivo, -14)
                      .arg(l.linhas, 7)
-                     .arg(l.tamanho, 12)
+                     .arg(l.tamanho, 14)
+                     .arg(QString::number(tempoArquivo_.elapsed() / 1000.0, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')), 7)
                      .arg(l.imagem == LinhaArquivo::SemDados && l.status.isEmpty() ? QStringLiteral("SEM DADOS") : l.status)
               << Qt::endl;
     }
@@ -86,6 +88,7 @@ private:
     bool terminal_;
     bool desenhado_ = false;
     QElapsedTimer relogio_;
+    QElapsedTimer tempoArquivo_;
     int feitos_ = 0, total_ = 0;
     QString arquivo_;
     qint64 registros_ = 0;
