@@ -1,10 +1,510 @@
+// EMP and ANL: the commitments of the month with their budget
+// classification, creditor, contract, procurement link, authoriser and
+// reinforcements; and the annulments of commitments made in the month.
+
 #include "generators/monthly/acomp_mens.h"
 
 #include "engine/motor.h"
+#include "format/helpers.h"
+#include "generators/monthly/ordenador.h"
+
+#include <QHash>
+
+#include <vector>
 
 namespace sicom {
+namespace {
 
-void AcompMens_EMP(MotorGeracao&) {}
-void AcompMens_ANL(MotorGeracao&) {}
+const LayoutRegistro kEmp10{"10", {
+    {"tipoRegistro", "TF", 2},
+    {"codOrgao", "TF", 2},
+    {"codUnidadeSub", "TF", 5},
+    {"codFuncao", "TF", 2},
+    {"codSubFuncao", "TF", 3},
+    {"codPrograma", "TF", 4},
+    {"idAcao", "TF", 4},
+    {"idSubAcao", "ST", 4},
+    {"naturezaDespesa", "TF", 6},
+    {"subElemento", "TF", 2},
+    {"nroEmpenho", "ST", 22},
+    {"dtEmpenho", "ST", 8},
+    {"modalidadeEmpenho", "TF", 1},
+    {"tpEmpenho", "TF", 2},
+    {"vlBruto", "VL", 14},
+    {"especificacaoEmpenho", "ST", 200},
+    {"despDecContrato", "TF", 1},
+    {"codOrgaoRespContrato", "ST", 2},
+    {"codUnidadeSubRespContrato", "ST", 5},
+    {"nroContrato", "ST", 14},
+    {"dtAssinaturaContrato", "ST", 8},
+    {"nroSequencialTermoAditivo", "ST", 2},
+    {"despDecConvenio", "TF", 1},
+    {"nroConvenio", "ST", 30},
+    {"dataAssinaturaConvenio", "ST", 8},
+    {"despDecLicitacao", "ST", 1},
+    {"codOrgaoRespLicit", "ST", 2},
+    {"codUnidadeSubRespLicit", "ST", 5},
+    {"nroProcessoLicitatorio", "ST", 12},
+    {"exercicioProcessoLicitatorio", "ST", 4},
+    {"tipoProcesso", "ST", 1},
+    {"cpfOrdenador", "TF", 11},
+}};
+
+const LayoutRegistro kEmp11{"11", {
+    {"tipoRegistro", "TF", 2},
+    {"codUnidadeSub", "TF", 5},
+    {"nroEmpenho", "ST", 22},
+    {"codFonteRecursos", "TF", 3},
+    {"valorFonte", "VL", 14},
+}};
+
+const LayoutRegistro kEmp12{"12", {
+    {"tipoRegistro", "TF", 2},
+    {"codUnidadeSub", "TF", 5},
+    {"nroEmpenho", "ST", 22},
+    {"tipoDocumento", "TF", 1},
+    {"nroDocumento", "ST", 14},
+}};
+
+const LayoutRegistro kEmp20{"20", {
+    {"tipoRegistro", "TF", 2},
+    {"codOrgao", "TF", 2},
+    {"codUnidadeSub", "TF", 5},
+    {"nroEmpenho", "ST", 22},
+    {"dtEmpenho", "DS", 8},
+    {"nroReforco", "ST", 22},
+    {"dtReforco", "DS", 8},
+    {"codFonteRecursos", "TF", 3},
+    {"vlReforco", "VL", 14},
+}};
+
+const LayoutRegistro kAnl10{"10", {
+    {"tipoRegistro", "TF", 2},
+    {"codOrgao", "TF", 2},
+    {"codUnidadeSub", "TF", 5},
+    {"nroEmpenho", "ST", 22},
+    {"dtEmpenho", "ST", 8},
+    {"dtAnulacao", "ST", 8},
+    {"nroAnulacao", "ST", 22},
+    {"tipoAnulacao", "TF", 1},
+    {"especAnulacaoEmpenho", "ST", 200},
+    {"vlAnulacao", "VL", 14},
+}};
+
+const LayoutRegistro kAnl11{"11", {
+    {"tipoRegistro", "TF", 2},
+    {"codUnidadeSub", "TF", 5},
+    {"nroEmpenho", "ST", 22},
+    {"nroAnulacao", "ST", 22},
+    {"codFonteRecursos", "ST", 3},
+    {"vlAnulacaoFonte", "VL", 14},
+}};
+
+// A key as the database compares CHAR/VARCHAR values: trailing blanks do not count.
+QString chave(const db::Value& v)
+{
+    QString t = v.toText();
+    qsizetype n = t.size();
+    while (n > 0 && t.at(n - 1) == QLatin1Char(' '))
+        --n;
+    t.truncate(n);
+    return t;
+}
+
+// The first or last day of the month as a bound date; NULL (no row matches)
+// for the thirteenth month, whose dates are no calendar dates.
+db::Param dataParam(const QString& ddmmyyyy)
+{
+    const QDate d = QDate::fromString(ddmmyyyy, QStringLiteral("dd/MM/yyyy"));
+    return d.isValid() ? db::Param(d) : db::Param();
+}
+
+Decimal valorDe(const db::Value& v)
+{
+    const db::Scaled s = v.toScaled();
+    return Decimal::fromFirebird(s.value, s.scale);
+}
+
+QString duasCasas(const Decimal& d)
+{
+    return FormataNumero(2, d);
+}
+
+// A description for the court: ";" would split the field, line breaks the line.
+QString descricao(const QString& texto)
+{
+    return RemoveQuebrasLinha(TrocaCaractere(texto, QLatin1Char(';'), QLatin1Char(','))).left(200);
+}
+
+// ---- EMP look-ups, each read once per file
+
+// A procurement process of a dispensation or unenforceability modality, by NLICITACAO.
+struct ProcessoSemDisputa {
+    QString execucaoObra;   // digits; "2" when not informed
+    QString licit;
+};
+
+QHash<QString, ProcessoSemDisputa> carregaProcessos(MotorGeracao& e)
+{
+    QHash<QString, ProcessoSemDisputa> h;
+    db::ResultSet rs = e.AbreConsultaAux(QStringLiteral(
+        "select CADLICITACAO.NLICITACAO, CADLIC.EXECUCAO_OBRA, CADLIC.LICIT "
+        "  from CADLICITACAO "
+        " inner join CADLIC on CADLIC.NUMLIC = CADLICITACAO.NUMLIC "
+        " where CADLIC.LICIT in ('INEXIGIBILIDADE', 'DISPENSA', 'OBRA DISPENSA') "
+        " order by CADLICITACAO.NLICITACAO, CADLIC.NUMLIC"));
+    while (rs.next()) {
+        const QString k = chave(rs["NLICITACAO"]);
+        if (h.contains(k))
+            continue;
+        const QString obra = rs["EXECUCAO_OBRA"].toText().trimmed();
+        h.insert(k, {obra.isEmpty() ? QStringLiteral("2") : SoNumeros(obra), chave(rs["LICIT"])});
+    }
+    return h;
+}
+
+struct Contrato {
+    QString numero;         // the first four characters of the code
+    QString assinatura;     // DD/MM/YYYY or empty
+};
+
+QHash<QString, Contrato> carregaContratos(MotorGeracao& e)
+{
+    QHash<QString, Contrato> h;
+    db::ResultSet rs = e.AbreConsultaAux(QStringLiteral("select CODIGO, DTASSI from CONTRATOS order by CODIGO"));
+    while (rs.next()) {
+        const QString k = chave(rs["CODIGO"]);
+        if (!h.contains(k))
+            h.insert(k, {rs["CODIGO"].toText().left(4), rs["DTASSI"].toText()});
+    }
+    return h;
+}
+
+// The first amendment term of each contract.
+QHash<QString, QString> carregaTermos(MotorGeracao& e)
+{
+    QHash<QString, QString> h;
+    db::ResultSet rs = e.AbreConsultaAux(
+        QStringLiteral("select CONTRATO, TERMO from CONTRATOSADITAMENTO order by CONTRATO, TERMO"));
+    while (rs.next()) {
+        const QString k = chave(rs["CONTRATO"]);
+        if (!h.contains(k))
+            h.insert(k, rs["TERMO"].toText());
+    }
+    return h;
+}
+
+struct Credor {
+    QString tipoDocumento = QStringLiteral(" ");   // "1" CPF, "2" CNPJ, a blank otherwise
+    QString numero;                                // digits of the CPF or CNPJ
+};
+
+QHash<QString, Credor> carregaCredores(MotorGeracao& e)
+{
+    QHash<QString, Credor> h;
+    db::ResultSet rs = e.AbreConsultaAux(QStringLiteral("select CODIF, CODTIP, INSMF from DESFOR order by CODIF"));
+    while (rs.next()) {
+        const QString k = chave(rs["CODIF"]);
+        if (h.contains(k))
+            continue;
+        const QString tipo = rs["CODTIP"].toText().trimmed();
+        Credor c;
+        if (tipo == QLatin1String("02") || tipo == QLatin1String("01")) {
+            c.tipoDocumento = tipo == QLatin1String("02") ? QStringLiteral("1") : QStringLiteral("2");
+            c.numero = SoNumeros(rs["INSMF"].toText());
+        }
+        h.insert(k, c);
+    }
+    return h;
+}
+
+struct Reforco {
+    QString unidade, nroEmpenho, data, numero, fonte;
+    Decimal valor;
+};
+
+// The month's reinforcements of the entity, by the key of the reinforced
+// commitment, in date and number order.
+QHash<QString, std::vector<Reforco>> carregaReforcos(MotorGeracao& e, const db::Param& inicio, const db::Param& fim)
+{
+    QHash<QString, std::vector<Reforco>> h;
+    db::ResultSet rs = e.AbreConsultaAux(
+        QStringLiteral("select dp.PKEMPA, "
+                       "       dd.PODER || '0' || dd.UNIDADE as CODUNIDADE3, "
+                       "       emp.NEMPG as NROEMPENHO3, "
+                       "       dp.DATAE as DTREFORCO, "
+                       "       dp.NEMPG as NROREFORCO, "
+                       "       dd.FONGRUPO || dd.FONCODIGO as CODFONTERECURSOS, "
+                       "       dp.VADEM as VLREFORCO "
+                       "  from DESPES dp "
+                       "  left join DESDIS dd on dd.FICHA = dp.FICHA "
+                       "  left join DESPES emp on emp.PKEMP = dp.PKEMPA "
+                       " where dp.REFORCO = 'S' "
+                       "   and dp.DATAE between ? and ? "
+                       "   and dd.EMPRESA = ? "
+                       " order by dp.PKEMPA, dp.DATAE, dp.NEMPG, dp.PKEMP"),
+        {inicio, fim, e.sessao().CodEntidade});
+    while (rs.next()) {
+        if (rs["PKEMPA"].isNull())
+            continue;
+        h[chave(rs["PKEMPA"])].push_back({rs["CODUNIDADE3"].toText(), rs["NROEMPENHO3"].toText(),
+                                          rs["DTREFORCO"].toText(), rs["NROREFORCO"].toText(),
+                                          rs["CODFONTERECURSOS"].toText(), valorDe(rs["VLREFORCO"])});
+    }
+    return h;
+}
+
+// The organ code of record 20: the entity's court code as a two-digit number.
+struct OrgaoReforco {
+    QString codigo;         // "00" when the code is missing or not a number
+    QString problema;       // empty when the code is fine
+    QString nomeEntidade;
+};
+
+OrgaoReforco orgaoDaEntidade(MotorGeracao& e)
+{
+    OrgaoReforco o;
+    QString texto;
+    db::ResultSet rs = e.AbreConsultaAux(QStringLiteral("select NOME, CODAUDESP from TABEMPRESA where EMPRESA = ?"),
+                                         {e.sessao().CodEntidade});
+    if (rs.next()) {
+        o.nomeEntidade = rs["NOME"].toText();
+        texto = rs["CODAUDESP"].toText().trimmed();
+    }
+    bool numero = !texto.isEmpty() && SoNumeros(texto) == texto;
+    if (numero) {
+        const qlonglong n = texto.toLongLong(&numero);
+        if (numero)
+            o.codigo = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+    }
+    if (!numero) {
+        o.codigo = QStringLiteral("00");
+        o.problema = texto.isEmpty() ? QStringLiteral("NÃO INFORMADO")
+                                     : QStringLiteral("\"") + texto + QStringLiteral("\" NÃO É UM NÚMERO");
+    }
+    return o;
+}
+
+QString modalidadeEmpenho(const QString& tpem)
+{
+    if (tpem == QLatin1String("OR") || tpem == QLatin1String("AD"))
+        return QStringLiteral("1");
+    if (tpem == QLatin1String("ES"))
+        return QStringLiteral("2");
+    if (tpem == QLatin1String("GL"))
+        return QStringLiteral("3");
+    return {};
+}
+
+// Element 71 (principal of the debt) is commitment type "02"; any other,
+// and an element that is no number, "01".
+QString tipoEmpenho(const QString& elemento)
+{
+    const QString t = elemento.trimmed();
+    bool numero = false;
+    const int n = t.toInt(&numero);
+    return numero && n == 71 ? QStringLiteral("02") : QStringLiteral("01");
+}
+
+QString despesaDeLicitacao(const QString& fundLegal)
+{
+    if (fundLegal == QLatin1String("DISPENSA") || fundLegal == QLatin1String("INEXIGIBILIDADE (ART. 25)"))
+        return QStringLiteral("3");
+    if (fundLegal == QStringLiteral("LICITAÇÃO"))
+        return QStringLiteral("2");
+    return QStringLiteral("1");
+}
+
+QString tipoProcesso(const QString& licit)
+{
+    if (licit.contains(QLatin1String("INEXIGIBILIDADE")))
+        return QStringLiteral("2");
+    if (licit.contains(QLatin1String("DISPENSA")))
+        return QStringLiteral("1");
+    return {};
+}
+
+} // namespace
+
+void AcompMens_EMP(MotorGeracao& e)
+{
+    if (!e.IniciaArquivo(QStringLiteral("4.24 EMP - Detalhamento dos Empenhos do Mês")))
+        return;
+    const RemittanceSession& s = e.sessao();
+    const db::Param inicio = dataParam(s.DataInicialMes);
+    const db::Param fim = dataParam(s.DataFinalMes);
+
+    Consulta& q = e.AbreConsulta(
+        QStringLiteral("select d.PKEMP, d.NEMPG, d.DATAE, d.TPEM, d.VADEM, d.ELEMENTO, d.DESDOBRO, d.CODIF, "
+                       "       d.CONTRATO, d.FUNDLEGAL, d.LICIT, d.PROCLIC, d.NUMLIC, "
+                       "       dd.PODER || '0' || dd.UNIDADE as CODUNIDADE, "
+                       "       dd.FUNCAO, dd.SUBFUNCAO, dd.PROGRAMA, dd.PROJATIV, "
+                       "       d.CATEGORIA || d.GRUPO || d.MODALIDADE || d.ELEMENTO as ELEMENTODESPESA, "
+                       "       dd.FONGRUPO || dd.FONCODIGO as CODFONTERECURSOS, "
+                       "       cast(substring(trim(d.PRODU) from 1 for 255) as varchar(255)) as ESPECIFICACAOEMPENHO, "
+                       "       tc.TIPO_CAT "
+                       "  from DESPES d "
+                       "  left join DESDIS dd on dd.FICHA = d.FICHA "
+                       "  left join TABCATEC tc on tc.CATEGORIA = d.CATEGORIA and tc.GRUPO = d.GRUPO "
+                       "        and tc.MODALIDADE = d.MODALIDADE and tc.ELEMENTO = d.ELEMENTO and tc.DESDOBRO = d.DESDOBRO "
+                       " where dd.EXTRA = 'N' and d.TPEM in ('OR', 'GL', 'ES', 'AD') "
+                       "   and d.DATAE between ? and ? "
+                       "   and dd.EMPRESA = ? "
+                       " order by dd.FONGRUPO || dd.FONCODIGO, d.NEMPG, d.PKEMP"),
+        {inicio, fim, s.CodEntidade});
+
+    const OrdenadorPorPeriodo ordenador(e, OperacaoOrdenador::Empenho);
+    const QHash<QString, ProcessoSemDisputa> processos = carregaProcessos(e);
+    const QHash<QString, Contrato> contratos = carregaContratos(e);
+    const QHash<QString, QString> termos = carregaTermos(e);
+    const QHash<QString, Credor> credores = carregaCredores(e);
+    const QHash<QString, std::vector<Reforco>> reforcos = carregaReforcos(e, inicio, fim);
+    const OrgaoReforco orgao = orgaoDaEntidade(e);
+    const QString vazio;
+
+    while (!q.Eof()) {
+        const QString numero = SoNumeros(q.texto("NEMPG"));
+        const QString unidade = q.texto("CODUNIDADE");
+        const QString valor = duasCasas(valorDe(q["VADEM"]));
+
+        // Authoriser of the commitment date.
+        const QString cpf = ordenador.cpf(q["DATAE"].toDate());
+        if (cpf.isEmpty())
+            e.RegistraErro(QStringLiteral("CPF do Ordenador da Despesa"),
+                           QStringLiteral("Não informado para o empenho: ") + numero,
+                           QStringLiteral("Informar em: Contas > Cadastros Auxiliares > Autorizador da Despesa > Por Período ( Resp.Empenho ) "));
+
+        // Procurement indicator: a linked process that is no dispensation or
+        // unenforceability (or a works execution) makes the expense "1".
+        QString indicador = despesaDeLicitacao(chave(q["FUNDLEGAL"]));
+        const QString numLic = q.texto("NUMLIC").trimmed();
+        if (!numLic.isEmpty()) {
+            const auto p = processos.constFind(numLic);
+            if (p == processos.cend() || p->execucaoObra != QLatin1String("2"))
+                indicador = QStringLiteral("1");
+            else if (indicador == QLatin1String("2") &&
+                     (p->licit == QLatin1String("DISPENSA") || p->licit == QLatin1String("INEXIGIBILIDADE")))
+                indicador = QStringLiteral("3");
+        }
+        const QString tipoProc = indicador == QLatin1String("3") ? tipoProcesso(q.texto("LICIT")) : vazio;
+
+        // Contract, its signature and first amendment.
+        QString despContrato = QStringLiteral("2"), nroContrato, assinatura, termo;
+        if (!q["CONTRATO"].isNull()) {
+            despContrato = QStringLiteral("1");
+            const QString k = chave(q["CONTRATO"]);
+            const auto c = contratos.constFind(k);
+            if (c != contratos.cend()) {
+                nroContrato = c->numero;
+                assinatura = c->assinatura;
+            }
+            termo = termos.value(k);
+        }
+
+        // Procurement process number and year.
+        QString nroProcesso, anoProcesso;
+        if (!s.ChLicitacao && (indicador == QLatin1String("2") || indicador == QLatin1String("3"))) {
+            const QString proc = q.texto("PROCLIC");
+            nroProcesso = proc.left(6);
+            const QString ano = proc.mid(7, 2);
+            if (!EstaVazio(ano))
+                anoProcesso = QStringLiteral("20") + ano;
+            if (EstaVazio(nroProcesso) && indicador == QLatin1String("3"))
+                e.RegistraErro(QStringLiteral("INEXIGIBILIDADE - Nº DO PROCESSO LICITATORIO"),
+                               QStringLiteral("NO EMPENHO:") + numero + QStringLiteral(" NÃO FOI LOCALIZADO."),
+                               QStringLiteral("INFORMAR NO EMPENHO, TIPO: LICITAÇÃO, E ESCOLHER PROCESSO COM MODALIDADE INEXIGIBILIDADE"));
+        }
+
+        // A synthetic element cannot be committed.
+        const QString elementoDespesa = q.texto("ELEMENTODESPESA");
+        const QString subElemento = q.texto("DESDOBRO");
+        if (q.texto("TIPO_CAT").trimmed() == QLatin1String("S")) {
+            const QString elemento = QStringList{elementoDespesa.mid(0, 1), elementoDespesa.mid(1, 1), elementoDespesa.mid(2, 2),
+                                                 elementoDespesa.mid(4, 2), subElemento}
+                                         .join(QLatin1Char('.'));
+            e.RegistraErro(QStringLiteral("EMPENHO: ") + numero + QStringLiteral(" ELEMENTO DE DESPESA \"") + elemento +
+                               QStringLiteral("\" "),
+                           QStringLiteral("É DO TIPO SINTÉTICO. NÃO PODE SER UTILIZADO"),
+                           QStringLiteral("VERIFIQUE EM: MÓDULO TCE > CONFIGURAÇÕES > ELEMENTO DE DESPESA. "));
+        }
+
+        const Credor credor = credores.value(chave(q["CODIF"]));
+
+        e.GravaRegistro(kEmp10, {
+            QStringLiteral("10"), s.CodOrgao, unidade, q.texto("FUNCAO"), q.texto("SUBFUNCAO"), q.texto("PROGRAMA"),
+            q.texto("PROJATIV"), vazio, elementoDespesa, subElemento, numero, SoNumeros(q.texto("DATAE")),
+            modalidadeEmpenho(q.texto("TPEM").trimmed()), tipoEmpenho(q.texto("ELEMENTO")), valor,
+            descricao(q.texto("ESPECIFICACAOEMPENHO")), despContrato, vazio, vazio, nroContrato, SoNumeros(assinatura), termo,
+            QStringLiteral("2"), vazio, vazio, indicador, vazio, vazio, nroProcesso, anoProcesso, tipoProc, cpf,
+        });
+        e.GravaRegistro(kEmp11, {QStringLiteral("11"), unidade, numero, q.texto("CODFONTERECURSOS"), valor});
+        e.GravaRegistro(kEmp12, {QStringLiteral("12"), unidade, numero, credor.tipoDocumento, credor.numero});
+
+        const auto r = reforcos.constFind(chave(q["PKEMP"]));
+        if (r != reforcos.cend()) {
+            for (const Reforco& rf : *r) {
+                if (!orgao.problema.isEmpty())
+                    e.RegistraErro(QStringLiteral("CÓDIGO DO ÓRGÃO DO REFORÇO DE EMPENHO"),
+                                   QStringLiteral("REFORÇO Nº: ") + rf.numero + QStringLiteral(" DO EMPENHO Nº: ") + rf.nroEmpenho +
+                                       QStringLiteral(" – CÓDIGO DO ÓRGÃO DA ENTIDADE ") + orgao.problema +
+                                       QStringLiteral(". GRAVADO COMO 00."),
+                                   QStringLiteral("INFORMAR EM: MÓDULO CONTAS - PARÂMETROS GERAIS - ENTIDADES CONTABEIS - ABA DADOS DA ENTIDADE. "
+                                                  "ENTIDADE:  ") + orgao.nomeEntidade);
+                if (rf.valor.isZero())
+                    e.RegistraErro(QStringLiteral("EMPENHO Nº: ") + rf.nroEmpenho, QStringLiteral("COM VALOR ZERO."),
+                                   QStringLiteral("VERIFICAR EM: MÓDULO CONTAS - DESPESA - EMPENHO."));
+                e.GravaRegistro(kEmp20, {QStringLiteral("20"), orgao.codigo, rf.unidade, rf.nroEmpenho, rf.data, rf.numero,
+                                         rf.data, rf.fonte, duasCasas(rf.valor)});
+            }
+        }
+        e.ProximoRegistro();
+    }
+    if (e.linhasGravadas() == 0)
+        e.GravaRegistro99();
+    e.FinalizaArquivo();
+}
+
+void AcompMens_ANL(MotorGeracao& e)
+{
+    if (!e.IniciaArquivo(QStringLiteral("4.25 ANL - Empenhos Anulados no mês")))
+        return;
+    const RemittanceSession& s = e.sessao();
+
+    // The annulled commitment is read through its key (PKEMP is unique).
+    Consulta& q = e.AbreConsulta(
+        QStringLiteral("select d.PKEMP, "
+                       "       dd.PODER || '0' || dd.UNIDADE as CODUNIDADE, "
+                       "       emp.NEMPG as NROEMPENHO, "
+                       "       emp.DATAE as DTEMPENHO, "
+                       "       d.DATAE as DTANULACAO, "
+                       "       d.NEMPG as NROANULACAO, "
+                       "       cast(substring(trim(d.PRODU) from 1 for 200) as varchar(200)) as ESPECANULACAOEMPENHO, "
+                       "       d.VADEM as VLANULACAOFONTE, "
+                       "       dd.FONGRUPO || dd.FONCODIGO as CODFONTERECURSOS "
+                       "  from DESPES d "
+                       "  left join DESDIS dd on dd.FICHA = d.FICHA "
+                       "  left join DESPES emp on emp.PKEMP = d.PKEMPA "
+                       " where d.TPEM in ('AN', 'DA') and d.VADEM < 0 and dd.EXTRA = 'N' "
+                       "   and d.DATAE between ? and ? "
+                       "   and dd.EMPRESA = ? "
+                       " order by emp.NEMPG, d.NEMPG, d.PKEMP"),
+        {dataParam(s.DataInicialMes), dataParam(s.DataFinalMes), s.CodEntidade});
+
+    while (!q.Eof()) {
+        const QString unidade = q.texto("CODUNIDADE");
+        const QString empenho = SoNumeros(q.texto("NROEMPENHO"));
+        const QString anulacao = SoNumeros(q.texto("NROANULACAO"));
+        // Stored negative, reported as the positive amount annulled.
+        const QString valor = duasCasas(-valorDe(q["VLANULACAOFONTE"]));
+        e.GravaRegistro(kAnl10, {QStringLiteral("10"), s.CodOrgao, unidade, empenho, SoNumeros(q.texto("DTEMPENHO")),
+                                 SoNumeros(q.texto("DTANULACAO")), anulacao, QStringLiteral("1"),
+                                 descricao(q.texto("ESPECANULACAOEMPENHO")), valor});
+        e.GravaRegistro(kAnl11, {QStringLiteral("11"), unidade, empenho, anulacao, q.texto("CODFONTERECURSOS"), valor});
+        e.ProximoRegistro();
+    }
+    if (e.linhasGravadas() == 0)
+        e.GravaRegistro99();
+    e.FinalizaArquivo();
+}
 
 } // namespace sicom
