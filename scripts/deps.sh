@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev fonts-dejavu-core
   firebird3.0-server-core firebird3.0-utils firebird3.0-server firebird-dev libfbclient2
   libzip-dev zipcmp zipmerge ziptool unzip
   libsimpleini-dev

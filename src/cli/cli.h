@@ -42,5 +42,9 @@ void printMessages(const std::vector<UserMessage>& ms);
 int cmdInfo(const QStringList& args);
 int cmdDemo(const QStringList& args);
 int cmdGenerate(const QStringList& args);
+#ifdef SICOM_COM_RELATORIO
+// Needs a QGuiApplication (fonts).
+int cmdLog(const QStringList& args);
+#endif
 
 } // namespace sicom::cli

@@ -3,6 +3,12 @@
 #include "cli/cli.h"
 
 #include <QCoreApplication>
+#ifdef SICOM_COM_RELATORIO
+#include <QGuiApplication>
+#endif
+
+#include <cstring>
+#include <memory>
 
 using namespace sicom::cli;
 
@@ -23,6 +29,10 @@ const char* const kHelp =
     "                   [--manter-csv] [--nao-exportar-licitacao]\n"
     "      Gera uma remessa: um arquivo CSV por item marcado (todos, sem --arquivos), o ZIP e o LOG_ERROS.XML.\n"
     "      --manter-csv mantém os CSV depois de zipados. As escolhas ficam em TCEMGPARAM.ini, como na tela.\n"
+#ifdef SICOM_COM_RELATORIO
+    "  sicomgen log --config DIR --pdf ARQUIVO\n"
+    "      Grava em PDF o relatório do LOG_ERROS.XML da última geração (o mesmo da tela).\n"
+#endif
     "\n"
     "--config indica a pasta que contém kepl.ini (ou o próprio arquivo); sem ela, a pasta do programa.\n"
     "Códigos de saída: 0 sucesso, 1 arquivos gerados com erros de validação, 2 argumentos inválidos\n"
@@ -32,7 +42,19 @@ const char* const kHelp =
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The printed log needs fonts, hence a GUI application; without a display
+    // it draws offscreen.
+    std::unique_ptr<QCoreApplication> app;
+#ifdef SICOM_COM_RELATORIO
+    if (argc > 1 && std::strcmp(argv[1], "log") == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    }
+#endif
+    if (!app)
+        app = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("sicomgen"));
     QCoreApplication::setApplicationVersion(QStringLiteral(SICOM_VERSION));
     QStringList args = QCoreApplication::arguments().mid(1);
@@ -52,6 +74,10 @@ int main(int argc, char** argv)
         return cmdDemo(args);
     if (command == QLatin1String("generate"))
         return cmdGenerate(args);
+#ifdef SICOM_COM_RELATORIO
+    if (command == QLatin1String("log"))
+        return cmdLog(args);
+#endif
     err() << "Comando desconhecido: " << command << "\n\n" << kHelp;
     return BadArguments;
 }

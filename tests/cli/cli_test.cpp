@@ -1,6 +1,7 @@
 // The command line end to end: the demo installation, info and generate,
 // with their exit codes and what they print.
 
+#include "engine/log_erros.h"
 #include "support/support.h"
 
 #include <QDir>
@@ -84,6 +85,40 @@ TEST(Cli, UnreachableDatabaseIsOneClearFailure)
     const Saida s = sicomgen({"info", "--config", tmp.path()});
     EXPECT_EQ(s.codigo, 3);
     EXPECT_TRUE(s.err.contains(tmp.path() + QStringLiteral("/ARQ2015/KEPL2015.FDB"))) << s.err.toStdString();
+}
+
+TEST(Cli, LogPrintsTheLastValidationLogToPdf)
+{
+    if (!sicomgen({"--help"}).out.contains(QStringLiteral("sicomgen log")))
+        GTEST_SKIP() << "built without the desktop program's report";
+    test::TempDir tmp;
+    const test::Instalacao inst(tmp.path());
+    const QString pdf = tmp.file("log.pdf");
+    const QStringList args = {"log", "--config", inst.root, "--pdf", pdf};
+
+    const Saida semLog = sicomgen(args);
+    EXPECT_EQ(semLog.codigo, 3);
+    EXPECT_TRUE(semLog.err.contains(QStringLiteral("Arquivo de Log não Econtrado!"))) << semLog.err.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    LogEntry e;
+    e.STATUS = kStatusErro;
+    e.ARQUIVO = QStringLiteral("EMP");
+    e.TIPOARQUIVO = QStringLiteral("CPF");
+    e.REGISTRO = 4;
+    e.DESCRICAO = QStringLiteral("CPF INVÁLIDO.");
+    e.RESOLVER = QStringLiteral("CORRIGIR.");
+    e.DATA = QDate(2015, 2, 5);
+    e.HORA = QTime(10, 30);
+    ASSERT_TRUE(salvaXml(inst.root + QStringLiteral("ARQ2015/LOG_ERROS.XML"), {e, e, e}));
+    const Saida gera = sicomgen(args);
+    EXPECT_EQ(gera.codigo, 0) << gera.err.toStdString();
+    EXPECT_TRUE(gera.out.contains(QStringLiteral("(1 página, 3 entradas)"))) << gera.out.toStdString();
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("%PDF-"));
+
+    EXPECT_EQ(sicomgen({"log", "--config", inst.root}).codigo, 2);
 }
 
 } // namespace

@@ -1,0 +1,138 @@
+#include "app/dialogos.h"
+
+#include "app/relatorio_preview.h"
+#include "app/report/relatorio_log.h"
+#include "data/basedados.h"
+#include "registries/localiza_empresa.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace sicom {
+
+namespace {
+
+Dialogos& reais()
+{
+    static Dialogos d;
+    return d;
+}
+
+Dialogos* atual = nullptr;
+bool encerrar = false;
+
+QMessageBox::Icon icone(UserMessage::Icon i)
+{
+    switch (i) {
+    case UserMessage::Icon::Information: return QMessageBox::Information;
+    case UserMessage::Icon::Warning: return QMessageBox::Warning;
+    case UserMessage::Icon::Error: return QMessageBox::Critical;
+    case UserMessage::Icon::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+void Dialogos::mensagem(QWidget* pai, const UserMessage& m, const QString& detalhe)
+{
+    QMessageBox box(icone(m.icon), m.caption, m.text, QMessageBox::Ok, pai);
+    if (!detalhe.isEmpty())
+        box.setInformativeText(detalhe);
+    box.exec();
+}
+
+bool Dialogos::pergunta(QWidget* pai, const QString& titulo, const QString& texto)
+{
+    QMessageBox box(QMessageBox::Question, titulo, texto, QMessageBox::Yes | QMessageBox::No, pai);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+QString Dialogos::escolhePasta(QWidget* pai, const QString& inicial)
+{
+    return QFileDialog::getExistingDirectory(pai, QStringLiteral("Salvar Arquivos em"), inicial);
+}
+
+std::optional<EntidadeEscolhida> Dialogos::localizaEntidade(QWidget* pai, TDM& dm, const QString& atual)
+{
+    TFrmLocalizaEmpresa f(dm, pai);
+    if (!f.carrega(atual))
+        return std::nullopt;
+    if (f.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return f.escolhida();
+}
+
+void Dialogos::mostraRelatorio(QWidget* pai, const DadosRelatorioLog& dados)
+{
+    TFrmRelatorioLog preview(dados, pai);
+    preview.exec();
+}
+
+void Dialogos::abreEndereco(const QUrl& url)
+{
+    QDesktopServices::openUrl(url);
+}
+
+Dialogos& dialogos()
+{
+    return atual ? *atual : reais();
+}
+
+void defineDialogos(Dialogos* d)
+{
+    atual = d;
+}
+
+void mostraMensagens(QWidget* pai, const std::vector<UserMessage>& ms)
+{
+    for (const UserMessage& m : ms) {
+        dialogos().mensagem(pai, m);
+        if (m.endsProgram) {
+            encerrar = true;
+            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+            return;
+        }
+    }
+}
+
+bool encerramentoPedido()
+{
+    return encerrar;
+}
+
+void mostraErroBanco(QWidget* pai, TDM& dm, const QString& textoErro)
+{
+    mostraMensagens(pai, dm.TraduzErroBanco(textoErro));
+}
+
+void mostraErro(QWidget* pai, TDM& dm, const std::exception& e)
+{
+    if (const auto* u = dynamic_cast<const UserMessageError*>(&e)) {
+        mostraMensagens(pai, u->messages());
+    } else if (const auto* d = dynamic_cast<const db::DbError*>(&e)) {
+        mostraErroBanco(pai, dm, d->message());
+    } else {
+        mostraMensagens(pai, {{QStringLiteral("Erro"), UserMessage::Icon::Error, QString::fromUtf8(e.what()), false}});
+    }
+}
+
+void abreRelatorioLog(QWidget* pai, TDM& dm, const QString& fabricante)
+{
+    try {
+        UserMessage problema;
+        const std::optional<DadosRelatorioLog> dados = carregaRelatorioLog(dm, fabricante, &problema);
+        if (!dados) {
+            dialogos().mensagem(pai, problema);
+            return;
+        }
+        dialogos().mostraRelatorio(pai, *dados);
+    } catch (const std::exception& e) {
+        mostraErro(pai, dm, e);
+    }
+}
+
+} // namespace sicom

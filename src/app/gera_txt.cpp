@@ -1,0 +1,963 @@
+#include "app/gera_txt.h"
+
+#include "app/dialogos.h"
+#include "app/grupo_opcoes.h"
+#include "app/imagens.h"
+#include "app/modelo_log.h"
+#include "app/utilitarios.h"
+#include "data/basedados.h"
+#include "engine/kinds.h"
+#include "engine/parametros.h"
+#include "engine/session.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace sicom {
+
+namespace {
+
+const QString kCaption = QStringLiteral("GERADOR DE ARQUIVO");
+const QString kTextoCancelar = QStringLiteral("Cancelar");
+const QString kTextoFechar = QStringLiteral("Fechar");
+const QString kIniciandoProcesso = QStringLiteral("Iniciando Processo...");
+const QString kDicaLrf = QStringLiteral("Obrigatório para municípios com população inferior a 50.000 habitantes\r\r"
+                                        "Obs.: Informação utilizada na geração de Instrumentos de Planejamento.");
+// A file number no checklist item has: the run then ticks nothing.
+const QString kNenhumArquivo = QStringLiteral("0.00");
+
+const QColor kCorLinhaErro(255, 230, 230);
+
+enum ColunaArquivo { ColArquivo, ColTipoArquivo, ColLinhas, ColData, ColTamanho, ColStatus };
+
+QGroupBox* grupo(const QString& titulo, QWidget* conteudo, QWidget* pai)
+{
+    auto* g = new QGroupBox(titulo, pai);
+    auto* l = new QVBoxLayout(g);
+    l->setContentsMargins(8, 6, 8, 8);
+    l->addWidget(conteudo);
+    return g;
+}
+
+} // namespace
+
+TFRM_GERA_TXT::TFRM_GERA_TXT(TDM& dm, const QString& fabricante, QWidget* parent)
+    : QWidget(parent), dm_(dm), fabricante_(fabricante)
+{
+    setObjectName(QStringLiteral("TFRM_GERA_TXT"));
+    setWindowTitle(kCaption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    execucao_ = new ExecucaoGeracao(this);
+    modeloLog_ = new ModeloLog(this);
+    filtroLog_ = new FiltroLog(this);
+    filtroLog_->setSourceModel(modeloLog_);
+    montaTela();
+
+    connect(execucao_, &ExecucaoGeracao::arquivoIniciado, this, &TFRM_GERA_TXT::aoIniciarArquivo);
+    connect(execucao_, &ExecucaoGeracao::arquivoFinalizado, this, &TFRM_GERA_TXT::aoFinalizarArquivo);
+    connect(execucao_, &ExecucaoGeracao::registroAvancado, this, &TFRM_GERA_TXT::aoAvancarRegistro);
+    connect(execucao_, &ExecucaoGeracao::progressoGeral, this, &TFRM_GERA_TXT::aoProgressoGeral);
+    connect(execucao_, &ExecucaoGeracao::entradasLog, this, &TFRM_GERA_TXT::aoEntradasLog);
+    connect(execucao_, &ExecucaoGeracao::rotuloArquivo, this, [this](const QString& t) {
+        if (!cancelado_)
+            LbArquivo->setText(t);
+    });
+    connect(execucao_, &ExecucaoGeracao::rotuloRegistro, this, [this](const QString& t) {
+        if (!cancelado_)
+            LbRegistro->setText(t);
+    });
+    connect(execucao_, &ExecucaoGeracao::textoSql, MemoSql, &QPlainTextEdit::appendPlainText);
+    connect(execucao_, &ExecucaoGeracao::mensagem, this, [this](const UserMessage& m) { mostraMensagens(this, {m}); });
+    connect(execucao_, &ExecucaoGeracao::terminou, this, &TFRM_GERA_TXT::aoTerminar);
+}
+
+TFRM_GERA_TXT::~TFRM_GERA_TXT() = default;
+
+// ---------------------------------------------------------------- building the screen
+
+void TFRM_GERA_TXT::montaTela()
+{
+    LbTitulo = new QLabel(QStringLiteral("Gerador de Arquivos SICOM Versão Layout 4.1"), this);
+    LbTitulo->setObjectName(QStringLiteral("LbTitulo"));
+    QFont ft = LbTitulo->font();
+    ft.setBold(true);
+    ft.setPointSizeF(ft.pointSizeF() * 1.35);
+    LbTitulo->setFont(ft);
+    LbTitulo->setStyleSheet(QStringLiteral("color: #1a3c6e;"));
+
+    PageControl = new QTabWidget(this);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    PageControl->addTab(montaPaginaPrincipal(), QStringLiteral("Gerar Arquivos"));
+    PageControl->addTab(montaPaginaArquivos(), QStringLiteral("Escolha os Arquivos"));
+    PageControl->addTab(montaPaginaLog(), QStringLiteral("Log de Erros"));
+
+    BtnIniciar = new QPushButton(QStringLiteral("&Iniciar Geração"), this);
+    BtnIniciar->setObjectName(QStringLiteral("BtnIniciar"));
+    BtnIniciar->setMinimumWidth(150);
+    BtnFechar = new QPushButton(kTextoFechar, this);
+    BtnFechar->setObjectName(QStringLiteral("BtnFechar"));
+    BtnFechar->setMinimumWidth(110);
+    connect(BtnIniciar, &QPushButton::clicked, this, &TFRM_GERA_TXT::BtnIniciarClick);
+    connect(BtnFechar, &QPushButton::clicked, this, &TFRM_GERA_TXT::BtnFecharClick);
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(esc, &QShortcut::activated, this, &TFRM_GERA_TXT::BtnFecharClick);
+
+    // Not shown: the queries of the run, for diagnosis.
+    MemoSql = new QPlainTextEdit(this);
+    MemoSql->setObjectName(QStringLiteral("MemoSql"));
+    MemoSql->setReadOnly(true);
+    MemoSql->setMaximumBlockCount(20000);
+    MemoSql->hide();
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(BtnIniciar);
+    botoes->addWidget(BtnFechar);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 6, 8, 8);
+    layout->addWidget(LbTitulo);
+    layout->addWidget(PageControl, 1);
+    layout->addLayout(botoes);
+
+    setTabOrder(ListaTipo, ComboMunicipio);
+    setTabOrder(ComboMunicipio, EdEntidade);
+    setTabOrder(EdEntidade, ComboMes);
+    setTabOrder(ComboMes, ComboLRF);
+    setTabOrder(ComboLRF, EdPasta);
+    setTabOrder(EdPasta, ChLicitacao);
+    setTabOrder(ChLicitacao, chAmbiente);
+    setTabOrder(chAmbiente, ChZipar);
+    setTabOrder(ChZipar, BtnIniciar);
+    setTabOrder(BtnIniciar, BtnFechar);
+}
+
+QWidget* TFRM_GERA_TXT::montaPaginaPrincipal()
+{
+    auto* pagina = new QWidget;
+
+    QStringList tipos;
+    for (const RemittanceKind& k : tiposGeracao())
+        tipos << k.titulo;
+    ListaTipo = new GrupoOpcoes(tipos);
+    ListaTipo->setObjectName(QStringLiteral("ListaTipo"));
+    connect(ListaTipo, &GrupoOpcoes::currentRowChanged, this, [this] { ListaTipoChange(); });
+
+    ComboMunicipio = new QComboBox;
+    ComboMunicipio->setObjectName(QStringLiteral("ComboMunicipio"));
+    ComboMunicipio->setEditable(true);
+    ComboMunicipio->setInsertPolicy(QComboBox::NoInsert);
+    ComboMunicipio->setMaxVisibleItems(20);
+    ComboMunicipio->installEventFilter(this);
+    ComboMunicipio->lineEdit()->installEventFilter(this);
+
+    auto* entidade = new QWidget;
+    EdEntidade = new QLineEdit;
+    EdEntidade->setObjectName(QStringLiteral("EdEntidade"));
+    EdEntidade->setMaximumWidth(90);
+    // Only digits: the code is a number of the entity table.
+    EdEntidade->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), EdEntidade));
+    EdEntidade->installEventFilter(this);
+    BtnEntidade = new QToolButton;
+    BtnEntidade->setObjectName(QStringLiteral("BtnEntidade"));
+    BtnEntidade->setText(QStringLiteral("..."));
+    BtnEntidade->setFocusPolicy(Qt::NoFocus);
+    connect(BtnEntidade, &QToolButton::clicked, this, &TFRM_GERA_TXT::BtnEntidadeClick);
+    LbNomeEntidade = new QLabel;
+    LbNomeEntidade->setObjectName(QStringLiteral("LbNomeEntidade"));
+    LbNomeEntidade->setMinimumWidth(200);
+    LbNomeEntidade->setWordWrap(true);
+    QFont fn = LbNomeEntidade->font();
+    fn.setBold(true);
+    LbNomeEntidade->setFont(fn);
+    auto* le = new QHBoxLayout(entidade);
+    le->setContentsMargins(0, 0, 0, 0);
+    le->addWidget(EdEntidade);
+    le->addWidget(BtnEntidade);
+    le->addWidget(LbNomeEntidade, 1);
+
+    ComboMes = new QComboBox;
+    ComboMes->setObjectName(QStringLiteral("ComboMes"));
+    ComboMes->addItems(itensMes());
+    ComboMes->setCurrentIndex(-1);
+    ComboMes->setMaxVisibleItems(13);
+    ComboMes->installEventFilter(this);
+
+    ComboLRF = new QComboBox;
+    ComboLRF->setObjectName(QStringLiteral("ComboLRF"));
+    ComboLRF->addItems(itensLrf());
+    ComboLRF->setCurrentIndex(-1);
+    ComboLRF->setToolTip(kDicaLrf);
+    connect(ComboLRF, &QComboBox::activated, this, [this] { ComboLRFSelect(); });
+
+    auto* pasta = new QWidget;
+    EdPasta = new QLineEdit;
+    EdPasta->setObjectName(QStringLiteral("EdPasta"));
+    EdPasta->installEventFilter(this);
+    BtnPasta = new QToolButton;
+    BtnPasta->setObjectName(QStringLiteral("BtnPasta"));
+    BtnPasta->setText(QStringLiteral("..."));
+    BtnPasta->setFocusPolicy(Qt::NoFocus);
+    connect(BtnPasta, &QToolButton::clicked, this, &TFRM_GERA_TXT::BtnPastaClick);
+    auto* lp = new QHBoxLayout(pasta);
+    lp->setContentsMargins(0, 0, 0, 0);
+    lp->addWidget(EdPasta, 1);
+    lp->addWidget(BtnPasta);
+
+    ChLicitacao = new QCheckBox(QStringLiteral("Não Exportar Nº de Licitação nos Empenhos"));
+    ChLicitacao->setObjectName(QStringLiteral("ChLicitacao"));
+    chAmbiente = new QCheckBox(QStringLiteral("Ambiente Teste"));
+    chAmbiente->setObjectName(QStringLiteral("chAmbiente"));
+    connect(chAmbiente, &QCheckBox::toggled, this, [this] { chAmbienteClick(); });
+    LbAmbiente = new QLabel(QStringLiteral("AMBIENTE TESTE"));
+    LbAmbiente->setObjectName(QStringLiteral("LbAmbiente"));
+    LbAmbiente->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
+    LbAmbiente->hide();
+    ChZipar = new QCheckBox(QStringLiteral("Zipar Arquivos Gerados?"));
+    ChZipar->setObjectName(QStringLiteral("ChZipar"));
+    ChZipar->setChecked(true);
+
+    // Filled from the entity; read by a few generators through the run values.
+    PnOculto = new QFrame;
+    PnOculto->setObjectName(QStringLiteral("PnOculto"));
+    EdtOrgao = new QLineEdit;
+    EdtOrgao->setObjectName(QStringLiteral("EdtOrgao"));
+    EdtOrgao->setReadOnly(true);
+    EdtUnidade = new QLineEdit;
+    EdtUnidade->setObjectName(QStringLiteral("EdtUnidade"));
+    EdtUnidade->setReadOnly(true);
+    auto* lo = new QHBoxLayout(PnOculto);
+    lo->addWidget(new QLabel(QStringLiteral("Cód. Orgão")));
+    lo->addWidget(EdtOrgao);
+    lo->addWidget(new QLabel(QStringLiteral("Cód. Unidade")));
+    lo->addWidget(EdtUnidade);
+    PnOculto->hide();
+
+    auto* esquerda = new QVBoxLayout;
+    esquerda->setSpacing(4);
+    esquerda->addWidget(grupo(QStringLiteral("  Tipo de Geração  "), ListaTipo, pagina));
+    esquerda->addWidget(grupo(QStringLiteral("  Selecione o Cod. do TCE do Município  "), ComboMunicipio, pagina));
+    esquerda->addWidget(grupo(QStringLiteral("  Entidade Contábil  "), entidade, pagina));
+    auto* mesLrf = new QHBoxLayout;
+    mesLrf->addWidget(grupo(QStringLiteral("  Selecione a Referência  "), ComboMes, pagina), 1);
+    mesLrf->addWidget(grupo(QStringLiteral("  Relatórios da LRF  "), ComboLRF, pagina), 1);
+    esquerda->addLayout(mesLrf);
+    esquerda->addWidget(grupo(QStringLiteral("  Salvar Arquivos em  "), pasta, pagina));
+    esquerda->addWidget(ChLicitacao);
+    auto* ambiente = new QHBoxLayout;
+    ambiente->addWidget(chAmbiente);
+    ambiente->addSpacing(12);
+    ambiente->addWidget(LbAmbiente);
+    ambiente->addStretch();
+    esquerda->addLayout(ambiente);
+    esquerda->addWidget(ChZipar);
+    esquerda->addWidget(PnOculto);
+    esquerda->addStretch();
+
+    // The file list with its legend, labels and progress bars.
+    ListaArquivos = new QTreeWidget;
+    ListaArquivos->setObjectName(QStringLiteral("ListaArquivos"));
+    ListaArquivos->setRootIsDecorated(false);
+    ListaArquivos->setUniformRowHeights(true);
+    ListaArquivos->setHeaderLabels({QStringLiteral("Arquivo"), QStringLiteral("Tipo de Arquivo"), QStringLiteral("Linhas"),
+                                    QStringLiteral("Data"), QStringLiteral("Tamanho"), QStringLiteral("Status")});
+    ListaArquivos->setColumnWidth(ColArquivo, 115);
+    ListaArquivos->setColumnWidth(ColTipoArquivo, 150);
+    ListaArquivos->setColumnWidth(ColLinhas, 60);
+    ListaArquivos->setColumnWidth(ColData, 85);
+    ListaArquivos->setColumnWidth(ColTamanho, 90);
+    ListaArquivos->header()->setStretchLastSection(true);
+
+    auto* legenda = new QHBoxLayout;
+    legenda->setSpacing(4);
+    for (int i = 0; i < TDMImg::kQuantidadeStatus; ++i) {
+        auto* icone = new QLabel;
+        icone->setPixmap(TDMImg::imagemStatus(i).pixmap(16, 16));
+        auto* texto = new QLabel(TDMImg::legendaStatus(i));
+        texto->setObjectName(QStringLiteral("LbLegenda%1").arg(i));
+        legenda->addWidget(icone);
+        legenda->addWidget(texto);
+        legenda->addSpacing(6);
+    }
+    legenda->addStretch();
+
+    LbArquivo = new QLabel;
+    LbArquivo->setObjectName(QStringLiteral("LbArquivo"));
+    LbRegistro = new QLabel;
+    LbRegistro->setObjectName(QStringLiteral("LbRegistro"));
+    LbRegistro->setMinimumWidth(10);
+    LbRegistro->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    LbArquivo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    PbArquivos = new QProgressBar;
+    PbArquivos->setObjectName(QStringLiteral("PbArquivos"));
+    PbArquivos->setRange(0, 1);
+    PbArquivos->setValue(0);
+    PbArquivos->setFormat(QStringLiteral("%v de %m"));
+    PbArquivos->setTextVisible(false);   // until a run gives it a total
+    PbRegistros = new QProgressBar;
+    PbRegistros->setObjectName(QStringLiteral("PbRegistros"));
+    PbRegistros->setRange(0, 1);
+    PbRegistros->setValue(0);
+    PbRegistros->setTextVisible(false);
+    LbErros = new QLabel(QStringLiteral("..."));
+    LbErros->setObjectName(QStringLiteral("LbErros"));
+    LbErros->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
+
+    auto* direita = new QVBoxLayout;
+    direita->setSpacing(4);
+    direita->addWidget(ListaArquivos, 1);
+    direita->addLayout(legenda);
+    direita->addWidget(LbArquivo);
+    direita->addWidget(PbArquivos);
+    direita->addWidget(LbRegistro);
+    direita->addWidget(PbRegistros);
+    direita->addWidget(LbErros);
+
+    auto* colunaEsquerda = new QWidget;
+    colunaEsquerda->setLayout(esquerda);
+    esquerda->setContentsMargins(0, 0, 0, 0);
+    colunaEsquerda->setFixedWidth(395);
+    auto* layout = new QHBoxLayout(pagina);
+    layout->addWidget(colunaEsquerda, 0);
+    layout->addLayout(direita, 1);
+    return pagina;
+}
+
+QWidget* TFRM_GERA_TXT::montaPaginaArquivos()
+{
+    auto* pagina = new QWidget;
+    auto* titulo = new QLabel(QStringLiteral("Escolha os Arquivos a serem gerados. (Opcional)"));
+    titulo->setObjectName(QStringLiteral("LbEscolhaArquivos"));
+    QFont ft = titulo->font();
+    ft.setBold(true);
+    titulo->setFont(ft);
+    ChMarcarTodos = new QCheckBox(QStringLiteral("Marcar/Desmarcar Todos."));
+    ChMarcarTodos->setObjectName(QStringLiteral("ChMarcarTodos"));
+    ChMarcarTodos->setChecked(true);
+    connect(ChMarcarTodos, &QCheckBox::clicked, this, [this] { ChMarcarTodosClick(); });
+
+    ListaArquivosMarcados = new QTableWidget;
+    ListaArquivosMarcados->setObjectName(QStringLiteral("ListaArquivosMarcados"));
+    ListaArquivosMarcados->setColumnCount(2);
+    ListaArquivosMarcados->horizontalHeader()->hide();
+    ListaArquivosMarcados->verticalHeader()->hide();
+    ListaArquivosMarcados->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    ListaArquivosMarcados->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    ListaArquivosMarcados->setShowGrid(false);
+    ListaArquivosMarcados->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListaArquivosMarcados->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListaArquivosMarcados->setWordWrap(false);
+    ListaArquivosMarcados->setTextElideMode(Qt::ElideRight);
+
+    auto* nota = new QLabel(QStringLiteral("  Mesmo marcando todos os Arquivos o sistema só irá gerar os que forem referentes ao Tipo escolhido."));
+    nota->setObjectName(QStringLiteral("LbNota"));
+    nota->setWordWrap(true);
+
+    auto* layout = new QVBoxLayout(pagina);
+    layout->addWidget(titulo);
+    layout->addWidget(ChMarcarTodos);
+    layout->addWidget(ListaArquivosMarcados, 1);
+    layout->addWidget(nota);
+    return pagina;
+}
+
+QWidget* TFRM_GERA_TXT::montaPaginaLog()
+{
+    auto* pagina = new QWidget;
+    ComboFiltro = new QComboBox;
+    ComboFiltro->setObjectName(QStringLiteral("ComboFiltro"));
+    ComboFiltro->addItems(itensFiltroStatus());
+    ComboFiltro->setCurrentText(textoFiltroStatus(kFiltroStatusInicial));
+    ComboFiltro->setMinimumWidth(180);
+    ComboArquivo = new QComboBox;
+    ComboArquivo->setObjectName(QStringLiteral("ComboArquivo"));
+    ComboArquivo->addItems(itensFiltroArquivo({}));
+    ComboArquivo->setMinimumWidth(140);
+    connect(ComboFiltro, &QComboBox::currentIndexChanged, this, [this] { filtraLog(); });
+    connect(ComboArquivo, &QComboBox::currentIndexChanged, this, [this] { filtraLog(); });
+    LbErrosLog = new QLabel(QStringLiteral("..."));
+    LbErrosLog->setObjectName(QStringLiteral("LbErrosLog"));
+    LbErrosLog->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
+    BtnImprimir = new QPushButton(QStringLiteral("Imprimir"));
+    BtnImprimir->setObjectName(QStringLiteral("BtnImprimir"));
+    connect(BtnImprimir, &QPushButton::clicked, this, &TFRM_GERA_TXT::BtnImprimirClick);
+
+    auto* filtros = new QHBoxLayout;
+    filtros->addWidget(new QLabel(QStringLiteral("Filtrar por: ")));
+    filtros->addWidget(ComboFiltro);
+    filtros->addSpacing(16);
+    filtros->addWidget(new QLabel(QStringLiteral("Arquivo:")));
+    filtros->addWidget(ComboArquivo);
+    filtros->addSpacing(16);
+    filtros->addWidget(LbErrosLog);
+    filtros->addStretch();
+    filtros->addWidget(BtnImprimir);
+
+    GridLog = new QTableView;
+    GridLog->setObjectName(QStringLiteral("GridLog"));
+    GridLog->setModel(filtroLog_);
+    QFont fixa(QStringLiteral("Courier New"));
+    fixa.setStyleHint(QFont::TypeWriter);
+    fixa.setPointSizeF(GridLog->font().pointSizeF());
+    GridLog->setFont(fixa);
+    GridLog->setSelectionBehavior(QAbstractItemView::SelectItems);
+    GridLog->setSelectionMode(QAbstractItemView::SingleSelection);
+    GridLog->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridLog->setWordWrap(false);
+    GridLog->verticalHeader()->hide();
+    GridLog->verticalHeader()->setDefaultSectionSize(GridLog->fontMetrics().height() + 6);
+    QHeaderView* cab = GridLog->horizontalHeader();
+    cab->setSectionsClickable(true);
+    cab->setSortIndicatorShown(false);
+    const int larguras[ModeloLog::NumColunas] = {40, 70, 180, 260, 280, 90, 110, 70};
+    for (int c = 0; c < ModeloLog::NumColunas; ++c)
+        GridLog->setColumnWidth(c, larguras[c]);
+    connect(cab, &QHeaderView::sectionClicked, this, [this](int coluna) { OrdenaGrade(GridLog, coluna); });
+    connect(GridLog->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& atual) { mostraCelula(atual); });
+    connect(GridLog, &QTableView::clicked, this, &TFRM_GERA_TXT::mostraCelula);
+
+    MemoCelula = new QPlainTextEdit;
+    MemoCelula->setObjectName(QStringLiteral("MemoCelula"));
+    MemoCelula->setReadOnly(true);
+    MemoCelula->setMaximumHeight(90);
+
+    auto* layout = new QVBoxLayout(pagina);
+    layout->addLayout(filtros);
+    layout->addWidget(GridLog, 1);
+    layout->addWidget(MemoCelula);
+    return pagina;
+}
+
+// ---------------------------------------------------------------- opening
+
+void TFRM_GERA_TXT::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!mostrada_) {
+        mostrada_ = true;
+        FormShow();
+    }
+}
+
+void TFRM_GERA_TXT::FormShow()
+{
+    chAmbiente->setChecked(false);
+    LbAmbiente->hide();
+    PageControl->setTabVisible(PaginaLog, false);
+    PageControl->setCurrentIndex(PaginaPrincipal);
+    dm_.Delimitador = QStringLiteral(";");
+    try {
+        anoExercicio_ = dm_.CdsCliente().MEXER;
+    } catch (const std::exception& ex) {
+        mostraErro(this, dm_, ex);
+    }
+    municipios_ = carregaMunicipios(dm_.context());
+    ComboMunicipio->clear();
+    ComboMunicipio->addItems(itensMunicipios(municipios_));
+    ComboMunicipio->setCurrentIndex(-1);
+    if (municipios_.empty())
+        dialogos().mensagem(this, {QStringLiteral("Atenção"), UserMessage::Icon::Warning,
+                                   QStringLiteral("Tabela de municípios do TCE não encontrada (") + ArquivoMunicipios +
+                                       QStringLiteral("). Digite o código do município."),
+                                   false});
+    carregaParametros();
+    ListaTipoChange();
+    ChMarcarTodosClick();
+    BtnIniciar->setEnabled(true);
+    defineBotaoFechar(false);
+    // The look-up of the remembered entity may open the entity search: once
+    // the screen is up.
+    QMetaObject::invokeMethod(this, &TFRM_GERA_TXT::EdEntidadeExit, Qt::QueuedConnection);
+}
+
+void TFRM_GERA_TXT::carregaParametros()
+{
+    ParametrosTCEMG p;
+    try {
+        p.load(ParametrosTCEMG::caminho(dm_.context()));
+    } catch (const std::exception& e) {
+        mostraErro(this, dm_, e);
+    }
+    defineMunicipioPorIndice(p.Municipio);
+    EdPasta->setText(p.Caminho);
+    EdEntidade->setText(p.Entidade);
+    ComboMes->setCurrentIndex(p.Mes >= 0 && p.Mes < ComboMes->count() ? p.Mes : -1);
+    {
+        const QSignalBlocker b(ListaTipo);
+        ListaTipo->setCurrentRow(p.TipoDoc >= 0 && p.TipoDoc < ListaTipo->count() ? p.TipoDoc : -1);
+    }
+    ComboLRF->setCurrentIndex(p.TipoLRF >= 0 && p.TipoLRF < ComboLRF->count() ? p.TipoLRF : -1);
+    ChLicitacao->setChecked(p.ChLicitacao);
+}
+
+void TFRM_GERA_TXT::defineMunicipioPorIndice(int indice)
+{
+    if (indice >= 0 && indice < ComboMunicipio->count()) {
+        ComboMunicipio->setCurrentIndex(indice);
+    } else {
+        ComboMunicipio->setCurrentIndex(-1);
+        ComboMunicipio->setEditText(QString());
+    }
+}
+
+// ---------------------------------------------------------------- kind, checklist, LRF, test switch
+
+QList<QTableWidgetItem*> TFRM_GERA_TXT::itensChecklist() const
+{
+    // Two columns, filled top to bottom and then the second.
+    QList<QTableWidgetItem*> itens;
+    const int linhas = ListaArquivosMarcados->rowCount();
+    for (int c = 0; c < 2; ++c)
+        for (int l = 0; l < linhas; ++l)
+            if (QTableWidgetItem* i = ListaArquivosMarcados->item(l, c))
+                itens << i;
+    return itens;
+}
+
+void TFRM_GERA_TXT::ListaTipoChange()
+{
+    const RemittanceKind* tipo = tipoGeracao(ListaTipo->currentRow());
+    if (tipo) {
+        ComboMes->setEnabled(tipo->listaMesHabilitada);
+        ComboLRF->setEnabled(tipo->listaLrfHabilitada);
+    }
+    const QStringList itens = tipo ? tipo->itens : QStringList();
+    ListaArquivosMarcados->clearContents();
+    const int linhas = int((itens.size() + 1) / 2);
+    ListaArquivosMarcados->setRowCount(linhas);
+    for (qsizetype i = 0; i < itens.size(); ++i) {
+        auto* item = new QTableWidgetItem(itens[i]);
+        item->setToolTip(itens[i]);
+        ListaArquivosMarcados->setItem(int(i % linhas), int(i / linhas), item);
+    }
+    ChMarcarTodosClick();
+}
+
+void TFRM_GERA_TXT::ChMarcarTodosClick()
+{
+    const bool todos = ChMarcarTodos->isChecked();
+    for (QTableWidgetItem* item : itensChecklist()) {
+        const EstadoItem e = estadoMarcarTodos(item->text(), todos);
+        Qt::ItemFlags f = Qt::ItemIsUserCheckable | Qt::ItemIsSelectable;
+        if (e.habilitado)
+            f |= Qt::ItemIsEnabled;
+        item->setFlags(f);
+        item->setCheckState(e.marcado ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void TFRM_GERA_TXT::ComboLRFSelect()
+{
+    try {
+        if (dm_.CdsCliente().HABITANTES <= 0)
+            dialogos().mensagem(this, {QStringLiteral("Atenção"), UserMessage::Icon::Information,
+                                       QStringLiteral("Informe o nº de Habitantes do Município em Configurações / Entidades"), false});
+    } catch (const std::exception& e) {
+        mostraErro(this, dm_, e);
+    }
+}
+
+void TFRM_GERA_TXT::chAmbienteClick()
+{
+    LbAmbiente->setVisible(chAmbiente->isChecked());
+}
+
+// ---------------------------------------------------------------- entity and folder
+
+void TFRM_GERA_TXT::EdEntidadeExit()
+{
+    if (emPesquisa_)
+        return;
+    LbNomeEntidade->clear();
+    EdtOrgao->clear();
+    EdtUnidade->clear();
+    const QString texto = EdEntidade->text().trimmed();
+    ultimaEntidade_ = texto;
+    if (texto.isEmpty())
+        return;
+    bool achou = false;
+    try {
+        db::ResultSet rs = dm_.Conexao().query(
+            QStringLiteral("SELECT Nome,CodAudesp,Codigo_Org,Cod_Unid FROM TabEmpresa WHERE empresa = ?"), {texto.toLongLong()});
+        if (rs.next()) {
+            achou = true;
+            LbNomeEntidade->setText(rs["NOME"].toText().trimmed());
+            EdtOrgao->setText(CodigoDoisDigitos(rs["CODIGO_ORG"].toText()));
+            EdtUnidade->setText(CodigoDoisDigitos(rs["COD_UNID"].toText()));
+        }
+    } catch (const std::exception& e) {
+        mostraErro(this, dm_, e);
+        return;
+    }
+    if (!achou)
+        BtnEntidadeClick();
+}
+
+void TFRM_GERA_TXT::BtnEntidadeClick()
+{
+    emPesquisa_ = true;
+    const std::optional<EntidadeEscolhida> e = dialogos().localizaEntidade(this, dm_, EdEntidade->text());
+    emPesquisa_ = false;
+    if (!e)
+        return;
+    EdEntidade->setText(e->empresa);
+    LbNomeEntidade->setText(e->nome);
+    if (EdEntidade->isEnabled())
+        EdEntidade->setFocus();
+}
+
+void TFRM_GERA_TXT::BtnPastaClick()
+{
+    const QString escolhida = dialogos().escolhePasta(this, EdPasta->text());
+    if (escolhida.isEmpty())
+        return;
+    QString pasta = QDir::toNativeSeparators(escolhida);
+    if (!pasta.endsWith(QDir::separator()))
+        pasta += QDir::separator();
+    EdPasta->setText(pasta);
+}
+
+bool TFRM_GERA_TXT::eventFilter(QObject* alvo, QEvent* evento)
+{
+    if (evento->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(evento);
+        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if (alvo == EdEntidade) {
+            if (enter || k->key() == Qt::Key_Down) {
+                focusNextChild();
+                return true;
+            }
+            if (k->key() == Qt::Key_Up) {
+                focusPreviousChild();
+                return true;
+            }
+        } else if (enter && (alvo == ComboMes || alvo == ComboMunicipio || alvo == ComboMunicipio->lineEdit() || alvo == EdPasta)) {
+            focusNextChild();
+            return true;
+        }
+    } else if (evento->type() == QEvent::FocusOut && alvo == EdEntidade) {
+        // Leaving the box for another control (not for another window).
+        const auto razao = static_cast<QFocusEvent*>(evento)->reason();
+        if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason)
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    // The same code gives the same entity: no second look-up.
+                    if (EdEntidade->text().trimmed() != ultimaEntidade_)
+                        EdEntidadeExit();
+                },
+                Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(alvo, evento);
+}
+
+// ---------------------------------------------------------------- the run
+
+bool TFRM_GERA_TXT::executando() const
+{
+    return execucao_->executando();
+}
+
+ParametrosExecucao TFRM_GERA_TXT::parametros() const
+{
+    ParametrosExecucao p;
+    p.tipo = ListaTipo->currentRow();
+    const QString municipio = ComboMunicipio->currentText().trimmed();
+    if (const std::optional<CodigoMunicipio> codigo = interpretaMunicipio(municipio)) {
+        p.indiceMunicipio = indiceMunicipio(municipios_, codigo->codigo);
+        // A code the court's table lacks is taken as typed.
+        p.municipio = p.indiceMunicipio >= 0 ? municipios_[size_t(p.indiceMunicipio)].item() : QString::number(codigo->codigo);
+    }
+    p.entidade = EdEntidade->text();
+    p.mes = ComboMes->currentIndex();
+    p.pasta = EdPasta->text();
+    p.lrf = ComboLRF->currentIndex();
+    p.ambienteTeste = chAmbiente->isChecked();
+    p.zipar = ChZipar->isChecked();
+    p.naoExportarLicitacao = ChLicitacao->isChecked();
+    for (QTableWidgetItem* item : itensChecklist())
+        if ((item->flags() & Qt::ItemIsEnabled) && item->checkState() == Qt::Checked)
+            p.arquivos << item->text().left(4);
+    if (p.arquivos.isEmpty())
+        p.arquivos << kNenhumArquivo;
+    return p;
+}
+
+void TFRM_GERA_TXT::BtnIniciarClick()
+{
+    if (executando())
+        return;
+    // A pending look-up of the entity box runs first, as when leaving it.
+    if (EdEntidade->text().trimmed() != ultimaEntidade_)
+        EdEntidadeExit();
+    LbErros->setText(QStringLiteral("..."));
+    LbErrosLog->setText(QStringLiteral("..."));
+    PageControl->setCurrentIndex(PaginaPrincipal);
+    MemoSql->clear();
+    {
+        const QSignalBlocker b(ComboArquivo);
+        ComboArquivo->clear();
+        ComboArquivo->addItems(itensFiltroArquivo({}));
+    }
+    modeloLog_->limpa();
+    MemoCelula->clear();
+    filtraLog();
+    cancelado_ = false;
+    fecharAoTerminar_ = false;
+    setWindowTitle(kCaption);
+    BtnIniciar->setEnabled(false);
+    defineBotaoFechar(true);
+    LbArquivo->setText(kIniciandoProcesso);
+    LbRegistro->setText(kIniciandoProcesso);
+    execucao_->inicia(dm_.context(), parametros(), geradores_);
+}
+
+void TFRM_GERA_TXT::defineBotaoFechar(bool cancelar)
+{
+    BtnFechar->setText(cancelar ? kTextoCancelar : kTextoFechar);
+}
+
+void TFRM_GERA_TXT::BtnFecharClick()
+{
+    if (executando() && !cancelado_) {
+        // The file being written finishes; the others are skipped. The start
+        // button waits for the run to end.
+        cancelado_ = true;
+        execucao_->cancela();
+        defineBotaoFechar(false);
+        ListaArquivos->clear();
+        LbArquivo->clear();
+        LbRegistro->clear();
+        return;
+    }
+    fechaTela();
+}
+
+void TFRM_GERA_TXT::fechaTela()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+void TFRM_GERA_TXT::closeEvent(QCloseEvent* e)
+{
+    if (executando()) {
+        // Closed once the run, cancelled now, has ended.
+        if (!cancelado_) {
+            cancelado_ = true;
+            execucao_->cancela();
+            defineBotaoFechar(false);
+            ListaArquivos->clear();
+        }
+        fecharAoTerminar_ = true;
+        e->ignore();
+        return;
+    }
+    e->accept();
+}
+
+void TFRM_GERA_TXT::aoProgressoGeral(int feitos, int total)
+{
+    if (feitos == 0) {
+        // The checks passed: the run begins.
+        if (!cancelado_)
+            ListaArquivos->clear();
+        PbArquivos->setRange(0, std::max(1, total));
+        PbArquivos->setValue(0);
+        PbArquivos->setTextVisible(true);
+        PbRegistros->setRange(0, 1);
+        PbRegistros->setValue(0);
+        return;
+    }
+    PbArquivos->setRange(0, std::max(1, total));
+    PbArquivos->setValue(std::min(feitos, std::max(1, total)));
+}
+
+void TFRM_GERA_TXT::preencheLinha(QTreeWidgetItem* item, const LinhaArquivo& l)
+{
+    item->setText(ColArquivo, l.arquivo);
+    item->setText(ColTipoArquivo, l.tipoArquivo);
+    item->setIcon(ColArquivo, TDMImg::imagemStatus(l.imagem));
+    item->setData(ColArquivo, Qt::UserRole, int(l.imagem));
+    if (l.imagem == LinhaArquivo::Preenchendo)
+        return;
+    item->setText(ColLinhas, QString::number(l.linhas));
+    item->setTextAlignment(ColLinhas, Qt::AlignRight | Qt::AlignVCenter);
+    item->setText(ColData, l.data.toString(QStringLiteral("dd/MM/yyyy")));
+    item->setText(ColTamanho, l.tamanho);
+    item->setTextAlignment(ColTamanho, Qt::AlignRight | Qt::AlignVCenter);
+    item->setText(ColStatus, l.status);
+    QBrush fundo;
+    if (l.status.endsWith(QLatin1String("COM ERROS!")))
+        fundo = QBrush(kCorLinhaErro);
+    else if (l.status.endsWith(QStringLiteral("COM ADVERTÊNCIA!")))
+        fundo = ListaArquivos->palette().brush(QPalette::Button);
+    for (int c = 0; c < ListaArquivos->columnCount(); ++c)
+        item->setBackground(c, fundo);
+}
+
+void TFRM_GERA_TXT::aoIniciarArquivo(const LinhaArquivo& l)
+{
+    if (cancelado_)
+        return;
+    auto* item = new QTreeWidgetItem(ListaArquivos);
+    preencheLinha(item, l);
+    ListaArquivos->scrollToItem(item);
+    PbRegistros->setRange(0, 0);
+}
+
+void TFRM_GERA_TXT::aoFinalizarArquivo(const LinhaArquivo& l)
+{
+    PbRegistros->setRange(0, 1);
+    PbRegistros->setValue(1);
+    if (cancelado_)
+        return;
+    for (int i = ListaArquivos->topLevelItemCount() - 1; i >= 0; --i) {
+        QTreeWidgetItem* item = ListaArquivos->topLevelItem(i);
+        if (item->text(ColArquivo) == l.arquivo) {
+            preencheLinha(item, l);
+            return;
+        }
+    }
+}
+
+void TFRM_GERA_TXT::aoAvancarRegistro(qint64 atual, qint64 total)
+{
+    if (total > 0) {
+        PbRegistros->setRange(0, int(std::min<qint64>(total, INT_MAX)));
+        PbRegistros->setValue(int(std::min<qint64>(atual, total)));
+    }
+}
+
+void TFRM_GERA_TXT::aoEntradasLog(const std::vector<LogEntry>& entradas, const QString& rotulo)
+{
+    modeloLog_->acrescenta(entradas);
+    if (!rotulo.isEmpty()) {
+        LbErros->setText(rotulo);
+        LbErrosLog->setText(rotulo);
+    }
+    const QSignalBlocker b(ComboArquivo);
+    for (const LogEntry& e : entradas)
+        if (ComboArquivo->findText(e.ARQUIVO, Qt::MatchExactly) < 0 && ComboArquivo->count() <= LogErros::kMaxNomesArquivos)
+            ComboArquivo->addItem(e.ARQUIVO);
+}
+
+void TFRM_GERA_TXT::focaControle(const QString& controle)
+{
+    QWidget* w = nullptr;
+    if (controle == QLatin1String("tipo"))
+        w = ListaTipo;
+    else if (controle == QLatin1String("municipio"))
+        w = ComboMunicipio;
+    else if (controle == QLatin1String("pasta"))
+        w = EdPasta;
+    else if (controle == QLatin1String("entidade"))
+        w = EdEntidade;
+    else if (controle == QLatin1String("mes"))
+        w = ComboMes;
+    else if (controle == QLatin1String("lrf"))
+        w = ComboLRF;
+    // A disabled list cannot take the focus; the box has said what is missing.
+    if (w && w->isEnabled()) {
+        PageControl->setCurrentIndex(PaginaPrincipal);
+        w->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TFRM_GERA_TXT::aoTerminar(const ResultadoExecucao& r)
+{
+    const bool haLog = !modeloLog_->entradas().empty();
+    switch (r.estado) {
+    case ResultadoExecucao::Recusado:
+        dialogos().mensagem(this, r.mensagem);
+        focaControle(r.controle);
+        if (r.controle == QLatin1String("pasta") && r.mensagem.icon == UserMessage::Icon::Warning)
+            BtnPastaClick();
+        break;
+    case ResultadoExecucao::Falhou:
+        if (r.erroBanco)
+            mostraErroBanco(this, dm_, r.mensagem.text);
+        else
+            mostraMensagens(this, {r.mensagem});
+        if (haLog)
+            PageControl->setTabVisible(PaginaLog, true);
+        break;
+    case ResultadoExecucao::Cancelado:
+        dialogos().mensagem(this, r.mensagem);
+        ListaArquivos->clear();
+        PageControl->setTabVisible(PaginaLog, true);
+        if (r.totalErros > 0)
+            PageControl->setCurrentIndex(PaginaLog);
+        break;
+    default:
+        dialogos().mensagem(this, r.mensagem);
+        PageControl->setTabVisible(PaginaLog, true);
+        if (r.estado == ResultadoExecucao::ComErros) {
+            PageControl->setCurrentIndex(PaginaLog);
+            if (filtroLog_->rowCount() > 0)
+                GridLog->setCurrentIndex(filtroLog_->index(0, ModeloLog::ColArquivo));
+        }
+        break;
+    }
+    if (!r.arquivoZip.isEmpty())
+        setWindowTitle(kCaption + QStringLiteral(" - ") + QDir::toNativeSeparators(QFileInfo(r.arquivoZip).absolutePath()));
+    if (PbRegistros->maximum() == 0) {
+        // A file left unfinished (a failed run): no busy bar after the run.
+        PbRegistros->setRange(0, 1);
+        PbRegistros->setValue(0);
+    }
+    BtnIniciar->setEnabled(true);
+    LbArquivo->clear();
+    LbRegistro->clear();
+    defineBotaoFechar(false);
+    if (fecharAoTerminar_) {
+        fecharAoTerminar_ = false;
+        QMetaObject::invokeMethod(this, &TFRM_GERA_TXT::fechaTela, Qt::QueuedConnection);
+    }
+}
+
+// ---------------------------------------------------------------- log tab
+
+void TFRM_GERA_TXT::filtraLog()
+{
+    filtroLog_->defineFiltro(filtroStatusDoTexto(ComboFiltro->currentText()), ComboArquivo->currentText());
+}
+
+void TFRM_GERA_TXT::mostraCelula(const QModelIndex& indice)
+{
+    MemoCelula->setPlainText(indice.isValid() ? indice.data(ModeloLog::PapelTexto).toString() : QString());
+}
+
+void TFRM_GERA_TXT::BtnImprimirClick()
+{
+    abreRelatorioLog(this, dm_, fabricante_);
+}
+
+} // namespace sicom

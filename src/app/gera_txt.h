@@ -1,0 +1,156 @@
+#pragma once
+// The generation screen: the user chooses the kind of remittance, the
+// municipality, the entity, the month, the LRF option and the output folder,
+// ticks the files, and starts the run. The run goes on a worker thread
+// (ExecucaoGeracao); the screen shows its file list, progress and log live,
+// and "Cancelar" stops it after the file being written.
+
+#include "app/execucao.h"
+#include "engine/municipios.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class QTableWidget;
+class QTableWidgetItem;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace sicom {
+
+class TDM;
+class ModeloLog;
+class GrupoOpcoes;
+class FiltroLog;
+
+class TFRM_GERA_TXT : public QWidget {
+    Q_OBJECT
+public:
+    // `dm` serves the screen's own look-ups (entity, client record); a run
+    // opens a connection of its own.
+    TFRM_GERA_TXT(TDM& dm, const QString& fabricante, QWidget* parent = nullptr);
+    ~TFRM_GERA_TXT() override;
+
+    // Replaces the generators of the runs (tests).
+    void defineGeradores(ExecucaoGeracao::BuscaGeradores busca) { geradores_ = std::move(busca); }
+
+    bool executando() const;
+    // The choices of the screen as a run takes them.
+    ParametrosExecucao parametros() const;
+    // The log of the last run as shown in the grid (all entries, unfiltered).
+    const ModeloLog& modeloLog() const { return *modeloLog_; }
+    ExecucaoGeracao& execucao() { return *execucao_; }
+
+    // Pages of the tab widget.
+    enum Pagina { PaginaPrincipal = 0, PaginaArquivos = 1, PaginaLog = 2 };
+
+public slots:
+    void BtnIniciarClick();
+    // "Cancelar" during a run; "Fechar" otherwise.
+    void BtnFecharClick();
+    void BtnEntidadeClick();
+    void BtnPastaClick();
+    void BtnImprimirClick();
+    void EdEntidadeExit();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* alvo, QEvent* evento) override;
+
+private:
+    void montaTela();
+    QWidget* montaPaginaPrincipal();
+    QWidget* montaPaginaArquivos();
+    QWidget* montaPaginaLog();
+    void FormShow();
+    void carregaParametros();
+    void ListaTipoChange();
+    void ChMarcarTodosClick();
+    void ComboLRFSelect();
+    void chAmbienteClick();
+    void defineMunicipioPorIndice(int indice);
+    void filtraLog();
+    void mostraCelula(const QModelIndex& indice);
+    void focaControle(const QString& controle);
+    void defineBotaoFechar(bool cancelar);
+    void fechaTela();
+    QList<QTableWidgetItem*> itensChecklist() const;
+
+    // The run, as the worker reports it.
+    void aoIniciarArquivo(const LinhaArquivo& l);
+    void aoFinalizarArquivo(const LinhaArquivo& l);
+    void aoAvancarRegistro(qint64 atual, qint64 total);
+    void aoProgressoGeral(int feitos, int total);
+    void aoEntradasLog(const std::vector<LogEntry>& entradas, const QString& rotulo);
+    void aoTerminar(const ResultadoExecucao& r);
+    void preencheLinha(QTreeWidgetItem* item, const LinhaArquivo& l);
+
+    TDM& dm_;
+    QString fabricante_;
+    std::vector<Municipio> municipios_;
+    ExecucaoGeracao* execucao_ = nullptr;
+    ExecucaoGeracao::BuscaGeradores geradores_;
+    bool mostrada_ = false;
+    bool fecharAoTerminar_ = false;
+    bool cancelado_ = false;
+    bool emPesquisa_ = false;
+    QString ultimaEntidade_;      // the entity the look-up ran for last
+    QString anoExercicio_;
+
+    ModeloLog* modeloLog_ = nullptr;
+    FiltroLog* filtroLog_ = nullptr;
+
+public:
+    // ---- controls (named as the screen's designer named them)
+    QLabel* LbTitulo = nullptr;
+    QTabWidget* PageControl = nullptr;
+    GrupoOpcoes* ListaTipo = nullptr;     // the kinds of remittance
+    QComboBox* ComboMunicipio = nullptr;
+    QLineEdit* EdEntidade = nullptr;
+    QToolButton* BtnEntidade = nullptr;
+    QLabel* LbNomeEntidade = nullptr;
+    QComboBox* ComboMes = nullptr;
+    QComboBox* ComboLRF = nullptr;
+    QLineEdit* EdPasta = nullptr;
+    QToolButton* BtnPasta = nullptr;
+    QCheckBox* ChLicitacao = nullptr;
+    QCheckBox* chAmbiente = nullptr;
+    QLabel* LbAmbiente = nullptr;
+    QCheckBox* ChZipar = nullptr;
+    QFrame* PnOculto = nullptr;
+    QLineEdit* EdtOrgao = nullptr;
+    QLineEdit* EdtUnidade = nullptr;
+    QTreeWidget* ListaArquivos = nullptr;
+    QLabel* LbArquivo = nullptr;
+    QLabel* LbRegistro = nullptr;
+    QProgressBar* PbArquivos = nullptr;
+    QProgressBar* PbRegistros = nullptr;
+    QLabel* LbErros = nullptr;
+    QPushButton* BtnIniciar = nullptr;
+    QPushButton* BtnFechar = nullptr;
+    QPlainTextEdit* MemoSql = nullptr;
+    // "Escolha os Arquivos"
+    QCheckBox* ChMarcarTodos = nullptr;
+    QTableWidget* ListaArquivosMarcados = nullptr;   // the checklist, two columns
+    // "Log de Erros"
+    QComboBox* ComboFiltro = nullptr;
+    QComboBox* ComboArquivo = nullptr;
+    QTableView* GridLog = nullptr;
+    QPlainTextEdit* MemoCelula = nullptr;
+    QLabel* LbErrosLog = nullptr;
+    QPushButton* BtnImprimir = nullptr;
+};
+
+} // namespace sicom

@@ -1,0 +1,42 @@
+#include "app/relatorio_preview.h"
+
+#include "app/dialogos.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QToolBar>
+
+namespace sicom {
+
+TFrmRelatorioLog::TFrmRelatorioLog(const DadosRelatorioLog& dados, QWidget* parent)
+    : QPrintPreviewDialog(parent), relatorio_(dados)
+{
+    printer()->setPageLayout(RelatorioLog::layoutPagina());
+    printer()->setDocName(QStringLiteral("LOG_ERROS"));
+    setWindowTitle(QStringLiteral("ARQUIVO DE LOG DA GERAÇÃO DOS ARQUIVOS"));
+    connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* impressora) { relatorio_.imprime(*impressora); });
+    if (auto* barra = findChild<QToolBar*>()) {
+        barra->addSeparator();
+        QAction* pdf = barra->addAction(QStringLiteral("Salvar PDF..."));
+        pdf->setObjectName(QStringLiteral("AcaoSalvarPdf"));
+        pdf->setToolTip(QStringLiteral("Salvar o relatório em um arquivo PDF"));
+        connect(pdf, &QAction::triggered, this, &TFrmRelatorioLog::salvaPdf);
+    }
+    resize(1000, 720);
+}
+
+TFrmRelatorioLog::~TFrmRelatorioLog() = default;
+
+void TFrmRelatorioLog::salvaPdf()
+{
+    const QString nome = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar PDF"), QDir::home().filePath(QStringLiteral("LOG_ERROS.pdf")),
+                                                      QStringLiteral("PDF (*.pdf)"));
+    if (nome.isEmpty())
+        return;
+    QString erro;
+    if (!relatorio_.salvaPdf(nome, &erro))
+        dialogos().mensagem(this, {QStringLiteral("Atenção"), UserMessage::Icon::Error, erro, false});
+}
+
+} // namespace sicom

@@ -1,0 +1,242 @@
+#include "app/utilitarios.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTreeView>
+
+namespace sicom {
+
+// ---------------------------------------------------------------- sorting
+
+namespace {
+
+QHeaderView* cabecalho(QAbstractItemView* grade)
+{
+    if (auto* t = qobject_cast<QTableView*>(grade))
+        return t->horizontalHeader();
+    if (auto* t = qobject_cast<QTreeView*>(grade))
+        return t->header();
+    return nullptr;
+}
+
+} // namespace
+
+void OrdenaGrade(QAbstractItemView* grade, int coluna)
+{
+    QAbstractItemModel* modelo = grade ? grade->model() : nullptr;
+    if (!modelo || coluna < 0 || coluna >= modelo->columnCount())
+        return;
+    // The state lives on the grid: the column and order of the last click.
+    const QVariant anterior = grade->property("ordenacaoColuna");
+    Qt::SortOrder ordem = Qt::AscendingOrder;
+    if (anterior.isValid()) {
+        if (anterior.toInt() == coluna)
+            ordem = Qt::SortOrder(grade->property("ordenacaoOrdem").toInt()) == Qt::AscendingOrder ? Qt::DescendingOrder
+                                                                                                 : Qt::AscendingOrder;
+    } else {
+        const QVariant natural = grade->property("colunaOrdenada");
+        if (natural.isValid() && natural.toInt() == coluna)
+            ordem = Qt::DescendingOrder;
+    }
+    grade->setProperty("ordenacaoColuna", coluna);
+    grade->setProperty("ordenacaoOrdem", int(ordem));
+    modelo->sort(coluna, ordem);
+    if (QHeaderView* h = cabecalho(grade)) {
+        h->setSortIndicatorShown(true);
+        const QSignalBlocker bloqueio(h);
+        h->setSortIndicator(coluna, ordem);
+    }
+    if (modelo->rowCount() > 0) {
+        const int colunaAtual = grade->currentIndex().isValid() ? grade->currentIndex().column() : coluna;
+        grade->setCurrentIndex(modelo->index(0, colunaAtual));
+        grade->scrollToTop();
+    }
+}
+
+// ---------------------------------------------------------------- browsing and editing
+
+namespace {
+
+int tag(const QWidget* w)
+{
+    return w->property("tag").toInt();
+}
+
+// The controls that are parts of another (the line edit of a combo box, the
+// list of its pop-up, the editors of a grid) follow their owner.
+bool parteDeOutro(const QWidget* w, const QWidget* form)
+{
+    for (const QWidget* p = w->parentWidget(); p && p != form; p = p->parentWidget())
+        if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QAbstractItemView*>(p))
+            return true;
+    return false;
+}
+
+QPalette::ColorRole papelFundo(const QWidget* w)
+{
+    if (auto* c = qobject_cast<const QComboBox*>(w); c && !c->isEditable())
+        return QPalette::Button;
+    return QPalette::Base;
+}
+
+const char* const kCorGuardada = "sicomCorAntesDoFoco";
+
+// The background of a control; while it shows the focus colour, the colour
+// it gets back afterwards.
+void defineCorFundo(QWidget* w, const QColor& cor)
+{
+    if (w->property(kCorGuardada).isValid()) {
+        w->setProperty(kCorGuardada, cor);
+        return;
+    }
+    QPalette p = w->palette();
+    p.setColor(papelFundo(w), cor);
+    w->setPalette(p);
+}
+
+QColor corJanela(const QWidget* w)
+{
+    return QApplication::palette(w).color(QPalette::Base);
+}
+
+QColor corBotao(const QWidget* w)
+{
+    return QApplication::palette(w).color(QPalette::Button);
+}
+
+void defineEstado(QWidget* form, bool editando)
+{
+    if (!form)
+        return;
+    const QList<QWidget*> filhos = form->findChildren<QWidget*>();
+    for (QWidget* w : filhos) {
+        if (parteDeOutro(w, form))
+            continue;
+        const int t = tag(w);
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
+            if (t != 99)
+                memo->clear();
+        } else if (auto* memo2 = qobject_cast<QTextEdit*>(w)) {
+            if (t != 99)
+                memo2->clear();
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            edit->setEnabled(editando);
+            edit->clear();
+            defineCorFundo(edit, editando ? corJanela(edit) : kCorBloqueado);
+        } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) {
+            spin->setEnabled(editando);
+            defineCorFundo(spin, editando ? corJanela(spin) : kCorBloqueado);
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            combo->setEnabled(editando);
+            if (!editando)
+                combo->setCurrentIndex(-1);
+            defineCorFundo(combo, editando ? corJanela(combo) : kCorBloqueado);
+        } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QToolButton*>(w)) {
+            w->setEnabled(editando);
+        } else if (auto* botao = qobject_cast<QPushButton*>(w)) {
+            const QString nome = botao->objectName().toUpper();
+            const bool okCancel = nome == QLatin1String("BTNOK") || nome == QLatin1String("BTNCANCEL");
+            // OK and Cancel take input only while editing; the others only while browsing.
+            bool habilitado = okCancel ? editando : !editando;
+            if (t == 2)
+                habilitado = !habilitado;
+            botao->setEnabled(habilitado);
+        } else if (auto* grade = qobject_cast<QAbstractItemView*>(w)) {
+            if (editando && t == 77)
+                continue;
+            bool habilitada;
+            QColor cor;
+            if (t == 2) {
+                habilitada = editando;
+                cor = editando ? kCorGradeClara : corBotao(grade);
+            } else {
+                habilitada = !editando;
+                const bool clara = editando ? t == 55 : t != 55;
+                cor = clara ? kCorGradeClara : corBotao(grade);
+            }
+            grade->setEnabled(habilitada);
+            QPalette p = grade->palette();
+            p.setColor(QPalette::Base, cor);
+            grade->setPalette(p);
+        }
+    }
+}
+
+} // namespace
+
+void BloqueiaCampos(QWidget* form)
+{
+    defineEstado(form, false);
+}
+
+void LiberaCampos(QWidget* form)
+{
+    defineEstado(form, true);
+}
+
+// ---------------------------------------------------------------- focus colour
+
+void CorDeFoco::instala()
+{
+    static CorDeFoco* filtro = nullptr;
+    if (filtro || !qApp)
+        return;
+    filtro = new CorDeFoco(qApp);
+    qApp->installEventFilter(filtro);
+}
+
+namespace {
+
+bool recebeCorDeFoco(const QWidget* w)
+{
+    if (auto* e = qobject_cast<const QLineEdit*>(w))
+        return !e->isReadOnly() && !qobject_cast<const QComboBox*>(w->parentWidget()) &&
+               !qobject_cast<const QAbstractSpinBox*>(w->parentWidget());
+    if (auto* t = qobject_cast<const QPlainTextEdit*>(w))
+        return !t->isReadOnly();
+    if (auto* t = qobject_cast<const QTextEdit*>(w))
+        return !t->isReadOnly();
+    return qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w);
+}
+
+} // namespace
+
+bool CorDeFoco::eventFilter(QObject* alvo, QEvent* evento)
+{
+    if (evento->type() != QEvent::FocusIn && evento->type() != QEvent::FocusOut)
+        return false;
+    auto* w = qobject_cast<QWidget*>(alvo);
+    if (!w || !recebeCorDeFoco(w))
+        return false;
+    const QPalette::ColorRole papel = papelFundo(w);
+    if (evento->type() == QEvent::FocusIn) {
+        if (w->property(kCorGuardada).isValid())
+            return false;
+        QPalette p = w->palette();
+        w->setProperty(kCorGuardada, p.color(papel));
+        p.setColor(papel, kCorFoco);
+        w->setPalette(p);
+    } else {
+        const QVariant guardada = w->property(kCorGuardada);
+        if (!guardada.isValid())
+            return false;
+        w->setProperty(kCorGuardada, QVariant());
+        QPalette p = w->palette();
+        p.setColor(papel, guardada.value<QColor>());
+        w->setPalette(p);
+    }
+    return false;
+}
+
+} // namespace sicom

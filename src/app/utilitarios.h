@@ -1,0 +1,55 @@
+#pragma once
+// Form utilities shared by every screen (the program's version,
+// VersaoPrograma, comes from format/helpers.h): sorting a grid by a click on
+// its column title, the browsing and editing states of a
+// registry form, and the colour of the input control that has the focus.
+
+#include "format/helpers.h"
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+
+class QAbstractItemView;
+class QWidget;
+
+namespace sicom {
+
+// Sorts the grid by the clicked column: ascending on the first click of a
+// column, then alternating; a click on another column starts ascending again.
+// A grid whose rows already come ordered by that column (the view's property
+// "colunaOrdenada" holds the column) starts descending instead. The current
+// row becomes the first. The view's model must be sortable (a proxy model).
+void OrdenaGrade(QAbstractItemView* grade, int coluna);
+
+// The look of a control that does not take input, and of a grid in either state.
+inline const QColor kCorBloqueado(232, 232, 232);
+inline const QColor kCorGradeClara(239, 239, 230);
+
+// Puts a registry form in browsing state: input controls disabled and greyed
+// (edits and memos emptied, combo boxes unselected), check boxes and tool
+// buttons disabled, "BTNOK"/"BTNCANCEL" disabled and other push buttons
+// enabled (the reverse for a tag of 2), grids enabled (tag 2: disabled).
+// The "tag" of a control is its integer property "tag"; a memo with tag 99 is
+// left alone, and so is a grid with tag 77 when editing.
+void BloqueiaCampos(QWidget* form);
+// Puts a registry form in editing state: the reverse of BloqueiaCampos, edits
+// and memos emptied.
+void LiberaCampos(QWidget* form);
+
+// The pale green of the input control that has the focus.
+inline const QColor kCorFoco(192, 220, 192);
+
+// Installed once on the application: paints the focused line edit, combo
+// box, spin box or text box in kCorFoco and gives it back its own colours
+// when it loses the focus.
+class CorDeFoco : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    static void instala();
+protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override;
+};
+
+} // namespace sicom

@@ -1,0 +1,465 @@
+// The main window (captions, side bar, status bar, one child at a time,
+// leaving, the log and portal buttons, a failed connection), the look-up
+// dialogs, and the form utilities shared by the screens.
+
+#include "app/gera_txt.h"
+#include "app/principal.h"
+#include "app/utilitarios.h"
+#include "data/basedados.h"
+#include "engine/log_erros.h"
+#include "registries/localiza_empresa.h"
+#include "registries/pesquisa.h"
+#include "registries/tabela_consulta.h"
+#include "support/gui/gui.h"
+#include "support/support.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QSpinBox>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace sicom;
+using test::espera;
+
+namespace {
+
+void escreve(const QString& caminho, const QByteArray& texto)
+{
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(texto);
+}
+
+class JanelaPrincipal : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        inst = std::make_unique<test::Instalacao>(tmp.path());
+        dm = std::make_unique<TDM>(inst->ctx);
+    }
+    void TearDown() override { delete janela.data(); }
+
+    TFRM_PRINCIPAL& abre(const ConfiguracaoApp& cfg = ConfiguracaoApp())
+    {
+        janela = new TFRM_PRINCIPAL(*dm, cfg);
+        janela->resize(1366, 768);
+        janela->show();
+        janela->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+        return *janela;
+    }
+
+    test::TempDir tmp;
+    std::unique_ptr<test::Instalacao> inst;
+    std::unique_ptr<TDM> dm;
+    test::DialogosDeTeste dlg;
+    QPointer<TFRM_PRINCIPAL> janela;
+};
+
+TEST_F(JanelaPrincipal, ShowsCaptionYearClientSideBarAndLiveClock)
+{
+    escreve(inst->root + QStringLiteral("sicomgen.ini"),
+            "[SICOMGEN]\r\nFabricante=Fabricante Exemplo Ltda.\r\nSiteFabricante=www.exemplo.com.br\r\nPortalSicom=https://portal.exemplo/sicom\r\n");
+    TFRM_PRINCIPAL& j = abre(ConfiguracaoApp::load(inst->ctx));
+    EXPECT_EQ(j.windowTitle(), QStringLiteral("KEPL 8.0 - MÓDULO GERADOR CSV   -  Versão: ") + VersaoPrograma());
+    EXPECT_EQ(VersaoPrograma().split(QLatin1Char('.')).size(), 4);
+    EXPECT_EQ(j.LbAno1->text(), QStringLiteral("- 2015 "));
+    EXPECT_EQ(j.LbAno2->text(), QStringLiteral("- 2015 "));
+    EXPECT_EQ(j.BtnSair->text(), QStringLiteral("Sair"));
+    EXPECT_EQ(j.LbTribunal->texto(), QStringLiteral("Tribunal de Contas do Estado de Minas Gerais"));
+    EXPECT_EQ(j.LbStatusAno->text(), QStringLiteral("2015"));
+    EXPECT_EQ(j.LbVersao->text(), QStringLiteral("Vrs.") + VersaoPrograma());
+    EXPECT_EQ(j.LbCliente->text(), QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOÃO"));
+    EXPECT_EQ(j.LbData->text(), QLocale(QLocale::Portuguese, QLocale::Brazil).toString(QDate::currentDate(), QLocale::LongFormat));
+    EXPECT_EQ(j.LbFabricante->text(), QStringLiteral("Fabricante Exemplo Ltda."));
+    EXPECT_EQ(j.LbSite->text(), QStringLiteral("www.exemplo.com.br"));
+    EXPECT_TRUE(dlg.mensagens.empty()) << dlg.textos().join(QLatin1Char('|')).toStdString();
+
+    // The clock pane runs by itself ("h:nn:ss").
+    const QString hora = j.LbHora->text();
+    EXPECT_TRUE(QTime::fromString(hora, QStringLiteral("H:mm:ss")).isValid()) << hora.toStdString();
+    EXPECT_TRUE(espera([&] { return j.LbHora->text() != hora; }, 3000));
+
+    // Both groups start collapsed; the registries not built yet have no button.
+    EXPECT_EQ(j.GrupoGerador->text(), QStringLiteral("Gerador"));
+    EXPECT_EQ(j.GrupoConfiguracoes->text(), QStringLiteral("Configurações"));
+    EXPECT_FALSE(j.PnGerador->isVisible());
+    EXPECT_FALSE(j.PnConfiguracoes->isVisible());
+    EXPECT_TRUE(j.PnConfiguracoes->findChildren<QPushButton*>().isEmpty());
+    j.GrupoGerador->click();
+    EXPECT_TRUE(j.PnGerador->isVisible());
+    QStringList botoes;
+    for (const QPushButton* b : j.PnGerador->findChildren<QPushButton*>())
+        botoes << b->text();
+    EXPECT_EQ(botoes, QStringList({"Gerador CSV", "Log de Erros", " Portal SICOM"}));
+
+    // " Portal SICOM" opens the configured address.
+    j.BtnPortal->click();
+    ASSERT_EQ(dlg.enderecos.size(), 1u);
+    EXPECT_EQ(dlg.enderecos[0], QUrl(QStringLiteral("https://portal.exemplo/sicom")));
+
+    // The generation screen as the maximised child, with the window at 1366x768.
+    j.BtnGeradorCSV->click();
+    ASSERT_NE(j.telaFilha(), nullptr);
+    auto* g = qobject_cast<TFRM_GERA_TXT*>(j.telaFilha());
+    ASSERT_NE(g, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(j.Mdi->subWindowList().first()->isMaximized());
+    g->ComboMunicipio->setCurrentIndex(0);
+    g->EdEntidade->setText(QStringLiteral("1"));
+    g->EdEntidade->setFocus();
+    g->ComboMes->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    test::salvaCaptura(&j, QStringLiteral("janela_principal"));
+}
+
+TEST_F(JanelaPrincipal, OneChildAtATimeAndLeavingAsksFirst)
+{
+    TFRM_PRINCIPAL& j = abre();
+    j.BtnGeradorCSV->click();
+    QPointer<QWidget> primeira = j.telaFilha();
+    ASSERT_TRUE(primeira);
+    j.BtnGeradorCSV->click();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(j.Mdi->subWindowList().size(), 1);
+    EXPECT_TRUE(primeira.isNull());   // closed and freed
+    ASSERT_NE(j.telaFilha(), nullptr);
+
+    // "Sair" with a child shown closes the child, without asking.
+    j.BtnSair->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(j.telaFilha(), nullptr);
+    EXPECT_TRUE(dlg.perguntas.empty());
+    EXPECT_TRUE(j.isVisible());
+
+    // Without one it asks; No keeps the program, Yes ends it.
+    dlg.respostas = {false, true};
+    j.BtnSair->click();
+    EXPECT_EQ(dlg.perguntas, std::vector<QString>({QStringLiteral("Atenção|Deseja Finalizar o Módulo TCE/MG?")}));
+    EXPECT_TRUE(j.isVisible());
+    j.BtnSair->click();
+    EXPECT_EQ(dlg.perguntas.size(), 2u);
+    EXPECT_FALSE(j.isVisible());
+}
+
+TEST_F(JanelaPrincipal, LogButtonPrintsTheLastLogOrSaysItIsMissing)
+{
+    TFRM_PRINCIPAL& j = abre();
+    const QString log = inst->root + QStringLiteral("ARQ2015/") + kNomeArquivoLog;
+    QFile::remove(log);
+    j.BtnLogErros->click();
+    ASSERT_EQ(dlg.mensagens.size(), 1u);
+    EXPECT_EQ(dlg.mensagens[0].m.caption, QStringLiteral("Atenção"));
+    EXPECT_EQ(dlg.mensagens[0].m.icon, UserMessage::Icon::Error);
+    EXPECT_EQ(dlg.mensagens[0].m.text, QStringLiteral("Arquivo de Log não Econtrado!"));
+    EXPECT_TRUE(dlg.relatorios.empty());
+
+    LogEntry e;
+    e.STATUS = kStatusErro;
+    e.ARQUIVO = QStringLiteral("EMP");
+    e.TIPOARQUIVO = QStringLiteral("CPF");
+    e.REGISTRO = 3;
+    e.DESCRICAO = QStringLiteral("INVÁLIDO.");
+    e.RESOLVER = QStringLiteral("CORRIGIR.");
+    e.DATA = QDate(2015, 2, 5);
+    e.HORA = QTime(10, 30);
+    ASSERT_TRUE(salvaXml(log, {e, e}));
+    j.BtnLogErros->click();
+    ASSERT_EQ(dlg.relatorios.size(), 1u);
+    EXPECT_EQ(dlg.relatorios[0].entradas.size(), 2u);
+    EXPECT_EQ(dlg.relatorios[0].cnpj, QStringLiteral("18.301.002/0001-86"));
+
+    // A file that is not a log says so, and nothing else happens.
+    escreve(log, "isto não é um log");
+    j.BtnLogErros->click();
+    EXPECT_EQ(dlg.relatorios.size(), 1u);
+    EXPECT_EQ(dlg.mensagens.size(), 2u);
+}
+
+TEST_F(JanelaPrincipal, AFailedConnectionIsOneBoxAndTheWindowStays)
+{
+    test::TempDir vazio;
+    escreve(vazio.file(QStringLiteral("kepl.ini")), "[KEPL]\r\nAno=2015\r\nCaminho_Base_Dados=/nao/existe/\r\n");
+    config::ConfigContext ctx;
+    ctx.programDir = vazio.path() + QStringLiteral("/");
+    ctx.appData = QString();
+    dm = std::make_unique<TDM>(ctx);
+    TFRM_PRINCIPAL& j = abre();
+    ASSERT_EQ(dlg.mensagens.size(), 1u) << dlg.textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dlg.mensagens[0].m.text, QStringLiteral("Não foi possível efetuar a conexão com a base de dados"));
+    EXPECT_TRUE(dlg.mensagens[0].detalhe.contains(QStringLiteral("KEPL2015.FDB"))) << dlg.mensagens[0].detalhe.toStdString();
+    EXPECT_TRUE(j.isVisible());
+    EXPECT_FALSE(encerramentoPedido());
+    EXPECT_TRUE(j.LbCliente->text().isEmpty());
+}
+
+// ---------------------------------------------------------------- look-up dialogs
+
+class Pesquisas : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        inst = std::make_unique<test::Instalacao>(tmp.path());
+        db::Connection c = inst->conecta();
+        const char* const nomes[] = {"SERVIÇO AUTÔNOMO DE ÁGUA", "CÂMARA MUNICIPAL", "ABADIA PREVIDÊNCIA", "SAÚDE FUNDO",
+                                     "ASSOCIAÇÃO D'ÁGUA"};
+        int n = 2;
+        for (const char* nome : nomes)
+            c.execute(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CGC) VALUES (?, ?, 2, '')"), {n++, QString::fromUtf8(nome)});
+        c.execute(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CGC) VALUES (12, 'OUTRA 12', 2, '')"));
+        dm = std::make_unique<TDM>(inst->ctx);
+    }
+    test::TempDir tmp;
+    std::unique_ptr<test::Instalacao> inst;
+    std::unique_ptr<TDM> dm;
+    test::DialogosDeTeste dlg;
+};
+
+QStringList colunaDaGrade(QTableView* g, int c)
+{
+    QStringList r;
+    for (int i = 0; i < g->model()->rowCount(); ++i)
+        r << g->model()->index(i, c).data().toString();
+    return r;
+}
+
+TEST_F(Pesquisas, EntitySearchOrdersJumpsByInitialAndReturnsTheChoice)
+{
+    TFrmLocalizaEmpresa f(*dm);
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Contas (") + VersaoPrograma() + QStringLiteral(")"));
+    EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("LbTitulo"))->text(), QStringLiteral("   PESQUISA DE ENTIDADES"));
+    EXPECT_EQ(f.findChild<QPushButton*>(QStringLiteral("BtnConfirma"))->text(), QStringLiteral("&Confirmar"));
+    EXPECT_EQ(f.findChild<QPushButton*>(QStringLiteral("BtnCancela"))->text(), QStringLiteral("Cancela&r"));
+    ASSERT_TRUE(f.carrega());
+    f.show();
+    QTableView* g = f.grade();
+    EXPECT_EQ(colunaDaGrade(g, 1).first(), QStringLiteral("ABADIA PREVIDÊNCIA"));
+    // Positioned on the entity of the client record (the one with its CNPJ).
+    EXPECT_EQ(f.escolhida()->empresa, QStringLiteral("1"));
+    EXPECT_EQ(f.escolhida()->nome, QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOÃO"));
+
+    // One key, one jump: "S" then "A" lands on the first name with "A".
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_S);
+    EXPECT_EQ(f.escolhida()->nome, QStringLiteral("SAÚDE FUNDO"));
+    QTest::keyClick(g, Qt::Key_A);
+    EXPECT_EQ(f.escolhida()->nome, QStringLiteral("ABADIA PREVIDÊNCIA"));
+    QTest::keyClick(g, Qt::Key_C);
+    EXPECT_EQ(f.escolhida()->nome, QStringLiteral("CÂMARA MUNICIPAL"));
+
+    // The rows come by name: a click on its title turns them; on the code, by code.
+    QHeaderView* h = g->horizontalHeader();
+    emit h->sectionClicked(1);
+    EXPECT_EQ(colunaDaGrade(g, 1).first(), QStringLiteral("SERVIÇO AUTÔNOMO DE ÁGUA"));
+    EXPECT_EQ(g->currentIndex().row(), 0);
+    emit h->sectionClicked(0);
+    EXPECT_EQ(colunaDaGrade(g, 0), QStringList({"1", "2", "3", "4", "5", "6", "12"}));
+
+    // Enter confirms with the current row.
+    g->setCurrentIndex(g->model()->index(2, 1));
+    QTest::keyClick(g, Qt::Key_Return);
+    EXPECT_EQ(f.result(), int(QDialog::Accepted));
+    EXPECT_EQ(f.escolhida()->empresa, QStringLiteral("3"));
+
+    // Asked for an entity, it starts there.
+    TFrmLocalizaEmpresa f2(*dm);
+    ASSERT_TRUE(f2.carrega(QStringLiteral("5")));
+    EXPECT_EQ(f2.escolhida()->nome, QStringLiteral("SAÚDE FUNDO"));
+}
+
+TEST_F(Pesquisas, GenericSearchFiltersInMemoryByTheColumnOfTheSelectedCell)
+{
+    TFrmPesquisa f(*dm, QStringLiteral("Pesquisar Entidades"), QStringLiteral("select EMPRESA, NOME from TABEMPRESA order by EMPRESA"));
+    f.show();   // the query opens with the dialog
+    EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("LbTitulo"))->text(), QStringLiteral("Pesquisar Entidades"));
+    EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("LbDica"))->text(),
+              QStringLiteral("Digite abaixo para Filtrar... (Para pesquisar outras colunas basta clicar na coluna desejada e digitar)"));
+    EXPECT_EQ(f.linhasVisiveis(), 7);
+    EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("LbPesquisando"))->text(), QStringLiteral("Pesquisando por EMPRESA"));
+
+    QLineEdit* filtro = f.caixaFiltro();
+    // The code column is an integer: digits only, matched exactly.
+    QTest::keyClicks(filtro, QStringLiteral("12"));
+    EXPECT_EQ(f.linhasVisiveis(), 1);
+    QTest::keyClicks(filtro, QStringLiteral("a"));
+    ASSERT_EQ(dlg.mensagens.size(), 1u);
+    EXPECT_EQ(dlg.mensagens[0].m.text,
+              QStringLiteral("A Pesquisa por EMPRESA aceita somente números! Clique na coluna que deseja pesquisar !"));
+    EXPECT_EQ(f.filtroAtual(), QStringLiteral("12"));   // the previous filter stays
+    EXPECT_EQ(f.linhasVisiveis(), 1);
+    filtro->clear();
+    QTest::keyClick(filtro, Qt::Key_Backspace);
+    emit filtro->textEdited(QString());
+    EXPECT_EQ(f.linhasVisiveis(), 7);
+
+    // Another column: a click on a cell of it; the text is looked for anywhere, any case.
+    f.grade()->setCurrentIndex(f.grade()->model()->index(0, 1));
+    EXPECT_EQ(f.colunaFiltro(), QStringLiteral("NOME"));
+    EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("LbPesquisando"))->text(), QStringLiteral("Pesquisando por NOME"));
+    struct Caso {
+        const char* texto;
+        int linhas;
+    } casos[] = {{"água", 2}, {"MUNICIPAL", 2}, {"d'á", 1}, {"'", 1}, {"%", 0}, {"zzz", 0}, {"", 7}};
+    for (const Caso& c : casos) {
+        filtro->setText(QString::fromUtf8(c.texto));
+        emit filtro->textEdited(filtro->text());
+        EXPECT_EQ(f.linhasVisiveis(), c.linhas) << c.texto;
+    }
+    filtro->setText(QStringLiteral("câmara"));
+    emit filtro->textEdited(filtro->text());
+    f.grade()->setCurrentIndex(f.grade()->model()->index(0, 1));
+    const auto r = f.resultado();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->value(QStringLiteral("EMPRESA")), QStringLiteral("3"));
+    EXPECT_EQ(r->value(QStringLiteral("NOME")), QStringLiteral("CÂMARA MUNICIPAL"));
+    EXPECT_EQ(dlg.mensagens.size(), 1u);
+}
+
+// ---------------------------------------------------------------- form utilities
+
+TEST(Utilitarios, OrdenaGradeStartsAscendingThenAlternates)
+{
+    QStandardItemModel m(0, 2);
+    for (const auto& [a, b] : std::vector<std::pair<int, const char*>>{{3, "C"}, {1, "A"}, {2, "B"}}) {
+        auto* i = new QStandardItem;
+        i->setData(a, Qt::DisplayRole);
+        m.appendRow({i, new QStandardItem(QString::fromLatin1(b))});
+    }
+    QSortFilterProxyModel p;
+    p.setSourceModel(&m);
+    QTableView v;
+    v.setModel(&p);
+    auto primeiro = [&](int c) { return p.index(0, c).data().toString(); };
+    OrdenaGrade(&v, 0);
+    EXPECT_EQ(primeiro(0), QStringLiteral("1"));
+    OrdenaGrade(&v, 0);
+    EXPECT_EQ(primeiro(0), QStringLiteral("3"));
+    OrdenaGrade(&v, 0);
+    EXPECT_EQ(primeiro(0), QStringLiteral("1"));
+    OrdenaGrade(&v, 1);
+    EXPECT_EQ(primeiro(1), QStringLiteral("A"));
+    EXPECT_EQ(v.currentIndex().row(), 0);
+    EXPECT_EQ(v.horizontalHeader()->sortIndicatorSection(), 1);
+
+    // A grid whose rows come ordered by a column turns them on the first click.
+    QTableView v2;
+    QSortFilterProxyModel p2;
+    p2.setSourceModel(&m);
+    v2.setModel(&p2);
+    v2.setProperty("colunaOrdenada", 1);
+    OrdenaGrade(&v2, 1);
+    EXPECT_EQ(p2.index(0, 1).data().toString(), QStringLiteral("C"));
+}
+
+TEST(Utilitarios, BloqueiaAndLiberaCamposFollowTheTagsAndButtonNames)
+{
+    QWidget form;
+    auto* l = new QVBoxLayout(&form);
+    auto add = [&](QWidget* w, const char* nome, int tag = 0) {
+        w->setObjectName(QString::fromLatin1(nome));
+        if (tag)
+            w->setProperty("tag", tag);
+        l->addWidget(w);
+        return w;
+    };
+    auto* edit = static_cast<QLineEdit*>(add(new QLineEdit(QStringLiteral("texto")), "edit"));
+    auto* memo = static_cast<QPlainTextEdit*>(add(new QPlainTextEdit(QStringLiteral("memo")), "memo"));
+    auto* memo99 = static_cast<QPlainTextEdit*>(add(new QPlainTextEdit(QStringLiteral("fica")), "memo99", 99));
+    auto* combo = static_cast<QComboBox*>(add(new QComboBox, "combo"));
+    combo->addItems({QStringLiteral("a"), QStringLiteral("b")});
+    combo->setCurrentIndex(1);
+    auto* spin = add(new QSpinBox, "spin");
+    auto* data = add(new QDateEdit, "data");
+    auto* check = add(new QCheckBox, "check");
+    auto* tool = add(new QToolButton, "tool");
+    auto* ok = add(new QPushButton, "BtnOk");
+    auto* cancel = add(new QPushButton, "BtnCancel");
+    auto* ok2 = add(new QPushButton, "BtnOK", 2);
+    auto* novo = add(new QPushButton, "BtnNovo");
+    auto* novo2 = add(new QPushButton, "BtnNovo2", 2);
+    auto* grade = add(new QTableView, "grade");
+    auto* grade2 = add(new QTableView, "grade2", 2);
+    auto* grade55 = add(new QTableView, "grade55", 55);
+    auto* grade77 = add(new QTableView, "grade77", 77);
+    const QColor botao = QApplication::palette().color(QPalette::Button);
+
+    struct Estado {
+        QWidget* w;
+        bool navegando, editando;
+    } estados[] = {
+        {edit, false, true},  {combo, false, true}, {spin, false, true},  {data, false, true},   {check, false, true},
+        {tool, false, true},  {ok, false, true},    {cancel, false, true}, {ok2, true, false},   {novo, true, false},
+        {novo2, false, true}, {grade, true, false}, {grade2, false, true}, {grade55, true, false},
+    };
+    BloqueiaCampos(&form);
+    for (const Estado& e : estados)
+        EXPECT_EQ(e.w->isEnabled(), e.navegando) << e.w->objectName().toStdString();
+    EXPECT_TRUE(edit->text().isEmpty());
+    EXPECT_TRUE(memo->toPlainText().isEmpty());
+    EXPECT_EQ(memo99->toPlainText(), QStringLiteral("fica"));
+    EXPECT_EQ(combo->currentIndex(), -1);
+    EXPECT_EQ(edit->palette().color(QPalette::Base), kCorBloqueado);
+    EXPECT_EQ(grade->palette().color(QPalette::Base), kCorGradeClara);
+    EXPECT_EQ(grade2->palette().color(QPalette::Base), botao);
+    EXPECT_EQ(grade55->palette().color(QPalette::Base), botao);
+    const bool grade77Antes = grade77->isEnabled();
+
+    edit->setText(QStringLiteral("x"));
+    LiberaCampos(&form);
+    for (const Estado& e : estados)
+        EXPECT_EQ(e.w->isEnabled(), e.editando) << e.w->objectName().toStdString();
+    EXPECT_TRUE(edit->text().isEmpty());
+    EXPECT_EQ(edit->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Base));
+    EXPECT_EQ(grade2->palette().color(QPalette::Base), kCorGradeClara);
+    EXPECT_EQ(grade->palette().color(QPalette::Base), botao);
+    EXPECT_EQ(grade55->palette().color(QPalette::Base), kCorGradeClara);
+    EXPECT_EQ(grade77->isEnabled(), grade77Antes);   // left alone while editing
+    EXPECT_EQ(memo99->toPlainText(), QStringLiteral("fica"));
+}
+
+TEST(Utilitarios, TheFocusedInputIsPaintedPaleGreenAndGetsItsColourBack)
+{
+    QWidget w;
+    auto* l = new QVBoxLayout(&w);
+    auto* a = new QLineEdit;
+    auto* b = new QComboBox;
+    b->setEditable(true);
+    auto* c = new QPushButton(QStringLiteral("botão"));
+    l->addWidget(a);
+    l->addWidget(b);
+    l->addWidget(c);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    c->setFocus();
+    const QColor normal = a->palette().color(QPalette::Base);
+    EXPECT_NE(normal, kCorFoco);
+    a->setFocus();
+    EXPECT_EQ(a->palette().color(QPalette::Base), kCorFoco);
+    b->setFocus();
+    EXPECT_EQ(a->palette().color(QPalette::Base), normal);
+    EXPECT_EQ(b->palette().color(QPalette::Base), kCorFoco);
+    c->setFocus();
+    EXPECT_EQ(b->palette().color(QPalette::Base), normal);
+    EXPECT_NE(c->palette().color(QPalette::Button), kCorFoco);
+}
+
+} // namespace
