@@ -797,12 +797,8 @@ private:
             m_.subPayments.push_back(sp);
             m_.subOrders.push_back({o.ordpg, i.commitment, i.numsub, o.date});
 
-            std::int64_t net = i.gross;
-            const int base = c.empresa == 1 ? 801 : 851;
-            for (const auto& [kind, value] : withholdings(c, i.gross, o.payroll)) {
-                if (value <= 0)
-                    continue;
-                m_.withholdings.push_back({i.commitment, i.numsub, base + kind, value, o.date});
+            // One row of the payment split: a withholding or a part paid by one document.
+            auto reparte = [&](std::int64_t valor, const QString& cheqn, int tipoDoc) {
                 Apportionment a;
                 a.codigo = ++rateio;
                 a.ordpg = o.ordpg;
@@ -811,10 +807,19 @@ private:
                 a.empresa = o.empresa;
                 a.conta = i.conta;
                 a.dtlan = o.date;
-                a.valor = value;
-                a.cheqn = QStringLiteral("DESCONTO");
+                a.valor = valor;
+                a.cheqn = cheqn;
+                a.tipoDoc = tipoDoc;
                 m_.apportionments.push_back(a);
                 o.rows.push_back(a);
+            };
+            std::int64_t net = i.gross;
+            const int base = c.empresa == 1 ? 801 : 851;
+            for (const auto& [kind, value] : withholdings(c, i.gross, o.payroll)) {
+                if (value <= 0)
+                    continue;
+                m_.withholdings.push_back({i.commitment, i.numsub, base + kind, value, o.date});
+                reparte(value, QStringLiteral("DESCONTO"), 0);
                 net -= value;
             }
             const std::vector<Doc>& docs = docsOf[i.conta];
@@ -822,19 +827,7 @@ private:
             for (std::size_t k = 0; k < docs.size(); ++k) {
                 const std::int64_t part = k + 1 == docs.size() ? left : net / std::int64_t(docs.size());
                 left -= part;
-                Apportionment a;
-                a.codigo = ++rateio;
-                a.ordpg = o.ordpg;
-                a.commitment = i.commitment;
-                a.numsub = i.numsub;
-                a.empresa = o.empresa;
-                a.conta = i.conta;
-                a.dtlan = o.date;
-                a.valor = part;
-                a.cheqn = docs[k].cheqn;
-                a.tipoDoc = docs[k].tipo;
-                m_.apportionments.push_back(a);
-                o.rows.push_back(a);
+                reparte(part, docs[k].cheqn, docs[k].tipo);
                 perDoc[{i.conta, int(k)}] += part;
             }
         }

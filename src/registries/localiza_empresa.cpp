@@ -39,15 +39,7 @@ TFrmLocalizaEmpresa::TFrmLocalizaEmpresa(TDM& dm, QWidget* parent) : QDialog(par
     ordem_->setSortRole(TabelaConsulta::PapelValor);
     ordem_->setSortCaseSensitivity(Qt::CaseInsensitive);
 
-    GridEmpresas = new QTableView(this);
-    GridEmpresas->setObjectName(QStringLiteral("GridEmpresas"));
-    GridEmpresas->setModel(ordem_);
-    GridEmpresas->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridEmpresas->setSelectionMode(QAbstractItemView::SingleSelection);
-    GridEmpresas->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridEmpresas->setAlternatingRowColors(true);
-    GridEmpresas->verticalHeader()->hide();
-    GridEmpresas->horizontalHeader()->setStretchLastSection(true);
+    GridEmpresas = criaGradeConsulta(QStringLiteral("GridEmpresas"), ordem_, this);
     GridEmpresas->horizontalHeader()->setSectionsClickable(true);
     // The rows come ordered by name: a first click on it turns the order.
     GridEmpresas->setProperty("colunaOrdenada", kColNome);

@@ -85,15 +85,7 @@ TFrmPesquisa::TFrmPesquisa(TDM& dm, const QString& titulo, const QString& sql, Q
     filtro_->setSortRole(TabelaConsulta::PapelValor);
     filtro_->setSortCaseSensitivity(Qt::CaseInsensitive);
 
-    GridPesquisa = new QTableView(this);
-    GridPesquisa->setObjectName(QStringLiteral("GridPesquisa"));
-    GridPesquisa->setModel(filtro_);
-    GridPesquisa->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridPesquisa->setSelectionMode(QAbstractItemView::SingleSelection);
-    GridPesquisa->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridPesquisa->setAlternatingRowColors(true);
-    GridPesquisa->verticalHeader()->hide();
-    GridPesquisa->horizontalHeader()->setStretchLastSection(true);
+    GridPesquisa = criaGradeConsulta(QStringLiteral("GridPesquisa"), filtro_, this);
     connect(GridPesquisa, &QTableView::doubleClicked, this, [this] {
         if (resultado())
             accept();

@@ -1,5 +1,7 @@
 #include "registries/tabela_consulta.h"
 
+#include <QHeaderView>
+
 namespace sicom {
 
 void TabelaConsulta::carrega(db::ResultSet& rs)
@@ -122,6 +124,20 @@ QVariant TabelaConsulta::headerData(int secao, Qt::Orientation orientacao, int p
     if (orientacao == Qt::Horizontal && papel == Qt::DisplayRole && secao >= 0 && secao < colunas_.size())
         return secao < titulos_.size() && !titulos_[secao].isEmpty() ? titulos_[secao] : colunas_[secao];
     return QAbstractTableModel::headerData(secao, orientacao, papel);
+}
+
+QTableView* criaGradeConsulta(const QString& nome, QAbstractItemModel* modelo, QWidget* pai)
+{
+    auto* grade = new QTableView(pai);
+    grade->setObjectName(nome);
+    grade->setModel(modelo);
+    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->setAlternatingRowColors(true);
+    grade->verticalHeader()->hide();
+    grade->horizontalHeader()->setStretchLastSection(true);
+    return grade;
 }
 
 } // namespace sicom

@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <QTableView>
 
 #include <vector>
 
@@ -45,5 +46,9 @@ private:
     std::vector<bool> inteira_;
     std::vector<std::vector<Celula>> linhas_;
 };
+
+// A read-only grid of look-up rows: whole rows selected one at a time,
+// alternating colours, no row numbers, the last column stretched.
+QTableView* criaGradeConsulta(const QString& nome, QAbstractItemModel* modelo, QWidget* pai);
 
 } // namespace sicom
