@@ -52,6 +52,17 @@ UserMessage atencao(const QString& texto, UserMessage::Icon icone = UserMessage:
     return {QStringLiteral("Atenção"), icone, texto, false};
 }
 
+// A refused check: its box and the control that takes the focus.
+std::optional<ResultadoExecucao> recusa(const QString& texto, const QString& controle,
+                                        UserMessage::Icon icone = UserMessage::Icon::Information)
+{
+    ResultadoExecucao r;
+    r.estado = ResultadoExecucao::Recusado;
+    r.mensagem = atencao(texto, icone);
+    r.controle = controle;
+    return r;
+}
+
 QString tamanhoKb(qint64 bytes)
 {
     // Three decimals of Kb (rounded), decimal comma, no grouping.
@@ -388,13 +399,6 @@ QString MotorGeracao::pastaLog() const
 
 std::optional<ResultadoExecucao> MotorGeracao::verifica(const ParametrosExecucao& p)
 {
-    auto recusa = [](const QString& texto, const QString& controle, UserMessage::Icon icone = UserMessage::Icon::Information) {
-        ResultadoExecucao r;
-        r.estado = ResultadoExecucao::Recusado;
-        r.mensagem = atencao(texto, icone);
-        r.controle = controle;
-        return std::optional<ResultadoExecucao>(r);
-    };
     if (!tipoGeracao(p.tipo))
         return recusa(QStringLiteral("Selecione pelo menos um Tipo de Geração."), QStringLiteral("tipo"));
     if (p.municipio.trimmed().isEmpty())
@@ -405,6 +409,25 @@ std::optional<ResultadoExecucao> MotorGeracao::verifica(const ParametrosExecucao
         return recusa(QStringLiteral("Local onde o Arquivo será gerado Inexistente!"), QStringLiteral("pasta"), UserMessage::Icon::Warning);
     if (p.entidade.trimmed().isEmpty())
         return recusa(QStringLiteral("Escolha uma Entidade Contábil!"), QStringLiteral("entidade"));
+    return std::nullopt;
+}
+
+std::optional<ResultadoExecucao> MotorGeracao::verificaPeriodo(const ParametrosExecucao& p)
+{
+    if (tipoGeracao(p.tipo)->exigeMes) {
+        if (p.mes < 0 || p.mes >= itensMes().size())
+            return recusa(QStringLiteral("Escolha o Mês de Referência!"), QStringLiteral("mes"));
+        return std::nullopt;
+    }
+    // Planning instruments: the LRF reports depend on the population.
+    const Cliente cliente = dm_.CdsCliente();
+    if (cliente.HABITANTES <= 0)
+        return recusa(QStringLiteral("Informe o nº de Habitantes do Município em Configurações / Entidades"), QStringLiteral("entidade"));
+    if (cliente.HABITANTES <= 49999) {
+        if (tipoLrfDoIndice(p.lrf) == 0)
+            return recusa(QStringLiteral("Selecione o Relatório LRF"), QStringLiteral("lrf"));
+        sessao_.TipoLRF = tipoLrfDoIndice(p.lrf);
+    }
     return std::nullopt;
 }
 
@@ -444,19 +467,14 @@ ResultadoExecucao MotorGeracao::executa(const ParametrosExecucao& p)
             salvaParametros(p);
 
         // 6-8. Checks.
-        if (auto recusa = verifica(p))
-            return *recusa;
+        if (auto recusada = verifica(p))
+            return *recusada;
         const RemittanceKind& tipo = *tipoGeracao(p.tipo);
 
         bool numero = false;
         sessao_.CodEntidade = p.entidade.trimmed().toInt(&numero);
-        if (!numero) {
-            ResultadoExecucao recusa;
-            recusa.estado = ResultadoExecucao::Recusado;
-            recusa.mensagem = atencao(QStringLiteral("Entidade Contábil inválida: ") + p.entidade);
-            recusa.controle = QStringLiteral("entidade");
-            return recusa;
-        }
+        if (!numero)
+            return *recusa(QStringLiteral("Entidade Contábil inválida: ") + p.entidade, QStringLiteral("entidade"));
         {
             db::ResultSet ent = conexao().query(QStringLiteral("select * from tabempresa where empresa = ?"), {sessao_.CodEntidade});
             const bool ha = ent.next();
@@ -466,33 +484,8 @@ ResultadoExecucao MotorGeracao::executa(const ParametrosExecucao& p)
             sessao_.EdtOrgao = CodigoDoisDigitos(ha ? ent["CODIGO_ORG"].toText() : QString());
             sessao_.EdtUnidade = CodigoDoisDigitos(ha ? ent["COD_UNID"].toText() : QString());
         }
-        if (tipo.exigeMes) {
-            if (p.mes < 0 || p.mes >= itensMes().size())
-                return *[&] {
-                    ResultadoExecucao recusa;
-                    recusa.estado = ResultadoExecucao::Recusado;
-                    recusa.mensagem = atencao(QStringLiteral("Escolha o Mês de Referência!"));
-                    recusa.controle = QStringLiteral("mes");
-                    return std::optional<ResultadoExecucao>(recusa);
-                }();
-        } else {
-            const Cliente cliente = dm_.CdsCliente();
-            ResultadoExecucao recusa;
-            recusa.estado = ResultadoExecucao::Recusado;
-            if (cliente.HABITANTES <= 0) {
-                recusa.mensagem = atencao(QStringLiteral("Informe o nº de Habitantes do Município em Configurações / Entidades"));
-                recusa.controle = QStringLiteral("entidade");
-                return recusa;
-            }
-            if (cliente.HABITANTES <= 49999) {
-                if (tipoLrfDoIndice(p.lrf) == 0) {
-                    recusa.mensagem = atencao(QStringLiteral("Selecione o Relatório LRF"));
-                    recusa.controle = QStringLiteral("lrf");
-                    return recusa;
-                }
-                sessao_.TipoLRF = tipoLrfDoIndice(p.lrf);
-            }
-        }
+        if (auto recusada = verificaPeriodo(p))
+            return *recusada;
 
         // 9-12. The run starts.
         cancelado_ = false;

@@ -174,6 +174,7 @@ private:
     void montaChecklist(const ParametrosExecucao& p);
     void preparaBanco();
     std::optional<ResultadoExecucao> verifica(const ParametrosExecucao& p);
+    std::optional<ResultadoExecucao> verificaPeriodo(const ParametrosExecucao& p);
     void calculaSessao(const ParametrosExecucao& p);
     void salvaParametros(const ParametrosExecucao& p);
     void descartaArquivoAberto();
