@@ -64,10 +64,12 @@ TEST(DemoMonth, EveryRecordTypeKeepsItsFieldCount)
             }
         }
         // The big files of the prefeitura carry the month's movements.
-        if (entidade == 1)
-            for (const LinhaArquivo& l : r.arquivos)
+        if (entidade == 1) {
+            for (const LinhaArquivo& l : r.arquivos) {
                 if (QStringList{"EMP.CSV", "LQD.CSV", "OPS.CSV"}.contains(l.arquivo))
                     EXPECT_GT(l.linhas, 1000) << l.arquivo.toStdString();
+            }
+        }
     }
 }
 
