@@ -271,8 +271,6 @@ struct InputMessage {
     }
 };
 
-QString sqlText(const QString& sql) { return sql; }
-
 } // namespace
 
 // ---------------------------------------------------------------- texts
@@ -665,7 +663,6 @@ struct Statement::Impl {
     std::shared_ptr<Tra> tra;
     std::shared_ptr<IStatement> stmt;
     std::shared_ptr<IMessageMetadata> inMeta, outMeta;
-    bool hasCursor = false;
     InputMessage input;
 };
 
@@ -730,12 +727,11 @@ Statement Transaction::prepare(const QString& sql)
     auto s = std::make_unique<Statement::Impl>();
     s->tra = d->tra;
     guarded([&](ThrowStatusWrapper& st) {
-        const QByteArray text = toCp1252Lossy(sqlText(sql));
+        const QByteArray text = toCp1252Lossy(sql);
         s->stmt = share(d->tra->att->att->prepare(&st, d->tra->tra, unsigned(text.size()), text.constData(), SQL_DIALECT_V6,
                                                   IStatement::PREPARE_PREFETCH_METADATA));
         s->inMeta = share(s->stmt->getInputMetadata(&st));
         s->outMeta = share(s->stmt->getOutputMetadata(&st));
-        s->hasCursor = (s->stmt->getFlags(&st) & IStatement::FLAG_HAS_CURSOR) != 0;
     });
     return Statement(std::move(s));
 }
