@@ -95,24 +95,56 @@ void writeRegisters(Writer& w, const Model& m)
                          pm.endereco, pm.bairro, m.municipio, "MG", pm.cep, pm.fone, m.habitantes, "S", "N"};
              });
 
-    w.insert(QStringLiteral("TABEMPRESA"),
-             cols("EMPRESA,NOME,TIPO,CGC,ENDERECO,BAIRRO,CEP,FONE,EMAIL_EMPRESA,CODAUDESP,CODIGO_ORG,COD_UNID,"
-                  "CONTEMPLA_MG,PERC_MG,NOME_GESTOR,CPF_GESTOR,RG_GESTOR,RG_EMISSOR_GESTOR,END_GESTOR,BAIRRO_GESTOR,"
-                  "CIDADE_GESTOR,UF_GESTOR,CEP_GESTOR,FONE_GESTOR,EMAIL_GESTOR,CARGO_GESTOR,INIMANDATO_GESTOR,"
-                  "FIMMANDATO_GESTOR,NOME_CONT,CPF_CONT,RG_CONT,RG_EMISSOR_CONT,CRC_CONT,CRC_CONT_UF,EMAIL_CONT,"
-                  "NOME_TESOU,CPF_TESOU,RG_TESOU,RG_EMISSOR_TESOU,NOME_ORDENA,CPF_ORDENA,RG_ORDENA,RG_EMISSOR_ORDENA,"
-                  "CARGO_ORDENA"),
-             m.entities, [&](const Entity& e) -> Params {
-                 return {e.empresa, e.nome, e.tipo, e.cgc, e.endereco, e.bairro, e.cep, e.fone, text(e.email),
-                         e.codAudesp, e.codigoOrg, e.codUnid, e.empresa == 1 ? "1" : "2",
-                         money(e.empresa == 1 ? 2500 : 0), e.gestor.nome, e.gestor.cpf, e.gestor.rg,
-                         e.gestor.orgaoExp, e.gestor.endereco, e.gestor.bairro, m.municipio, "MG", e.gestor.cep,
-                         e.gestor.fone, e.gestor.email, e.cargoGestor, QDate(2013, 1, 1), QDate(2016, 12, 31),
-                         e.contador.nome, e.contador.cpf, e.contador.rg, e.contador.orgaoExp, e.crcContador, "MG",
-                         e.contador.email, e.tesoureiro.nome, e.tesoureiro.cpf, e.tesoureiro.rg,
-                         e.tesoureiro.orgaoExp, e.ordenador.nome, e.ordenador.cpf, e.ordenador.rg,
-                         e.ordenador.orgaoExp, e.cargoOrdenador};
-             });
+    // The entity with its six person groups, every field filled.
+    auto entityRow = [&](const Entity& e, QStringList& columns) -> Params {
+        columns = cols("EMPRESA,NOME,TIPO,CGC,ENDERECO,BAIRRO,CEP,FONE,EMAIL_EMPRESA,CODAUDESP,CODIGO_ORG,COD_UNID,"
+                       "CONTEMPLA_MG,PERC_MG,CRC_CONT,CRC_CONT_UF,MATR_ORDENA");
+        Params v = {e.empresa, e.nome, e.tipo, e.cgc, e.endereco, e.bairro, e.cep, e.fone, text(e.email),
+                    e.codAudesp, e.codigoOrg, e.codUnid, e.empresa == 1 ? "1" : "2", money(e.empresa == 1 ? 2500 : 0),
+                    e.crcContador, "MG", e.matrOrdenador};
+        struct Group { const EntityPerson* g; const char* suffix; const char* term; const char* cargo; bool cityUf, filiation; };
+        const Group groups[] = {
+            {&e.grupoGestor, "GESTOR", "GESTOR", "CARGO_GESTOR", true, false},
+            {&e.grupoAutoridade, "AUTORID", "AUTORIDADE", "CARGO_AUTORID", true, true},
+            {&e.grupoContador, "CONT", "CONTADOR", "CARGO_CONTADOR", false, true},
+            {&e.grupoTesoureiro, "TESOU", "TESOUREIRO", "CARGO_TESOU", false, true},
+            {&e.grupoOrdenador, "ORDENA", "ORDENADOR", "CARGO_ORDENA", false, true},
+            {&e.grupoFinancas, "FINAN", "FINANCAS", "CARGO_FINAN", false, true},
+        };
+        for (const Group& g : groups) {
+            const Person& p = g.g->p;
+            const QString s = QString::fromLatin1(g.suffix), t = QString::fromLatin1(g.term);
+            auto add = [&](const QString& column, const Param& value) {
+                columns << column;
+                v.push_back(value);
+            };
+            add(QStringLiteral("NOME_") + s, p.nome);
+            add(QStringLiteral("CPF_") + s, p.cpf);
+            add(QStringLiteral("RG_") + s, p.rg);
+            add(QStringLiteral("RG_EMISSOR_") + s, p.orgaoExp);
+            add(QStringLiteral("END_") + s, p.endereco);
+            add(QStringLiteral("BAIRRO_") + s, p.bairro);
+            if (g.cityUf) {
+                add(QStringLiteral("CIDADE_") + s, m.municipio);
+                add(QStringLiteral("UF_") + s, "MG");
+            }
+            add(QStringLiteral("CEP_") + s, p.cep);
+            add(QStringLiteral("FONE_") + s, p.fone);
+            if (g.filiation)
+                add(QStringLiteral("FILIACAO_") + s, text(p.filiacao));
+            add(QStringLiteral("EMAIL_") + s, p.email);
+            add(QString::fromLatin1(g.cargo), g.g->cargo);
+            add(QStringLiteral("INIMANDATO_") + t, g.g->inicio);
+            add(QStringLiteral("FIMMANDATO_") + t, g.g->fim);
+        }
+        return v;
+    };
+    QStringList entityColumns;
+    entityRow(pm, entityColumns);
+    w.insert(QStringLiteral("TABEMPRESA"), entityColumns, m.entities, [&](const Entity& e) {
+        QStringList unused;
+        return entityRow(e, unused);
+    });
 
     struct Cfg { const char* modulo; const char* parametro; const char* descricao; const char* valor; const char* tipo; const char* validos; };
     const std::vector<Cfg> config = {
@@ -127,13 +159,13 @@ void writeRegisters(Writer& w, const Model& m)
 
     w.insert(QStringLiteral("RESPONSAVEIS"),
              cols("EMPRESA,CODIGO,NOME,CARGO,RG,ORGAO_EXP,CPF,ENDERECO,NUMERO,BAIRRO,MUNICIPIO,ESTADO,CEP,DDDFONE,"
-                  "FONE,DATA_INICIO,DATA_FIM,EMAIL,ATIVO,TIPO_RELAT,CRC,UF_CRC,PROVIMENTO,DATA_ALTERA"),
+                  "FONE,FILIACAO,DATA_INICIO,DATA_FIM,EMAIL,ATIVO,TIPO_RELAT,CRC,UF_CRC,PROVIMENTO,DATA_ALTERA"),
              m.responsibles, [&](const Responsible& r) -> Params {
                  const QString fone = onlyDigits(r.p.fone);
                  return {r.empresa, r.codigo, r.p.nome, r.cargo, r.p.rg, r.p.orgaoExp, r.p.cpf,
                          r.p.endereco.section(QLatin1Char(','), 0, 0), r.p.endereco.section(QLatin1Char(','), 1).trimmed(),
                          r.p.bairro, m.municipio, "MG", onlyDigits(r.p.cep), fone.left(2), fone.mid(2).right(8),
-                         r.inicio, r.fim, r.p.email, "S", r.tipoRelat, text(r.crc), text(r.ufCrc), r.provimento,
+                         text(r.p.filiacao.left(40)), r.inicio, r.fim, r.p.email, "S", r.tipoRelat, text(r.crc), text(r.ufCrc), r.provimento,
                          QDate(m.ano, 1, 5)};
              });
 

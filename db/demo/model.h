@@ -40,7 +40,15 @@ private:
 };
 
 struct Person {
-    QString nome, cpf, rg, orgaoExp, endereco, bairro, cep, fone, email;
+    QString nome, cpf, rg, orgaoExp, endereco, bairro, cep, fone, email, filiacao;
+};
+
+// One person group of an entity (manager, authority, accountant, treasurer,
+// expense authoriser, finance secretary) with its post and term of office.
+struct EntityPerson {
+    Person p;
+    QString cargo;
+    QDate inicio, fim;
 };
 
 struct Entity {
@@ -48,7 +56,9 @@ struct Entity {
     QString nome, cgc, endereco, bairro, cep, fone, email, codAudesp, codigoOrg, codUnid;
     int tipo = 0;
     Person gestor, contador, tesoureiro, ordenador;
-    QString cargoGestor, cargoOrdenador, crcContador;
+    QString cargoGestor, cargoOrdenador, crcContador, matrOrdenador;
+    // The six person groups of the entities registry, all filled.
+    EntityPerson grupoGestor, grupoAutoridade, grupoContador, grupoTesoureiro, grupoOrdenador, grupoFinancas;
 };
 
 struct Responsible {

@@ -156,6 +156,32 @@ void addEntities(Model& m, Rng& rng)
     cm.cargoOrdenador = cm.cargoGestor;
     cm.crcContador = QStringLiteral("MG0") + digits(rng, 5);
 
+    // Parents' names and the person groups of the entities registry. The
+    // parents are drawn from a generator of their own, so that the rest of
+    // the demonstration does not change with them.
+    for (Person* p : {&pm.gestor, &pm.ordenador, &pm.contador, &pm.tesoureiro, &cm.gestor, &cm.ordenador, &cm.contador,
+                      &cm.tesoureiro}) {
+        Rng parents(std::uint32_t(p->cpf.left(11).remove(QLatin1Char('.')).toUInt()));
+        const QString surname = p->nome.section(QLatin1Char(' '), -1);
+        p->filiacao = personName(parents) + QStringLiteral(" E ") + pickText(parents, kFirstNames) + QLatin1Char(' ') + surname;
+    }
+    pm.matrOrdenador = QStringLiteral("001025");
+    cm.matrOrdenador = QStringLiteral("000317");
+    const QDate inicioAno(y, 1, 1), fimAno(y, 12, 31);
+    for (Entity* e : {&pm, &cm}) {
+        const bool prefeitura = e->empresa == 1;
+        e->grupoGestor = {e->gestor, e->cargoGestor, QDate(2013, 1, 1), QDate(2016, 12, 31)};
+        e->grupoAutoridade = {e->gestor, e->cargoGestor, QDate(2013, 1, 1), QDate(2016, 12, 31)};
+        e->grupoContador = {e->contador, QStringLiteral("CONTADOR"), inicioAno, fimAno};
+        e->grupoTesoureiro = {e->tesoureiro, prefeitura ? QStringLiteral("TESOUREIRO") : QStringLiteral("DIRETOR FINANCEIRO"),
+                              prefeitura ? inicioAno : QDate(y, 2, 23), fimAno};
+        e->grupoOrdenador = {e->ordenador, e->cargoOrdenador, inicioAno, prefeitura ? fimAno : QDate(y + 1, 12, 31)};
+        // The prefeitura's finance secretary is its secretary of finance (the
+        // authoriser); the chamber's, its financial director.
+        e->grupoFinancas = prefeitura ? EntityPerson{e->ordenador, e->cargoOrdenador, inicioAno, fimAno}
+                                      : EntityPerson{e->tesoureiro, QStringLiteral("DIRETOR FINANCEIRO"), QDate(y, 2, 23), fimAno};
+    }
+
     const Person controlador = makePerson(rng);
     const Person tesoureiroAnterior = makePerson(rng);
     const Person diretor = makePerson(rng);
@@ -405,6 +431,12 @@ void addSuppliers(Model& m, Rng& rng, int escala)
     twin.dtAlterar = QDate();
     twin.codif = QString::number(out.size() + 1);
     out.push_back(twin);
+
+    // The bank was registered before the dates were kept: it has none, and
+    // the suppliers screen is where they get filled in.
+    for (Supplier& s : out)
+        if (s.kind == SupplierKind::Banco)
+            s.dtInserir = s.dtAlterar = QDate();
 
     m.suppliers = std::move(out);
 }

@@ -102,7 +102,10 @@ TEST_F(JanelaPrincipal, ShowsCaptionYearClientSideBarAndLiveClock)
     EXPECT_EQ(j.GrupoConfiguracoes->text(), QStringLiteral("Configurações"));
     EXPECT_FALSE(j.PnGerador->isVisible());
     EXPECT_FALSE(j.PnConfiguracoes->isVisible());
-    EXPECT_TRUE(j.PnConfiguracoes->findChildren<QPushButton*>().isEmpty());
+    QStringList cadastros;
+    for (const QPushButton* b : j.PnConfiguracoes->findChildren<QPushButton*>())
+        cadastros << b->text();
+    EXPECT_EQ(cadastros, QStringList({"Entidades", "Responsáveis", "Fornecedores", "Conta Bancária"}));
     j.GrupoGerador->click();
     EXPECT_TRUE(j.PnGerador->isVisible());
     QStringList botoes;

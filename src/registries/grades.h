@@ -1,0 +1,16 @@
+#pragma once
+// The registries kept in a grid (TelaGrade): the court's code of each bank
+// account and the inclusion and change dates of each supplier.
+
+class QWidget;
+
+namespace sicom {
+
+class TDM;
+
+// " Relacionamento das Contas Bancárias": "Cod. TCE" of DESCON.
+QWidget* criaTelaContaBancaria(TDM& dm, QWidget* pai = nullptr);
+// " Informações dos Fornecedores  (Ordenação por Nome)": DT_INSERIR and DT_ALTERAR of DESFOR.
+QWidget* criaTelaFornecedores(TDM& dm, QWidget* pai = nullptr);
+
+} // namespace sicom

@@ -1,0 +1,162 @@
+// The bank-account and supplier grids driven as a user: typing in the
+// editable cells, one "&OK" for every change, a refused save, and the monthly
+// files that read what was saved (OPS the account's court code, PESSOA the
+// supplier's inclusion date).
+
+#include "cadastros.h"
+
+#include "gen_pagamentos/pagamentos_dados.h"
+#include "registries/grades.h"
+#include "registries/tela_grade.h"
+#include "support/gerador.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+
+using namespace sicom;
+
+namespace {
+
+class Grades : public test::TelaCadastro {
+protected:
+    TelaGrade& abreContas() { return *mostra(static_cast<TelaGrade*>(criaTelaContaBancaria(modulo()))); }
+    TelaGrade& abreFornecedores() { return *mostra(static_cast<TelaGrade*>(criaTelaFornecedores(modulo()))); }
+
+    // Types into the cell of the row with that key and leaves it with Enter.
+    void digitaCelula(TelaGrade& t, const QString& chave, const QString& coluna, const QString& texto)
+    {
+        const int linha = t.linhaDaChave(chave);
+        ASSERT_GE(linha, 0) << chave.toStdString();
+        const QModelIndex i = t.indice(linha, coluna);
+        t.Grade->setFocus();
+        t.Grade->setCurrentIndex(i);
+        t.Grade->edit(i);
+        QWidget* editor = t.Grade->indexWidget(i);
+        ASSERT_NE(editor, nullptr);
+        auto* e = qobject_cast<QLineEdit*>(editor);
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        e->setCursorPosition(0);
+        QTest::keyClicks(e, texto);
+        QTest::keyClick(e, Qt::Key_Return);
+        QCoreApplication::processEvents();   // the grid writes the cell once the key is handled
+    }
+
+    QString celula(TelaGrade& t, const QString& chave, const QString& coluna)
+    {
+        return t.indice(t.linhaDaChave(chave), coluna).data().toString();
+    }
+
+    void contas()
+    {
+        executa("INSERT INTO DESCON (CONTA, EMPRESA, BALCO, CODIGO_TCE, NOME_COMPLETO, BANCO, AGENCIA) "
+                "VALUES (1, 1, '311210101', '1001', 'BANCO DO BRASIL - MOVIMENTO', '001', '1873-2')");
+        executa("INSERT INTO DESCON (CONTA, EMPRESA, BALCO, CODIGO_TCE, NOME_COMPLETO) VALUES (2, 1, '311210102', NULL, 'FUNDEB')");
+        executa("INSERT INTO DESCON (CONTA, EMPRESA, BALCO, CODIGO_TCE, NOME_COMPLETO) VALUES (3, 1, '311110100', '3003', 'CAIXA')");
+    }
+
+    QString codigosTce()
+    {
+        return valor(QStringLiteral("SELECT LIST(CONTA || '=' || COALESCE(CODIGO_TCE, 'NULL'), ' ') "
+                                    "FROM (SELECT CONTA, CODIGO_TCE FROM DESCON ORDER BY CONTA)"));
+    }
+};
+
+TEST_F(Grades, BankAccountsTakeOnlyDigitsAndOneOkSavesEveryChange)
+{
+    contas();
+    TelaGrade& t = abreContas();
+    EXPECT_EQ(t.windowTitle(), QStringLiteral(" Relacionamento das Contas Bancárias"));
+    QStringList titulos;
+    for (int v = 0; v < t.Grade->horizontalHeader()->count(); ++v) {
+        const int c = t.Grade->horizontalHeader()->logicalIndex(v);
+        if (!t.Grade->isColumnHidden(c))
+            titulos << t.Grade->model()->headerData(c, Qt::Horizontal).toString();
+    }
+    EXPECT_EQ(titulos, QStringList({"Cod. TCE", "Banco", "Agência", "Conta Cod.Red", "Classif.Contabil", "Nome"}));
+    // Only the court's code can be edited.
+    EXPECT_TRUE(t.indice(0, QStringLiteral("CODIGO_TCE")).flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(t.indice(0, QStringLiteral("CONTA")).flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(t.indice(0, QStringLiteral("NOME_COMPLETO")).flags() & Qt::ItemIsEditable);
+
+    digitaCelula(t, QStringLiteral("2"), QStringLiteral("CODIGO_TCE"), QStringLiteral("20a0-2x"));
+    EXPECT_EQ(celula(t, QStringLiteral("2"), QStringLiteral("CODIGO_TCE")), QStringLiteral("2002"));
+    digitaCelula(t, QStringLiteral("1"), QStringLiteral("CODIGO_TCE"), QStringLiteral("1010"));
+    digitaCelula(t, QStringLiteral("3"), QStringLiteral("CODIGO_TCE"), QString());
+    EXPECT_EQ(codigosTce(), QStringLiteral("1=1001 2=NULL 3=3003"));   // nothing written before "&OK"
+    t.BtnOk->click();
+    EXPECT_EQ(dlg.textos(), QStringList({"Alteração Salva Com Sucesso!"}));
+    EXPECT_EQ(codigosTce(), QStringLiteral("1=1010 2=2002 3=NULL"));
+    EXPECT_EQ(t.modelo().pendentes(), 0);
+    test::salvaCaptura(&t, QStringLiteral("contas_bancarias"));
+}
+
+TEST_F(Grades, ARefusedSaveKeepsNoneOfTheChanges)
+{
+    contas();
+    banco->execute(QStringLiteral("CREATE EXCEPTION E_RECUSA 'Codigo recusado pelo teste'"));
+    banco->execute(QStringLiteral("CREATE TRIGGER TR_RECUSA FOR DESCON BEFORE UPDATE AS BEGIN "
+                                  "IF (NEW.CODIGO_TCE = '999') THEN EXCEPTION E_RECUSA; END"));
+    TelaGrade& t = abreContas();
+    digitaCelula(t, QStringLiteral("1"), QStringLiteral("CODIGO_TCE"), QStringLiteral("555"));
+    digitaCelula(t, QStringLiteral("3"), QStringLiteral("CODIGO_TCE"), QStringLiteral("999"));
+    t.BtnOk->click();
+    ASSERT_EQ(dlg.mensagens.size(), 1u);
+    EXPECT_EQ(dlg.mensagens[0].m.icon, UserMessage::Icon::Error);
+    EXPECT_TRUE(dlg.mensagens[0].m.text.contains(QStringLiteral("Codigo recusado pelo teste")));
+    EXPECT_EQ(codigosTce(), QStringLiteral("1=1001 2=NULL 3=3003"));
+    // The edits stay on screen to be corrected.
+    EXPECT_EQ(t.modelo().pendentes(), 2);
+    EXPECT_EQ(celula(t, QStringLiteral("3"), QStringLiteral("CODIGO_TCE")), QStringLiteral("999"));
+    // "&Cancelar" closes without writing.
+    t.BtnCancelar->click();
+    EXPECT_FALSE(t.isVisible());
+    EXPECT_EQ(codigosTce(), QStringLiteral("1=1001 2=NULL 3=3003"));
+}
+
+TEST_F(Grades, TheOrderFileShowsTheCourtCodeSavedHere)
+{
+    test::inserePagamentos(*banco);
+    TelaGrade& t = abreContas();
+    digitaCelula(t, QStringLiteral("2"), QStringLiteral("CODIGO_TCE"), QStringLiteral("2002"));
+    t.BtnOk->click();
+    const test::SaidaGerador s = test::geraArquivo(*inst, QStringLiteral("OPS"), 1);
+    ASSERT_TRUE(s.existe) << s.resultado.mensagem.text.toStdString();
+    EXPECT_TRUE(s.linhas.contains(QStringLiteral("12;7;99; ;2002;102;OUTROS;15012015;87,00;"))) << s.linhas.join('\n').toStdString();
+}
+
+TEST_F(Grades, SupplierDatesAreCheckedAsTypedAndReachThePersonsFile)
+{
+    executa("INSERT INTO DESFOR (CODIF, NOME, CODTIP, INSMF, DT_INSERIR) VALUES ('0', 'CÓDIGO ZERO', '03', NULL, NULL)");
+    executa("INSERT INTO DESFOR (CODIF, NOME, CODTIP, INSMF, DT_INSERIR, DT_ALTERAR) "
+            "VALUES ('10', 'BETA COMÉRCIO LTDA', '01', '11.222.333/0001-81', NULL, NULL)");
+    executa("INSERT INTO DESFOR (CODIF, NOME, CODTIP, INSMF, DT_INSERIR, DT_ALTERAR) "
+            "VALUES ('11', 'ALFA SERVIÇOS LTDA', '01', '45.723.174/0001-10', '2010-05-04', '2014-03-02')");
+    TelaGrade& t = abreFornecedores();
+    EXPECT_EQ(t.windowTitle(), QStringLiteral(" Informações dos Fornecedores  (Ordenação por Nome)"));
+    // By name, without the supplier of code '0'.
+    EXPECT_EQ(t.modelo().rowCount(), 2);
+    EXPECT_EQ(t.Grade->model()->index(0, t.modelo().coluna(QStringLiteral("NOME"))).data().toString(), QStringLiteral("ALFA SERVIÇOS LTDA"));
+    EXPECT_FALSE(t.indice(0, QStringLiteral("INSMF")).flags() & Qt::ItemIsEditable);
+
+    // A date that does not exist is refused and the cell keeps its value.
+    digitaCelula(t, QStringLiteral("10"), QStringLiteral("DT_INSERIR"), QStringLiteral("31022015"));
+    EXPECT_EQ(dlg.textos(), QStringList({"'31/02/2015' não é uma data válida!"}));
+    EXPECT_EQ(celula(t, QStringLiteral("10"), QStringLiteral("DT_INSERIR")), QString());
+    digitaCelula(t, QStringLiteral("10"), QStringLiteral("DT_INSERIR"), QStringLiteral("20012015"));
+    digitaCelula(t, QStringLiteral("11"), QStringLiteral("DT_ALTERAR"), QString());
+    dlg.mensagens.clear();
+    t.BtnOk->click();
+    EXPECT_EQ(dlg.textos(), QStringList({"Alteração Salva Com Sucesso!"}));
+    EXPECT_EQ(valor(QStringLiteral("SELECT DT_INSERIR || '|' || COALESCE(DT_ALTERAR, 'NULL') FROM DESFOR WHERE CODIF = '10'")),
+              QStringLiteral("2015-01-20|NULL"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COALESCE(DT_ALTERAR, 'NULL') FROM DESFOR WHERE CODIF = '11'")), QStringLiteral("NULL"));
+    test::salvaCaptura(&t, QStringLiteral("fornecedores"));
+
+    const test::SaidaGerador s = test::geraArquivo(*inst, QStringLiteral("PESSOA"), 1);
+    ASSERT_TRUE(s.existe) << s.resultado.mensagem.text.toStdString();
+    EXPECT_EQ(s.linhas.filter(QStringLiteral("11222333000181")).size(), 1) << s.linhas.join('\n').toStdString();
+    EXPECT_TRUE(s.linhas.filter(QStringLiteral("45723174000110")).isEmpty());
+}
+
+} // namespace
