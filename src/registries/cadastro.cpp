@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QRegularExpressionValidator>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTableView>
 
 namespace sicom {
@@ -361,8 +363,19 @@ void Campos::restaura(const Estado& e)
 void avisa(QWidget* pai, const QString& texto, QWidget* foco)
 {
     dialogos().mensagem(pai, {QStringLiteral("Atenção"), UserMessage::Icon::Warning, texto, false});
-    if (foco && foco->isEnabled())
-        foco->setFocus();
+    if (!foco || !foco->isEnabled())
+        return;
+    // A box on a page not shown: its page comes forward first.
+    for (QWidget* w = foco; w && w->parentWidget(); w = w->parentWidget()) {
+        auto* paginas = qobject_cast<QStackedWidget*>(w->parentWidget());
+        if (!paginas)
+            continue;
+        if (auto* abas = qobject_cast<QTabWidget*>(paginas->parentWidget()))
+            abas->setCurrentWidget(w);
+        else
+            paginas->setCurrentWidget(w);
+    }
+    foco->setFocus();
 }
 
 void mostraFalha(QWidget* pai, const QString& titulo, const QString& texto, const QString& detalhe)

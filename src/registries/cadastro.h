@@ -182,7 +182,8 @@ private:
 
 // ---------------------------------------------------------------- messages
 
-// A box with caption "Atenção" and a warning icon; the focus then goes to `foco`.
+// A box with caption "Atenção" and a warning icon; the focus then goes to
+// `foco`, whose page of a tab widget comes forward.
 void avisa(QWidget* pai, const QString& texto, QWidget* foco = nullptr);
 // A box with the caption and an error icon; `detalhe` goes below the text.
 void mostraFalha(QWidget* pai, const QString& titulo, const QString& texto, const QString& detalhe = {});

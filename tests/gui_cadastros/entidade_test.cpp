@@ -212,6 +212,22 @@ TEST_F(Entidades, CpfBoxesAreCheckedWhenLeftWithoutBlockingTheSave)
               QStringLiteral("529.982.247-24|529.982.247-24"));
 }
 
+TEST_F(Entidades, ADateThatDoesNotExistStopsTheSaveOnItsPage)
+{
+    TFrmEntidade& t = abre();
+    t.BtnAlterar->click();
+    t.PageControl->setCurrentIndex(3);
+    test::digita(caixa(t, "INIMANDATO_CONTADOR"), QStringLiteral("31132015"));
+    test::digita(caixa(t, "NOME_CONT"), QStringLiteral("NÃO GRAVADO"));
+    t.PageControl->setCurrentIndex(0);
+    t.BtnConfirma->click();
+    EXPECT_EQ(dlg.textos(), QStringList({"'31/13/2015' não é uma data válida!"}));
+    EXPECT_EQ(t.PageControl->currentIndex(), 3);
+    EXPECT_TRUE(test::temFoco(caixa(t, "INIMANDATO_CONTADOR")));
+    EXPECT_TRUE(t.BtnConfirma->isEnabled());
+    EXPECT_EQ(valor(QStringLiteral("SELECT COALESCE(NOME_CONT, 'NULL') FROM TABEMPRESA WHERE EMPRESA = 1")), QStringLiteral("NULL"));
+}
+
 TEST_F(Entidades, OpensFromTheSideBarAsTheChildWindowAndCloses)
 {
     TFRM_PRINCIPAL janela(modulo(), ConfiguracaoApp());
