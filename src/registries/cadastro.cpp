@@ -170,7 +170,6 @@ void Campos::adiciona(const QString& coluna, QLineEdit* caixa)
     Campo c;
     c.coluna = coluna.toUpper();
     c.caixa = caixa;
-    caixa->setProperty("campo", c.coluna);
     campos_.push_back(c);
 }
 
@@ -181,7 +180,6 @@ void Campos::adiciona(const QString& coluna, QComboBox* lista, Lista modo)
     c.coluna = coluna.toUpper();
     c.lista = lista;
     c.modo = modo;
-    lista->setProperty("campo", c.coluna);
     campos_.push_back(c);
 }
 

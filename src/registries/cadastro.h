@@ -27,12 +27,14 @@
 //    query where a few columns are edited in place and "&OK" writes every
 //    pending change by key in one transaction.
 //
-// A form screen, in outline:
+// A form screen, in outline (registries/responsaveis.cpp inserts, changes and
+// deletes; registries/entidade.cpp changes rows of two tables at once):
 //
-//     campos_.adiciona("NOME", EdNome);            // for every bound control
+//     DisposicaoCampos d(pagina);                  // label and box pairs
+//     d.campo("Nome:", campos_.novaCaixa("NOME", pagina), true);
 //     cad_ = new Cadastro(dm, this, campos_);      // after the controls exist
-//     campos_.aplica(EstruturaTabela::le(dm.Conexao(), "TABELA"));
 //     cad_->habilitaQuando(BtnFechar, Cadastro::Habilitado::Sempre);
+//     campos_.aplica(EstruturaTabela::le(dm.Conexao(), "TABELA"));
 //     cad_->bloqueia();                            // browsing
 //     ...
 //     "Alterar":  cad_->libera();
@@ -42,6 +44,8 @@
 //                     cad_->erro("Erro", "Erro ao Gravar o Registro!", *erro);   // stays editing
 //                 else
 //                     cad_->bloqueia();
+//
+// A grid screen is only a DefinicaoGrade (registries/grades.cpp).
 
 #include "data/fb.h"
 
