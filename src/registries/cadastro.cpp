@@ -557,9 +557,8 @@ void Cadastro::acompanha(Campos& outros)
 
 namespace {
 
-// A control inside another (the line edit of a combo box or a spin box, the
-// editor of a grid cell) is left to its owner.
-bool dentroDeLista(const QWidget* w)
+// The editor of a grid cell is left to its grid.
+bool dentroDeGrade(const QWidget* w)
 {
     for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
         if (qobject_cast<const QAbstractItemView*>(p))
@@ -567,6 +566,7 @@ bool dentroDeLista(const QWidget* w)
     return false;
 }
 
+// A list or a spin box (or the line edit inside one) keeps Up and Down.
 bool ehLista(const QObject* o)
 {
     const auto* w = qobject_cast<const QWidget*>(o);
@@ -579,7 +579,7 @@ bool ehLista(const QObject* o)
 void Cadastro::instalaNavegacao()
 {
     for (QWidget* w : form_->findChildren<QWidget*>()) {
-        if (dentroDeLista(w))
+        if (dentroDeGrade(w))
             continue;
         if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w))
             w->installEventFilter(this);
