@@ -10,6 +10,7 @@ packages=(
   libzip-dev zipcmp zipmerge ziptool unzip
   libsimpleini-dev
   libgtest-dev libbenchmark-dev
+  qt6-translations-l10n
   xvfb xauth
 )
 

@@ -4,10 +4,53 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QHash>
 #include <QLibraryInfo>
+#include <QPointer>
 #include <QTranslator>
 
 namespace sicom {
+
+namespace {
+
+// The captions of the standard buttons of Qt's message boxes, for when Qt's
+// own translation file is not installed.
+class BotoesEmPortugues : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* contexto, const char* texto, const char* /*desambiguacao*/, int /*n*/) const override
+    {
+        static const QHash<QByteArray, QString> botoes = {
+            {"OK", QStringLiteral("OK")},
+            {"Save", QStringLiteral("Salvar")},
+            {"Save All", QStringLiteral("Salvar Todos")},
+            {"Open", QStringLiteral("Abrir")},
+            {"&Yes", QStringLiteral("&Sim")},
+            {"Yes to &All", QStringLiteral("Sim para &Todos")},
+            {"&No", QStringLiteral("&Não")},
+            {"N&o to All", QStringLiteral("Nã&o para Todos")},
+            {"Abort", QStringLiteral("Abortar")},
+            {"Retry", QStringLiteral("Tentar Novamente")},
+            {"Ignore", QStringLiteral("Ignorar")},
+            {"Close", QStringLiteral("Fechar")},
+            {"Cancel", QStringLiteral("Cancelar")},
+            {"Discard", QStringLiteral("Descartar")},
+            {"Help", QStringLiteral("Ajuda")},
+            {"Apply", QStringLiteral("Aplicar")},
+            {"Reset", QStringLiteral("Redefinir")},
+            {"Restore Defaults", QStringLiteral("Restaurar Padrões")},
+        };
+        if (qstrcmp(contexto, "QPlatformTheme") != 0)
+            return {};
+        return botoes.value(QByteArray(texto));
+    }
+};
+
+QPointer<QTranslator> traducaoPropria;
+QPointer<QTranslator> traducaoQt;
+
+} // namespace
 
 config::ConfigContext contextoDosArgumentos(const QStringList& argumentos)
 {
@@ -28,15 +71,36 @@ config::ConfigContext contextoDosArgumentos(const QStringList& argumentos)
     return ctx;
 }
 
+QString pastaTraducoesQt()
+{
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+}
+
+bool instalaTraducoes(const QString& pasta)
+{
+    for (QPointer<QTranslator>* t : {&traducaoQt, &traducaoPropria}) {
+        if (*t) {
+            QCoreApplication::removeTranslator(*t);
+            delete t->data();
+        }
+    }
+    // The last installed is asked first: Qt's file, then our captions.
+    traducaoPropria = new BotoesEmPortugues(qApp);
+    QCoreApplication::installTranslator(traducaoPropria);
+    auto* qt = new QTranslator(qApp);
+    if (!qt->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"), pasta)) {
+        delete qt;
+        return false;
+    }
+    traducaoQt = qt;
+    QCoreApplication::installTranslator(qt);
+    return true;
+}
+
 void preparaAplicacao()
 {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    auto* qt = new QTranslator(qApp);
-    if (qt->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
-                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(qt);
-    else
-        delete qt;
+    instalaTraducoes(pastaTraducoesQt());
     CorDeFoco::instala();
 }
 

@@ -44,16 +44,32 @@ void Dialogos::mensagem(QWidget* pai, const UserMessage& m, const QString& detal
     box.exec();
 }
 
+std::unique_ptr<QMessageBox> caixaPergunta(QWidget* pai, const QString& titulo, const QString& texto)
+{
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Question, titulo, texto, QMessageBox::Yes | QMessageBox::No, pai);
+    box->setDefaultButton(QMessageBox::No);
+    return box;
+}
+
 bool Dialogos::pergunta(QWidget* pai, const QString& titulo, const QString& texto)
 {
-    QMessageBox box(QMessageBox::Question, titulo, texto, QMessageBox::Yes | QMessageBox::No, pai);
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return caixaPergunta(pai, titulo, texto)->exec() == QMessageBox::Yes;
+}
+
+std::unique_ptr<QFileDialog> caixaPasta(QWidget* pai, const QString& inicial)
+{
+    auto caixa = std::make_unique<QFileDialog>(pai, QStringLiteral("Salvar Arquivos em"), inicial);
+    caixa->setFileMode(QFileDialog::Directory);
+    caixa->setOption(QFileDialog::ShowDirsOnly);
+    return caixa;
 }
 
 QString Dialogos::escolhePasta(QWidget* pai, const QString& inicial)
 {
-    return QFileDialog::getExistingDirectory(pai, QStringLiteral("Salvar Arquivos em"), inicial);
+    const std::unique_ptr<QFileDialog> caixa = caixaPasta(pai, inicial);
+    if (caixa->exec() != QDialog::Accepted || caixa->selectedFiles().isEmpty())
+        return {};
+    return caixa->selectedFiles().constFirst();
 }
 
 std::optional<EntidadeEscolhida> Dialogos::localizaEntidade(QWidget* pai, TDM& dm, const QString& atual)

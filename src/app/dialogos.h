@@ -10,9 +10,12 @@
 #include <QUrl>
 
 #include <exception>
+#include <memory>
 #include <optional>
 #include <vector>
 
+class QFileDialog;
+class QMessageBox;
 class QWidget;
 
 namespace sicom {
@@ -42,6 +45,11 @@ public:
     // Opens an address in the default web browser.
     virtual void abreEndereco(const QUrl& url);
 };
+
+// The Yes/No box the question shows (not yet shown), No as the default button.
+std::unique_ptr<QMessageBox> caixaPergunta(QWidget* pai, const QString& titulo, const QString& texto);
+// The folder picker (not yet shown), starting at `inicial`.
+std::unique_ptr<QFileDialog> caixaPasta(QWidget* pai, const QString& inicial);
 
 // The object in use; defineDialogos(nullptr) puts the real dialogs back.
 Dialogos& dialogos();

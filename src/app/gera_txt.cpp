@@ -10,6 +10,7 @@
 #include "engine/parametros.h"
 #include "engine/session.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -32,6 +33,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -50,6 +53,12 @@ const QString kDicaLrf = QStringLiteral("Obrigatório para municípios com popul
 const QString kNenhumArquivo = QStringLiteral("0.00");
 
 const QColor kCorLinhaErro(255, 230, 230);
+// A ticked file that has no generator yet: a grey row.
+const QColor kCorIndisponivel(236, 236, 236);
+const QColor kCorTextoIndisponivel(110, 110, 110);
+// The captions of the progress bars: idle, and while a run goes on.
+const QString kCaptionArquivos = QStringLiteral("Arquivos");
+const QString kCaptionRegistros = QStringLiteral("Registros do arquivo");
 
 enum ColunaArquivo { ColArquivo, ColTipoArquivo, ColLinhas, ColData, ColTamanho, ColStatus };
 
@@ -144,16 +153,11 @@ void TFRM_GERA_TXT::montaTela()
     layout->addWidget(PageControl, 1);
     layout->addLayout(botoes);
 
-    setTabOrder(ListaTipo, ComboMunicipio);
-    setTabOrder(ComboMunicipio, EdEntidade);
-    setTabOrder(EdEntidade, ComboMes);
-    setTabOrder(ComboMes, ComboLRF);
-    setTabOrder(ComboLRF, EdPasta);
-    setTabOrder(EdPasta, ChLicitacao);
-    setTabOrder(ChLicitacao, chAmbiente);
-    setTabOrder(chAmbiente, ChZipar);
-    setTabOrder(ChZipar, BtnIniciar);
-    setTabOrder(BtnIniciar, BtnFechar);
+    // Tab goes through the choices in the order they are made, then to the buttons.
+    const QList<QWidget*> ordem = {ListaTipo, ComboMunicipio, EdEntidade, BtnEntidade, ComboMes, ComboLRF, EdPasta,
+                                   BtnPasta,  ChLicitacao,    chAmbiente, ChZipar,     BtnIniciar, BtnFechar};
+    for (qsizetype i = 0; i + 1 < ordem.size(); ++i)
+        setTabOrder(ordem[i], ordem[i + 1]);
 }
 
 QWidget* TFRM_GERA_TXT::montaPaginaPrincipal()
@@ -174,6 +178,18 @@ QWidget* TFRM_GERA_TXT::montaPaginaPrincipal()
     ComboMunicipio->setMaxVisibleItems(20);
     ComboMunicipio->installEventFilter(this);
     ComboMunicipio->lineEdit()->installEventFilter(this);
+    // Said once, under the box, when the court's table is missing.
+    LbSemMunicipios = new QLabel;
+    LbSemMunicipios->setObjectName(QStringLiteral("LbSemMunicipios"));
+    LbSemMunicipios->setWordWrap(true);
+    LbSemMunicipios->setStyleSheet(QStringLiteral("color: #8a4b00;"));
+    LbSemMunicipios->hide();
+    auto* municipio = new QWidget;
+    auto* lm = new QVBoxLayout(municipio);
+    lm->setContentsMargins(0, 0, 0, 0);
+    lm->setSpacing(3);
+    lm->addWidget(ComboMunicipio);
+    lm->addWidget(LbSemMunicipios);
 
     auto* entidade = new QWidget;
     EdEntidade = new QLineEdit;
@@ -185,7 +201,8 @@ QWidget* TFRM_GERA_TXT::montaPaginaPrincipal()
     BtnEntidade = new QToolButton;
     BtnEntidade->setObjectName(QStringLiteral("BtnEntidade"));
     BtnEntidade->setText(QStringLiteral("..."));
-    BtnEntidade->setFocusPolicy(Qt::NoFocus);
+    BtnEntidade->setToolTip(QStringLiteral("Localizar a entidade (F4)"));
+    BtnEntidade->setFocusPolicy(Qt::TabFocus);
     connect(BtnEntidade, &QToolButton::clicked, this, &TFRM_GERA_TXT::BtnEntidadeClick);
     LbNomeEntidade = new QLabel;
     LbNomeEntidade->setObjectName(QStringLiteral("LbNomeEntidade"));
@@ -221,7 +238,8 @@ QWidget* TFRM_GERA_TXT::montaPaginaPrincipal()
     BtnPasta = new QToolButton;
     BtnPasta->setObjectName(QStringLiteral("BtnPasta"));
     BtnPasta->setText(QStringLiteral("..."));
-    BtnPasta->setFocusPolicy(Qt::NoFocus);
+    BtnPasta->setToolTip(QStringLiteral("Escolher a pasta (F4)"));
+    BtnPasta->setFocusPolicy(Qt::TabFocus);
     connect(BtnPasta, &QToolButton::clicked, this, &TFRM_GERA_TXT::BtnPastaClick);
     auto* lp = new QHBoxLayout(pasta);
     lp->setContentsMargins(0, 0, 0, 0);
@@ -260,7 +278,7 @@ QWidget* TFRM_GERA_TXT::montaPaginaPrincipal()
     auto* esquerda = new QVBoxLayout;
     esquerda->setSpacing(4);
     esquerda->addWidget(grupo(QStringLiteral("  Tipo de Geração  "), ListaTipo, pagina));
-    esquerda->addWidget(grupo(QStringLiteral("  Selecione o Cod. do TCE do Município  "), ComboMunicipio, pagina));
+    esquerda->addWidget(grupo(QStringLiteral("  Selecione o Cod. do TCE do Município  "), municipio, pagina));
     esquerda->addWidget(grupo(QStringLiteral("  Entidade Contábil  "), entidade, pagina));
     auto* mesLrf = new QHBoxLayout;
     mesLrf->addWidget(grupo(QStringLiteral("  Selecione a Referência  "), ComboMes, pagina), 1);
@@ -291,10 +309,12 @@ QWidget* TFRM_GERA_TXT::montaPaginaPrincipal()
     ListaArquivos->setColumnWidth(ColData, 85);
     ListaArquivos->setColumnWidth(ColTamanho, 90);
     ListaArquivos->header()->setStretchLastSection(true);
+    ListaArquivos->setToolTip(QStringLiteral("Duplo clique: o Log de Erros do arquivo"));
+    connect(ListaArquivos, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { abreLogDoArquivo(item); });
 
     auto* legenda = new QHBoxLayout;
     legenda->setSpacing(4);
-    for (int i = 0; i < TDMImg::kQuantidadeStatus; ++i) {
+    for (int i = 0; i < TDMImg::kQuantidadeLegenda; ++i) {
         auto* icone = new QLabel;
         icone->setPixmap(TDMImg::imagemStatus(i).pixmap(16, 16));
         auto* texto = new QLabel(TDMImg::legendaStatus(i));
@@ -314,18 +334,20 @@ QWidget* TFRM_GERA_TXT::montaPaginaPrincipal()
     LbArquivo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     PbArquivos = new QProgressBar;
     PbArquivos->setObjectName(QStringLiteral("PbArquivos"));
-    PbArquivos->setRange(0, 1);
-    PbArquivos->setValue(0);
-    PbArquivos->setFormat(QStringLiteral("%v de %m"));
-    PbArquivos->setTextVisible(false);   // until a run gives it a total
     PbRegistros = new QProgressBar;
     PbRegistros->setObjectName(QStringLiteral("PbRegistros"));
-    PbRegistros->setRange(0, 1);
-    PbRegistros->setValue(0);
-    PbRegistros->setTextVisible(false);
+    for (QProgressBar* b : {PbArquivos, PbRegistros}) {
+        b->setAlignment(Qt::AlignCenter);
+        b->setTextVisible(true);
+    }
+    // Hidden until a run starts: on an idle screen it would only read "...".
     LbErros = new QLabel(QStringLiteral("..."));
     LbErros->setObjectName(QStringLiteral("LbErros"));
     LbErros->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
+    QSizePolicy politica = LbErros->sizePolicy();
+    politica.setRetainSizeWhenHidden(true);
+    LbErros->setSizePolicy(politica);
+    LbErros->hide();
 
     auto* direita = new QVBoxLayout;
     direita->setSpacing(4);
@@ -424,7 +446,8 @@ QWidget* TFRM_GERA_TXT::montaPaginaLog()
     fixa.setStyleHint(QFont::TypeWriter);
     fixa.setPointSizeF(GridLog->font().pointSizeF());
     GridLog->setFont(fixa);
-    GridLog->setSelectionBehavior(QAbstractItemView::SelectItems);
+    // One entry is one row: the box below shows it whole.
+    GridLog->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridLog->setSelectionMode(QAbstractItemView::SingleSelection);
     GridLog->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridLog->setWordWrap(false);
@@ -433,18 +456,22 @@ QWidget* TFRM_GERA_TXT::montaPaginaLog()
     QHeaderView* cab = GridLog->horizontalHeader();
     cab->setSectionsClickable(true);
     cab->setSortIndicatorShown(false);
-    const int larguras[ModeloLog::NumColunas] = {40, 70, 180, 260, 280, 90, 110, 70};
+    cab->setStretchLastSection(false);
+    cab->setSectionResizeMode(QHeaderView::Interactive);
+    cab->setMinimumSectionSize(36);
+    // The three texts start in these proportions and keep the user's ones.
+    const int larguras[ModeloLog::NumColunas] = {40, 70, 200, 330, 330, 90, 105, 70};
     for (int c = 0; c < ModeloLog::NumColunas; ++c)
         GridLog->setColumnWidth(c, larguras[c]);
+    GridLog->viewport()->installEventFilter(this);
     connect(cab, &QHeaderView::sectionClicked, this, [this](int coluna) { OrdenaGrade(GridLog, coluna); });
     connect(GridLog->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& atual) { mostraCelula(atual); });
-    connect(GridLog, &QTableView::clicked, this, &TFRM_GERA_TXT::mostraCelula);
+            [this](const QModelIndex& atual) { mostraEntrada(atual); });
 
-    MemoCelula = new QPlainTextEdit;
+    MemoCelula = new QTextEdit;
     MemoCelula->setObjectName(QStringLiteral("MemoCelula"));
     MemoCelula->setReadOnly(true);
-    MemoCelula->setMaximumHeight(90);
+    MemoCelula->setFixedHeight(6 * MemoCelula->fontMetrics().lineSpacing() + 10);
 
     auto* layout = new QVBoxLayout(pagina);
     layout->addLayout(filtros);
@@ -480,16 +507,27 @@ void TFRM_GERA_TXT::FormShow()
     ComboMunicipio->clear();
     ComboMunicipio->addItems(itensMunicipios(municipios_));
     ComboMunicipio->setCurrentIndex(-1);
-    if (municipios_.empty())
-        dialogos().mensagem(this, {QStringLiteral("Atenção"), UserMessage::Icon::Warning,
-                                   QStringLiteral("Tabela de municípios do TCE não encontrada (") + ArquivoMunicipios +
-                                       QStringLiteral("). Digite o código do município."),
-                                   false});
+    if (municipios_.empty()) {
+        // Where the court's table goes; meanwhile a typed code serves.
+        QString tabelas;
+        try {
+            tabelas = config::ResolvePasta(dm_.context(), QStringLiteral("TD"));
+        } catch (const std::exception&) {
+        }
+        QString onde = QDir::toNativeSeparators(dm_.context().programDir);
+        if (!tabelas.isEmpty())
+            onde += QStringLiteral(" ou ") + QDir::toNativeSeparators(tabelas);
+        LbSemMunicipios->setText(QStringLiteral("Tabela de municípios do TCE não encontrada: coloque o arquivo ") + ArquivoMunicipios +
+                                 QStringLiteral(" em ") + onde + QStringLiteral(". Enquanto isso, digite o código do município."));
+        LbSemMunicipios->show();
+    }
     carregaParametros();
     ListaTipoChange();
     ChMarcarTodosClick();
     BtnIniciar->setEnabled(true);
     defineBotaoFechar(false);
+    mostraOcioso();
+    ListaTipo->setFocus(Qt::OtherFocusReason);
     // The look-up of the remembered entity may open the entity search: once
     // the screen is up.
     QMetaObject::invokeMethod(this, &TFRM_GERA_TXT::EdEntidadeExit, Qt::QueuedConnection);
@@ -642,24 +680,42 @@ void TFRM_GERA_TXT::BtnPastaClick()
     EdPasta->setText(pasta);
 }
 
+void TFRM_GERA_TXT::vaiParaCampo(bool proximo)
+{
+    focusNextPrevChild(proximo);
+    QWidget* f = QApplication::focusWidget();
+    if (f == BtnEntidade || f == BtnPasta)
+        focusNextPrevChild(proximo);
+}
+
 bool TFRM_GERA_TXT::eventFilter(QObject* alvo, QEvent* evento)
 {
     if (evento->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(evento);
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        // F4 opens the look-up of the box, as its "..." does.
+        if (k->key() == Qt::Key_F4 && k->modifiers() == Qt::NoModifier && (alvo == EdEntidade || alvo == EdPasta)) {
+            if (alvo == EdEntidade)
+                BtnEntidadeClick();
+            else
+                BtnPastaClick();
+            return true;
+        }
         if (alvo == EdEntidade) {
             if (enter || k->key() == Qt::Key_Down) {
-                focusNextChild();
+                vaiParaCampo(true);
                 return true;
             }
             if (k->key() == Qt::Key_Up) {
-                focusPreviousChild();
+                vaiParaCampo(false);
                 return true;
             }
         } else if (enter && (alvo == ComboMes || alvo == ComboMunicipio || alvo == ComboMunicipio->lineEdit() || alvo == EdPasta)) {
-            focusNextChild();
+            vaiParaCampo(true);
             return true;
         }
+    } else if (evento->type() == QEvent::Resize && alvo == GridLog->viewport()) {
+        ajustaColunasLog();
     } else if (evento->type() == QEvent::FocusOut && alvo == EdEntidade) {
         // Leaving the box for another control (not for another window).
         const auto razao = static_cast<QFocusEvent*>(evento)->reason();
@@ -715,8 +771,10 @@ void TFRM_GERA_TXT::BtnIniciarClick()
     // A pending look-up of the entity box runs first, as when leaving it.
     if (EdEntidade->text().trimmed() != ultimaEntidade_)
         EdEntidadeExit();
-    LbErros->setText(QStringLiteral("..."));
-    LbErrosLog->setText(QStringLiteral("..."));
+    rotuloErros_ = QStringLiteral("...");
+    errosLog_ = 0;
+    LbErros->setText(rotuloErros_);
+    LbErros->show();
     PageControl->setCurrentIndex(PaginaPrincipal);
     MemoSql->clear();
     {
@@ -791,7 +849,7 @@ void TFRM_GERA_TXT::aoProgressoGeral(int feitos, int total)
             ListaArquivos->clear();
         PbArquivos->setRange(0, std::max(1, total));
         PbArquivos->setValue(0);
-        PbArquivos->setTextVisible(true);
+        PbArquivos->setFormat(kCaptionArquivos + QStringLiteral(": %v de %m"));
         PbRegistros->setRange(0, 1);
         PbRegistros->setValue(0);
         return;
@@ -808,6 +866,15 @@ void TFRM_GERA_TXT::preencheLinha(QTreeWidgetItem* item, const LinhaArquivo& l)
     item->setData(ColArquivo, Qt::UserRole, int(l.imagem));
     if (l.imagem == LinhaArquivo::Preenchendo)
         return;
+    if (l.imagem == LinhaArquivo::Indisponivel) {
+        item->setText(ColStatus, l.status);
+        item->setToolTip(ColStatus, QStringLiteral("O gerador deste arquivo ainda não está disponível: nada foi gravado."));
+        for (int c = 0; c < ListaArquivos->columnCount(); ++c) {
+            item->setBackground(c, kCorIndisponivel);
+            item->setForeground(c, kCorTextoIndisponivel);
+        }
+        return;
+    }
     item->setText(ColLinhas, QString::number(l.linhas));
     item->setTextAlignment(ColLinhas, Qt::AlignRight | Qt::AlignVCenter);
     item->setText(ColData, l.data.toString(QStringLiteral("dd/MM/yyyy")));
@@ -859,14 +926,18 @@ void TFRM_GERA_TXT::aoAvancarRegistro(qint64 atual, qint64 total)
 void TFRM_GERA_TXT::aoEntradasLog(const std::vector<LogEntry>& entradas, const QString& rotulo)
 {
     modeloLog_->acrescenta(entradas);
+    errosLog_ += int(std::count_if(entradas.begin(), entradas.end(), [](const LogEntry& e) { return e.STATUS == kStatusErro; }));
     if (!rotulo.isEmpty()) {
+        rotuloErros_ = rotulo;
         LbErros->setText(rotulo);
-        LbErrosLog->setText(rotulo);
     }
-    const QSignalBlocker b(ComboArquivo);
-    for (const LogEntry& e : entradas)
-        if (ComboArquivo->findText(e.ARQUIVO, Qt::MatchExactly) < 0 && ComboArquivo->count() <= LogErros::kMaxNomesArquivos)
-            ComboArquivo->addItem(e.ARQUIVO);
+    {
+        const QSignalBlocker b(ComboArquivo);
+        for (const LogEntry& e : entradas)
+            if (ComboArquivo->findText(e.ARQUIVO, Qt::MatchExactly) < 0 && ComboArquivo->count() <= LogErros::kMaxNomesArquivos)
+                ComboArquivo->addItem(e.ARQUIVO);
+    }
+    atualizaContadorLog();
 }
 
 void TFRM_GERA_TXT::focaControle(const QString& controle)
@@ -948,11 +1019,101 @@ void TFRM_GERA_TXT::aoTerminar(const ResultadoExecucao& r)
 void TFRM_GERA_TXT::filtraLog()
 {
     filtroLog_->defineFiltro(filtroStatusDoTexto(ComboFiltro->currentText()), ComboArquivo->currentText());
+    mostraEntrada(GridLog->currentIndex());
+    atualizaContadorLog();
 }
 
-void TFRM_GERA_TXT::mostraCelula(const QModelIndex& indice)
+void TFRM_GERA_TXT::atualizaContadorLog()
 {
-    MemoCelula->setPlainText(indice.isValid() ? indice.data(ModeloLog::PapelTexto).toString() : QString());
+    // Unfiltered, the run's label; under a filter, the errors it shows out
+    // of the run's ("5 de 31 Erros").
+    const bool filtrado = ComboArquivo->currentText() != kArquivoTodos || filtroLog_->status() == FiltroStatus::Advertencias;
+    if (!filtrado || errosLog_ == 0) {
+        LbErrosLog->setText(rotuloErros_);
+        return;
+    }
+    int mostrados = 0;
+    const int linhas = filtroLog_->rowCount();
+    for (int i = 0; i < linhas; ++i)
+        if (modeloLog_->entrada(filtroLog_->mapToSource(filtroLog_->index(i, 0)).row()).STATUS == kStatusErro)
+            ++mostrados;
+    LbErrosLog->setText(QStringLiteral("%1 de %2 %3").arg(mostrados).arg(errosLog_).arg(errosLog_ == 1 ? QStringLiteral("Erro")
+                                                                                                      : QStringLiteral("Erros")));
+}
+
+void TFRM_GERA_TXT::mostraEntrada(const QModelIndex& indice)
+{
+    if (!indice.isValid()) {
+        MemoCelula->clear();
+        return;
+    }
+    const LogEntry& e = modeloLog_->entrada(filtroLog_->mapToSource(indice).row());
+    // Written as text (not markup), so that the texts keep every blank.
+    MemoCelula->clear();
+    QTextCursor c(MemoCelula->document());
+    QTextCharFormat rotulo, valor;
+    rotulo.setFontWeight(QFont::Bold);
+    const std::pair<QString, QString> linhas[] = {
+        {QStringLiteral("Campo:"), e.TIPOARQUIVO}, {QStringLiteral("Problema:"), e.DESCRICAO}, {QStringLiteral("Como Resolver:"), e.RESOLVER}};
+    for (const auto& [r, v] : linhas) {
+        if (!c.atStart())
+            c.insertBlock();
+        c.insertText(r + QLatin1Char(' '), rotulo);
+        c.insertText(QString(v).replace(QLatin1String("\r\n"), QLatin1String("\n")), valor);
+    }
+    MemoCelula->moveCursor(QTextCursor::Start);
+}
+
+void TFRM_GERA_TXT::ajustaColunasLog()
+{
+    // The fixed columns keep their widths; the three texts share the rest in
+    // the proportions they have (the user's, once resized).
+    const int textos[] = {ModeloLog::ColCampo, ModeloLog::ColDescricao, ModeloLog::ColResolver};
+    QHeaderView* cab = GridLog->horizontalHeader();
+    int fixas = 0, atuais = 0;
+    for (int c = 0; c < ModeloLog::NumColunas; ++c)
+        fixas += cab->sectionSize(c);
+    for (int c : textos)
+        atuais += cab->sectionSize(c);
+    fixas -= atuais;
+    const int livre = GridLog->viewport()->width() - fixas;
+    if (livre <= 3 * cab->minimumSectionSize() || atuais <= 0)
+        return;
+    int usados = 0;
+    for (int i = 0; i < 3; ++i) {
+        const int largura = i == 2 ? livre - usados : int(qint64(livre) * cab->sectionSize(textos[i]) / atuais);
+        cab->resizeSection(textos[i], largura);
+        usados += largura;
+    }
+}
+
+void TFRM_GERA_TXT::abreLogDoArquivo(QTreeWidgetItem* item)
+{
+    // After a run only: while one goes on the log tab is not there yet.
+    if (!item || executando() || !PageControl->isTabVisible(PaginaLog))
+        return;
+    QString nome = item->text(ColArquivo);
+    if (nome.endsWith(QLatin1String(".CSV"), Qt::CaseInsensitive))
+        nome.chop(4);
+    // A file without entries is filtered all the same: the grid shows it has none.
+    if (ComboArquivo->findText(nome, Qt::MatchExactly) < 0)
+        ComboArquivo->addItem(nome);
+    ComboArquivo->setCurrentText(nome);
+    PageControl->setCurrentIndex(PaginaLog);
+    if (filtroLog_->rowCount() > 0)
+        GridLog->setCurrentIndex(filtroLog_->index(0, ModeloLog::ColDescricao));
+    GridLog->setFocus(Qt::OtherFocusReason);
+}
+
+void TFRM_GERA_TXT::mostraOcioso()
+{
+    // Empty bars with their captions, before the first run.
+    PbArquivos->setRange(0, 1);
+    PbArquivos->setValue(0);
+    PbArquivos->setFormat(kCaptionArquivos);
+    PbRegistros->setRange(0, 1);
+    PbRegistros->setValue(0);
+    PbRegistros->setFormat(kCaptionRegistros);
 }
 
 void TFRM_GERA_TXT::BtnImprimirClick()

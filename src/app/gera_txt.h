@@ -23,6 +23,7 @@ class QTabWidget;
 class QTableView;
 class QTableWidget;
 class QTableWidgetItem;
+class QTextEdit;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -82,7 +83,16 @@ private:
     void chAmbienteClick();
     void defineMunicipioPorIndice(int indice);
     void filtraLog();
-    void mostraCelula(const QModelIndex& indice);
+    // The whole entry of the grid's current row, in the box below the grid.
+    void mostraEntrada(const QModelIndex& indice);
+    void atualizaContadorLog();
+    // The three text columns of the log share the width the others leave.
+    void ajustaColunasLog();
+    // The log tab, filtered to the file of a row of the file list.
+    void abreLogDoArquivo(QTreeWidgetItem* item);
+    // Enter in a box: the next (or previous) input, over the "..." buttons.
+    void vaiParaCampo(bool proximo);
+    void mostraOcioso();
     void focaControle(const QString& controle);
     void defineBotaoFechar(bool cancelar);
     void fechaTela();
@@ -108,6 +118,8 @@ private:
     bool emPesquisa_ = false;
     QString ultimaEntidade_;      // the entity the look-up ran for last
     QString anoExercicio_;
+    QString rotuloErros_ = QStringLiteral("...");   // the run's error label
+    int errosLog_ = 0;            // errors in the log of the last run
 
     ModeloLog* modeloLog_ = nullptr;
     FiltroLog* filtroLog_ = nullptr;
@@ -118,6 +130,7 @@ public:
     QTabWidget* PageControl = nullptr;
     GrupoOpcoes* ListaTipo = nullptr;     // the kinds of remittance
     QComboBox* ComboMunicipio = nullptr;
+    QLabel* LbSemMunicipios = nullptr;    // shown when the court's table is missing
     QLineEdit* EdEntidade = nullptr;
     QToolButton* BtnEntidade = nullptr;
     QLabel* LbNomeEntidade = nullptr;
@@ -148,7 +161,7 @@ public:
     QComboBox* ComboFiltro = nullptr;
     QComboBox* ComboArquivo = nullptr;
     QTableView* GridLog = nullptr;
-    QPlainTextEdit* MemoCelula = nullptr;
+    QTextEdit* MemoCelula = nullptr;      // the current entry: field, problem, how to resolve
     QLabel* LbErrosLog = nullptr;
     QPushButton* BtnImprimir = nullptr;
 };

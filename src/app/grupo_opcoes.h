@@ -1,6 +1,8 @@
 #pragma once
 // A group of mutually exclusive options, one under the other, that may also
-// have none chosen. Giving it the focus does not choose anything.
+// have none chosen. The group is one stop of the keyboard's Tab order: the
+// arrow keys move the choice inside it, and Tab leaves it for the next
+// control. Giving it the focus does not choose anything.
 
 #include <QWidget>
 
@@ -26,7 +28,10 @@ signals:
     void currentRowChanged(int indice);
 
 protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     QButtonGroup* grupo_;

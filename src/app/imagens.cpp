@@ -75,6 +75,13 @@ QPixmap desenhaStatus(int indice, int lado)
         p.drawPoint(QPointF(8, 12.3));
         break;
     }
+    case LinhaArquivo::Indisponivel:
+        // A grey circle, struck through: nothing was written.
+        p.setPen(QPen(QColor(130, 130, 130), 1.4));
+        p.setBrush(QColor(240, 240, 240));
+        p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+        p.drawLine(QPointF(4, 12), QPointF(12, 4));
+        break;
     default:
         break;
     }
@@ -104,6 +111,7 @@ QString TDMImg::legendaStatus(int indice)
     case LinhaArquivo::Preenchendo: return QStringLiteral("Sendo Preenchido");
     case LinhaArquivo::SemDados: return QStringLiteral("Nenhuma Informação");
     case LinhaArquivo::Advertencia: return QStringLiteral("Com Advertência");
+    case LinhaArquivo::Indisponivel: return QStringLiteral("Não Disponível");
     default: return {};
     }
 }

@@ -23,7 +23,12 @@ TFrmRelatorioLog::TFrmRelatorioLog(const DadosRelatorioLog& dados, QWidget* pare
         pdf->setToolTip(QStringLiteral("Salvar o relatório em um arquivo PDF"));
         connect(pdf, &QAction::triggered, this, &TFrmRelatorioLog::salvaPdf);
     }
+    // Maximised, the page as wide as the window: the texts can be read
+    // without zooming.
     resize(1000, 720);
+    setWindowState(windowState() | Qt::WindowMaximized);
+    if (auto* largura = findChild<QAction*>(QStringLiteral("fitWidthAction")))
+        largura->trigger();
 }
 
 TFrmRelatorioLog::~TFrmRelatorioLog() = default;

@@ -49,6 +49,10 @@ public:
     void arquivoFinalizado(const LinhaArquivo& l) override
     {
         limpa();
+        if (l.imagem == LinhaArquivo::Indisponivel) {
+            out() << QStringLiteral("%1 %2").arg(l.arquivo, -14).arg(l.status) << Qt::endl;
+            return;
+        }
         out() << QStringLiteral("%1 %2 linhas %3 %4 s  %5")
                      .arg(l.arquivo, -14)
                      .arg(l.linhas, 7)
@@ -215,6 +219,7 @@ int cmdGenerate(const QStringList& args)
 
         switch (r.estado) {
         case ResultadoExecucao::Recusado:
+        case ResultadoExecucao::NadaGerado:
             printMessage(r.mensagem);
             return BadArguments;
         case ResultadoExecucao::Falhou:

@@ -35,8 +35,8 @@ const char* const kHelp =
 #endif
     "\n"
     "--config indica a pasta que contém kepl.ini (ou o próprio arquivo); sem ela, a pasta do programa.\n"
-    "Códigos de saída: 0 sucesso, 1 arquivos gerados com erros de validação, 2 argumentos inválidos\n"
-    "ou verificação recusada, 3 falha.\n";
+    "Códigos de saída: 0 sucesso, 1 arquivos gerados com erros de validação, 2 argumentos inválidos,\n"
+    "verificação recusada ou nenhum arquivo gerado, 3 falha.\n";
 
 } // namespace
 

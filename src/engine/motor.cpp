@@ -63,6 +63,12 @@ std::optional<ResultadoExecucao> recusa(const QString& texto, const QString& con
     return r;
 }
 
+QString textoIndisponiveis(int n)
+{
+    return n == 1 ? QStringLiteral("Concluido com Advertências: 1 arquivo marcado NÃO DISPONÍVEL nesta versão!")
+                  : QStringLiteral("Concluido com Advertências: %1 arquivos marcados NÃO DISPONÍVEIS nesta versão!").arg(n);
+}
+
 QString tamanhoKb(qint64 bytes)
 {
     // Three decimals of Kb (rounded), decimal comma, no grouping.
@@ -257,6 +263,21 @@ void MotorGeracao::FinalizaArquivo()
     obs_->arquivoFinalizado(linha);
 }
 
+void MotorGeracao::informaIndisponivel(const QString& item)
+{
+    // The ticked file gets its row, so that nobody takes it for sent.
+    obs_->progressoGeral(++feitos_, totalMarcados_);
+    LinhaArquivo linha;
+    linha.arquivo = nomeDaDescricao(item) + QStringLiteral(".CSV");
+    linha.tipoArquivo = tipoArquivo_;
+    linha.data = relogio_().date();
+    linha.status = kStatusIndisponivel;
+    linha.imagem = LinhaArquivo::Indisponivel;
+    linhas_.push_back(linha);
+    obs_->arquivoIniciado(linha);
+    obs_->arquivoFinalizado(linha);
+}
+
 void MotorGeracao::descartaArquivoAberto()
 {
     cdsAux_.reset();
@@ -417,6 +438,10 @@ std::optional<ResultadoExecucao> MotorGeracao::verificaPeriodo(const ParametrosE
     if (tipoGeracao(p.tipo)->exigeMes) {
         if (p.mes < 0 || p.mes >= itensMes().size())
             return recusa(QStringLiteral("Escolha o Mês de Referência!"), QStringLiteral("mes"));
+        // Month 13 is the closing period of the trial balance; the monthly
+        // follow-up has no such month.
+        if (p.tipo == AcompanhamentoMensal && mesReferenciaDoIndice(p.mes) == QLatin1String("13"))
+            return recusa(kMes13SoBalancete, QStringLiteral("mes"));
         return std::nullopt;
     }
     // Planning instruments: the LRF reports depend on the population.
@@ -508,15 +533,21 @@ ResultadoExecucao MotorGeracao::executa(const ParametrosExecucao& p)
 
         // 13. The generators of the kind, in order.
         sessao_.PastaDestino = pasta + tipo.subpasta + QLatin1Char('/');
-        for (const QString& nome : tipo.geradores) {
-            if (const Gerador g = buscaGerador_(nome))
+        for (qsizetype i = 0; i < tipo.geradores.size(); ++i) {
+            if (const Gerador g = buscaGerador_(tipo.geradores[i]))
                 g(*this);
+            else if (!cancelado_ && size_t(i) < checklist_.size() && checklist_[size_t(i)].second)
+                informaIndisponivel(checklist_[size_t(i)].first);
         }
+        r.indisponiveis = int(std::count_if(linhas_.begin(), linhas_.end(),
+                                            [](const LinhaArquivo& l) { return l.imagem == LinhaArquivo::Indisponivel; }));
+        const bool nadaGerado = linhas_.size() == size_t(r.indisponiveis);
 
         // 14-15. The archive. A cancelled run makes none: its files are not a
-        // whole remittance and must not be sent as one.
+        // whole remittance and must not be sent as one; nor does a run that
+        // wrote nothing (the folder would only hold files of other runs).
         bool zipOk = false;
-        if (!cancelado_) {
+        if (!cancelado_ && !nadaGerado) {
             const ResultadoZip zip = compactaArquivosCsv(sessao_.PastaDestino, sessao_.PastaDestino + tipoArquivo_ + QStringLiteral(".ZIP"));
             zipOk = zip.ok;
             if (zip.ok)
@@ -531,9 +562,15 @@ ResultadoExecucao MotorGeracao::executa(const ParametrosExecucao& p)
         if (cancelado_) {
             r.estado = ResultadoExecucao::Cancelado;
             r.mensagem = atencao(QStringLiteral("Processo Cancelado!"));
+        } else if (nadaGerado) {
+            r.estado = ResultadoExecucao::NadaGerado;
+            r.mensagem = atencao(kNenhumArquivoGerado, UserMessage::Icon::Warning);
         } else if (log_.totalErros() > 0) {
             r.estado = ResultadoExecucao::ComErros;
             r.mensagem = {QStringLiteral("ERRO"), UserMessage::Icon::Error, QStringLiteral("Existem Arquivos Gerados com Erro!"), false};
+        } else if (r.indisponiveis > 0) {
+            r.estado = ResultadoExecucao::ComAdvertencias;
+            r.mensagem = {QStringLiteral("Advertências"), UserMessage::Icon::Warning, textoIndisponiveis(r.indisponiveis), false};
         } else if (log_.entradas().empty()) {
             r.estado = ResultadoExecucao::Sucesso;
             r.mensagem = {QStringLiteral("OK"), UserMessage::Icon::Information, QStringLiteral("Arquivos Gerados com Sucesso!"), false};
@@ -545,7 +582,7 @@ ResultadoExecucao MotorGeracao::executa(const ParametrosExecucao& p)
         salvaXml(r.arquivoLog, log_.entradas());
 
         // 17. The CSV files go once they are safely in the archive.
-        if (p.zipar && !cancelado_) {
+        if (p.zipar && !cancelado_ && !nadaGerado) {
             if (zipOk) {
                 for (const QString& f : nomesArquivos_)
                     QFile::remove(f);

@@ -25,9 +25,19 @@
 
 namespace sicom {
 
+// The status of a ticked file whose generator is not built yet.
+inline const QString kStatusIndisponivel = QStringLiteral("NÃO DISPONÍVEL");
+// The end of a run that wrote no file.
+inline const QString kNenhumArquivoGerado = QStringLiteral("Nenhum Arquivo Gerado!");
+// The refusal of month 13 for the monthly follow-up.
+inline const QString kMes13SoBalancete =
+    QStringLiteral("O Mês 13 (encerramento do exercício) é gerado somente no BALANCETE CONTÁBIL!");
+
 // The row of one remittance file in the file list.
 struct LinhaArquivo {
-    enum Imagem { Erros = 0, Sucesso = 1, Preenchendo = 2, SemDados = 3, Advertencia = 4 };
+    // Indisponivel: a ticked file whose generator is not built yet; nothing
+    // is written for it.
+    enum Imagem { Erros = 0, Sucesso = 1, Preenchendo = 2, SemDados = 3, Advertencia = 4, Indisponivel = 5 };
     QString arquivo;        // "EMP.CSV"
     QString tipoArquivo;    // the archive base name of the run
     QString caminho;        // full path of the file
@@ -35,7 +45,7 @@ struct LinhaArquivo {
     QDate data;
     qint64 bytes = 0;
     QString tamanho;        // "1,234 Kb"
-    QString status;         // "3 REGISTROS COM ERROS!", "COM ADVERTÊNCIA!" or empty
+    QString status;         // "3 REGISTROS COM ERROS!", "COM ADVERTÊNCIA!", "NÃO DISPONÍVEL" or empty
     Imagem imagem = Preenchendo;
 };
 
@@ -99,7 +109,9 @@ struct ParametrosExecucao {
 };
 
 struct ResultadoExecucao {
-    enum Estado { Sucesso, ComAdvertencias, ComErros, Recusado, Cancelado, Falhou };
+    // NadaGerado: the run wrote no file (nothing ticked, or no ticked file
+    // has a generator yet).
+    enum Estado { Sucesso, ComAdvertencias, ComErros, Recusado, Cancelado, Falhou, NadaGerado };
     Estado estado = Falhou;
     UserMessage mensagem;             // the closing box (or the refused check)
     QString controle;                 // the control a refused check puts the focus on
@@ -108,6 +120,7 @@ struct ResultadoExecucao {
     std::vector<LinhaArquivo> arquivos;
     int totalErros = 0;
     int totalAdvertencias = 0;
+    int indisponiveis = 0;            // ticked files without a generator
     bool erroBanco = false;           // the failure is a database error (front ends translate it)
 };
 
@@ -178,6 +191,7 @@ private:
     void calculaSessao(const ParametrosExecucao& p);
     void salvaParametros(const ParametrosExecucao& p);
     void descartaArquivoAberto();
+    void informaIndisponivel(const QString& item);
     QString pastaLog() const;
     QString sqlDiagnostico(const QString& sql);
 

@@ -1,13 +1,19 @@
 // The command line end to end: the demo installation, info and generate,
 // with their exit codes and what they print.
 
+#include "engine/kinds.h"
 #include "engine/log_erros.h"
+#include "generators/registry.h"
 #include "support/support.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace sicom;
 
@@ -73,6 +79,47 @@ TEST(Cli, DemoInstallationInfoAndAMonthlyRemittance)
     EXPECT_TRUE(gera.out.contains(QStringLiteral("IDE.CSV"))) << gera.out.toStdString();
     EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/saida/ACOMP_MENS/AM_01338_02_01_2015.ZIP"))) << gera.out.toStdString();
     EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/saida/ACOMP_MENS/IDE.CSV")));   // zipped, then removed
+}
+
+TEST(Cli, RunsThatWriteNothingAndMonth13OfTheMonthlyKindEndWithExit2)
+{
+    test::TempDir tmp;
+    const test::Instalacao inst(tmp.path());
+    const QString saida = tmp.file("saida");
+    QDir().mkpath(saida);
+    const QStringList base = {"generate", "--config", inst.root, "--municipio", "1338", "--entidade", "1", "--saida", saida, "--lrf", "1"};
+
+    // A kind none of whose generators is built yet (the trial balance takes month 13).
+    const RemittanceKind* semGeradores = nullptr;
+    for (const RemittanceKind& k : tiposGeracao())
+        if (std::none_of(k.geradores.begin(), k.geradores.end(), [](const QString& g) { return buscaGerador(g) != nullptr; }))
+            semGeradores = &k;
+    struct Caso {
+        QStringList args;
+        const char* texto;      // on the error output
+        QStringList linhas;     // rows of the summary
+    } casos[] = {
+        {{"--tipo", "AM", "--mes", "13"}, "O Mês 13 (encerramento do exercício) é gerado somente no BALANCETE CONTÁBIL!", {}},
+        {{"--tipo", "AM", "--mes", "01", "--arquivos", "XYZ"}, "Nenhum Arquivo Gerado!", {}},
+    };
+    std::vector<Caso> todos(std::begin(casos), std::end(casos));
+    if (semGeradores) {
+        QStringList naoDisponiveis;
+        for (const QString& item : semGeradores->itens)
+            naoDisponiveis << item.section(QLatin1Char(' '), 1, 1) + QStringLiteral(".CSV");
+        todos.push_back({{"--tipo", semGeradores->codigo, "--mes", "13"}, "Nenhum Arquivo Gerado!", naoDisponiveis});
+    }
+    for (const Caso& c : todos) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Saida s = sicomgen(base + c.args);
+        EXPECT_EQ(s.codigo, 2) << s.out.toStdString() << s.err.toStdString();
+        EXPECT_TRUE(s.err.contains(QString::fromUtf8(c.texto))) << s.err.toStdString();
+        EXPECT_FALSE(s.out.contains(QStringLiteral("Sucesso"))) << s.out.toStdString();
+        const QString resumo = QString(s.out).replace(QRegularExpression(QStringLiteral(" +")), QStringLiteral(" "));
+        for (const QString& arquivo : c.linhas)
+            EXPECT_TRUE(resumo.contains(arquivo + QStringLiteral(" NÃO DISPONÍVEL"))) << s.out.toStdString();
+        EXPECT_FALSE(QDirIterator(saida, {QStringLiteral("*.ZIP")}, QDir::Files, QDirIterator::Subdirectories).hasNext());
+    }
 }
 
 TEST(Cli, UnreachableDatabaseIsOneClearFailure)

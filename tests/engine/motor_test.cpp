@@ -186,6 +186,7 @@ TEST_F(MotorTest, ZippingRemovesOnlyThisRunsFilesAndPacksOlderOnes)
     velho.write("99;\r\n");
     velho.close();
     comportamentos()[QStringLiteral("AcompMens_IDE")] = {"4.01 IDE - Identificação da Remessa", escreveEntidades};
+    p.arquivos = {QStringLiteral("IDE")};
     p.zipar = true;
     p.ambienteTeste = true;
 
@@ -209,6 +210,7 @@ TEST_F(MotorTest, LogEntriesMarkTheFileAndTheRun)
         e.RegistrarComoAdvertencia();
         e.RegistraErro(QStringLiteral("NOME"), QStringLiteral("LONGO."), QStringLiteral("ABREVIAR."));
     }};
+    p.arquivos = {QStringLiteral("IDE"), QStringLiteral("ORGAO")};
     const ResultadoExecucao r = roda();
     EXPECT_EQ(r.estado, ResultadoExecucao::ComErros);
     EXPECT_EQ(r.mensagem.caption, QStringLiteral("ERRO"));
@@ -281,6 +283,8 @@ TEST_F(MotorTest, RefusedChecksComeInOrderWithTheirTexts)
         {[](ParametrosExecucao& q) { q.pasta += QStringLiteral("/nao_existe"); }, "Local onde o Arquivo será gerado Inexistente!", "pasta"},
         {[](ParametrosExecucao& q) { q.entidade = QStringLiteral(" "); }, "Escolha uma Entidade Contábil!", "entidade"},
         {[](ParametrosExecucao& q) { q.mes = -1; }, "Escolha o Mês de Referência!", "mes"},
+        // Month 13 closes the year in the trial balance; the monthly kind has no such month.
+        {[](ParametrosExecucao& q) { q.mes = 12; }, "O Mês 13 (encerramento do exercício) é gerado somente no BALANCETE CONTÁBIL!", "mes"},
         {[](ParametrosExecucao& q) { q.tipo = InstrumentosPlanejamento; q.mes = -1; }, "Selecione o Relatório LRF", "lrf"},
     };
     comportamentos()[QStringLiteral("AcompMens_IDE")] = {"4.01 IDE - Identificação da Remessa", escreveEntidades};
@@ -296,11 +300,68 @@ TEST_F(MotorTest, RefusedChecksComeInOrderWithTheirTexts)
     }
     EXPECT_FALSE(QDir(pastaAM()).exists());   // nothing was generated
 
+    // The trial balance takes month 13 (its generators are not built: nothing to write).
+    p = base;
+    p.tipo = BalanceteContabil;
+    p.mes = 12;
+    EXPECT_EQ(roda().estado, ResultadoExecucao::NadaGerado);
+
     // Planning instruments need the population first.
     inst.conecta().execute(QStringLiteral("UPDATE CADCLI SET HABITANTES = 0"));
     p = base;
     p.tipo = InstrumentosPlanejamento;
     EXPECT_EQ(roda().mensagem.text, QStringLiteral("Informe o nº de Habitantes do Município em Configurações / Entidades"));
+}
+
+TEST_F(MotorTest, RunsThatWriteNothingOrSkipUnbuiltFilesNeverEndInSuccess)
+{
+    // REC has no generator yet; IDE is built (by the test).
+    comportamentos()[QStringLiteral("AcompMens_IDE")] = {"4.01 IDE - Identificação da Remessa", escreveEntidades};
+    struct Caso {
+        QStringList arquivos;
+        bool erro;                       // IDE logs an error
+        ResultadoExecucao::Estado estado;
+        const char* texto;
+        QStringList linhas;              // the rows of the file list, with their status
+        bool arquivoZip;
+    } casos[] = {
+        {{"0.00"}, false, ResultadoExecucao::NadaGerado, "Nenhum Arquivo Gerado!", {}, false},
+        {{"REC"}, false, ResultadoExecucao::NadaGerado, "Nenhum Arquivo Gerado!", {"REC.CSV NÃO DISPONÍVEL"}, false},
+        {{"REC", "IDE"}, false, ResultadoExecucao::ComAdvertencias,
+         "Concluido com Advertências: 1 arquivo marcado NÃO DISPONÍVEL nesta versão!", {"IDE.CSV ", "REC.CSV NÃO DISPONÍVEL"}, true},
+        {{"REC", "IDE", "ARC"}, true, ResultadoExecucao::ComErros, "Existem Arquivos Gerados com Erro!",
+         {"IDE.CSV 1 REGISTROS COM ERROS!", "REC.CSV NÃO DISPONÍVEL", "ARC.CSV NÃO DISPONÍVEL"}, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.arquivos.join(QLatin1Char(',')).toStdString());
+        QDir(pastaAM()).removeRecursively();
+        QDir().mkpath(pastaAM());
+        // A file of an earlier run: a run that writes nothing must not pack it as a remittance.
+        QFile velho(pastaAM() + QStringLiteral("CTB.CSV"));
+        ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
+        velho.write("99;\r\n");
+        velho.close();
+        const bool erro = c.erro;
+        comportamentos()[QStringLiteral("AcompMens_IDE")].corpo = [erro](MotorGeracao& e) {
+            escreveEntidades(e);
+            if (erro)
+                e.RegistraErro(QStringLiteral("CPF"), QStringLiteral("INVÁLIDO."), QStringLiteral("CORRIGIR."));
+        };
+        p.arquivos = c.arquivos;
+        const ResultadoExecucao r = roda();
+        EXPECT_EQ(r.estado, c.estado);
+        EXPECT_EQ(r.mensagem.text, QString::fromUtf8(c.texto));
+        EXPECT_NE(r.mensagem.icon, UserMessage::Icon::Information);
+        QStringList linhas;
+        for (const LinhaArquivo& l : r.arquivos)
+            linhas << l.arquivo + QLatin1Char(' ') + l.status;
+        EXPECT_EQ(linhas, c.linhas);
+        EXPECT_EQ(!r.arquivoZip.isEmpty(), c.arquivoZip);
+        EXPECT_EQ(QDir(pastaAM()).entryList({QStringLiteral("*.ZIP")}, QDir::Files).size(), c.arquivoZip ? 1 : 0);
+        EXPECT_FALSE(QFile::exists(pastaAM() + QStringLiteral("REC.CSV")));
+    }
+    // The front ends get the rows that are not available as they get the files written.
+    EXPECT_EQ(obs.eventos.filter(QStringLiteral("fim ")).size(), 1 + 2 + 3);
 }
 
 TEST_F(MotorTest, PreparationAddsCertificateKindsAndMakesItemDescriptionsUnique)
@@ -328,6 +389,7 @@ TEST_F(MotorTest, PreparationAddsCertificateKindsAndMakesItemDescriptionsUnique)
 TEST_F(MotorTest, UnlistedFileIsReportedAndWritesNothing)
 {
     comportamentos()[QStringLiteral("AcompMens_IDE")] = {"4.99 XYZ - Não existe", escreveEntidades};
+    p.arquivos = {QStringLiteral("IDE")};
     const ResultadoExecucao r = roda();
     EXPECT_EQ(obs.mensagens, QStringList{"Arquivo não Listado. Nome: XYZ (4.99)"});
     EXPECT_TRUE(r.arquivos.empty());
@@ -387,9 +449,19 @@ TEST(Motor, RecordValuesMustMatchTheLayout)
 TEST(Motor, EveryGeneratorOfEveryKindIsInTheRegistry)
 {
     // A name missing from the registry would make its file silently absent.
-    for (const RemittanceKind& k : tiposGeracao())
-        for (const QString& nome : k.geradores)
+    // The generators come in the order of the checklist, one per item: a
+    // ticked item without a built generator is reported by its position.
+    for (const RemittanceKind& k : tiposGeracao()) {
+        ASSERT_EQ(k.geradores.size(), k.itens.size()) << k.codigo.toStdString();
+        for (qsizetype i = 0; i < k.geradores.size(); ++i) {
+            const QString& nome = k.geradores[i];
             EXPECT_TRUE(registroConhece(nome)) << nome.toStdString();
+            const QString arquivo = MotorGeracao::nomeDaDescricao(k.itens[i]);
+            // The trial balance's accounts file is written by Balancete_CONTABIL.
+            EXPECT_TRUE(nome.endsWith(QLatin1Char('_') + arquivo) || nome == QLatin1String("Balancete_CONTABIL"))
+                << nome.toStdString() << " / " << k.itens[i].toStdString();
+        }
+    }
 }
 
 } // namespace

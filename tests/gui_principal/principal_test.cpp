@@ -2,6 +2,7 @@
 // leaving, the log and portal buttons, a failed connection), the look-up
 // dialogs, and the form utilities shared by the screens.
 
+#include "app/aplicacao.h"
 #include "app/gera_txt.h"
 #include "app/principal.h"
 #include "app/utilitarios.h"
@@ -17,12 +18,14 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -337,6 +340,42 @@ TEST_F(Pesquisas, GenericSearchFiltersInMemoryByTheColumnOfTheSelectedCell)
 }
 
 // ---------------------------------------------------------------- form utilities
+
+TEST(Traducoes, QuestionsAnswerSimOrNaoWithOrWithoutQtsOwnFile)
+{
+    struct Caso {
+        QString pasta;
+        bool arquivoDoQt;
+    } casos[] = {{pastaTraducoesQt(), true}, {QStringLiteral("/pasta/que/nao/existe"), false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.pasta.toStdString());
+        EXPECT_EQ(instalaTraducoes(c.pasta), c.arquivoDoQt);
+        const std::unique_ptr<QMessageBox> box =
+            caixaPergunta(nullptr, QStringLiteral("Atenção"), QStringLiteral("Deseja Finalizar o Módulo TCE/MG?"));
+        EXPECT_EQ(box->button(QMessageBox::Yes)->text().remove(QLatin1Char('&')), QStringLiteral("Sim"));
+        EXPECT_EQ(box->button(QMessageBox::No)->text().remove(QLatin1Char('&')), QStringLiteral("Não"));
+        EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+        // The folder picker and the print preview speak Portuguese with Qt's file.
+        if (c.arquivoDoQt) {
+            EXPECT_NE(QCoreApplication::translate("QPrintPreviewDialog", "Fit width"), QStringLiteral("Fit width"));
+            box->show();
+            test::salvaCaptura(box.get(), QStringLiteral("dialogo_pergunta"));
+            const std::unique_ptr<QFileDialog> pasta = caixaPasta(nullptr, QDir::tempPath());
+            pasta->resize(760, 460);
+            pasta->show();
+            QStringList textos;
+            for (const QLabel* l : pasta->findChildren<QLabel*>())
+                textos << l->text();
+            for (const QPushButton* b : pasta->findChildren<QPushButton*>())
+                textos << b->text();
+            EXPECT_FALSE(textos.contains(QStringLiteral("Look in:")) || textos.contains(QStringLiteral("&Choose")) ||
+                         textos.contains(QStringLiteral("Cancel")))
+                << textos.join(QLatin1Char('|')).toStdString();
+            test::salvaCaptura(pasta.get(), QStringLiteral("dialogo_pasta"));
+        }
+    }
+    instalaTraducoes(pastaTraducoesQt());
+}
 
 TEST(Utilitarios, OrdenaGradeStartsAscendingThenAlternates)
 {

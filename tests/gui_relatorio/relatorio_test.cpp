@@ -13,6 +13,9 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 using namespace sicom;
 
 namespace {
@@ -134,6 +137,53 @@ TEST(RelatorioLog, LongLogsRunOverPagesWithoutLosingText)
     EXPECT_EQ(tudo.simplified(), esperado.join(QLatin1Char(' ')).simplified());
 }
 
+TEST(RelatorioLog, AnEntryThatDoesNotFitMovesWholeToTheNextPage)
+{
+    // Entries of one to four lines of text, so that page breaks fall inside
+    // some of them; every text carries its entry's mark ("e7").
+    std::vector<LogEntry> es;
+    for (int i = 0; i < 70; ++i) {
+        const QString marca = QStringLiteral("e%1").arg(i);
+        auto texto = [&](int palavras) { return QStringList(palavras, marca + QStringLiteral(" TEXTO")).join(QLatin1Char(' ')); };
+        es.push_back(entrada("EMP", i + 1, marca, texto(3 + 12 * (i % 3)), texto(2 + 11 * (i % 4))));
+    }
+    const RelatorioLog r(dados(es));
+    const std::vector<QStringList> paginas = r.textosPaginas();
+    ASSERT_GE(paginas.size(), 3u);
+    std::map<int, std::set<size_t>> paginasDaEntrada;
+    std::map<int, QStringList> rotulos;
+    static const QRegularExpression marca(QStringLiteral("\\be(\\d+)\\b"));
+    for (size_t p = 0; p < paginas.size(); ++p)
+        for (const QString& linha : paginas[p]) {
+            const auto m = marca.match(linha);
+            if (!m.hasMatch())
+                continue;
+            const int e = m.captured(1).toInt();
+            paginasDaEntrada[e].insert(p);
+            if (linha.contains(QLatin1Char(':')))
+                rotulos[e] << linha.section(QLatin1Char(':'), 0, 0);
+        }
+    ASSERT_EQ(paginasDaEntrada.size(), es.size());
+    for (const auto& [e, ps] : paginasDaEntrada) {
+        EXPECT_EQ(ps.size(), 1u) << "entry " << e << " runs over pages";
+        EXPECT_EQ(rotulos[e], QStringList({"Campo", "Problema", "Como Resolver"})) << "entry " << e;
+    }
+
+    // An entry taller than a page still runs over pages, its labels never
+    // alone at the foot of one.
+    es.insert(es.begin() + 5, entrada("EMP", 999, "LONGA", QString(60, QLatin1Char('x')) + QStringList(900, QStringLiteral("palavra")).join(QLatin1Char(' ')),
+                                      QStringLiteral("RESOLVER")));
+    const std::vector<QStringList> comLonga = RelatorioLog(dados(es)).textosPaginas();
+    qsizetype palavras = 0;
+    for (const QStringList& pagina : comLonga) {
+        const QString ultima = pagina.value(pagina.size() - 3);   // before the footer's two texts
+        EXPECT_FALSE(ultima.startsWith(QLatin1String("Linha:")) || ultima.startsWith(QLatin1String("Campo:"))) << ultima.toStdString();
+        palavras += pagina.join(QLatin1Char(' ')).count(QStringLiteral("palavra"));
+    }
+    EXPECT_EQ(palavras, 900);
+    EXPECT_LT(comLonga.size(), paginas.size() + 6);
+}
+
 TEST(RelatorioLog, PdfAndPageImages)
 {
     std::vector<LogEntry> es;
@@ -181,6 +231,9 @@ TEST(RelatorioLog, ThePreviewShowsTheSameReportAndOffersPdf)
     EXPECT_EQ(w->pageCount(), preview.relatorio().numeroPaginas(preview.printer()->resolution()));
     EXPECT_EQ(preview.printer()->pageLayout().pageSize().id(), QPageSize::A4);
     EXPECT_NEAR(preview.printer()->pageLayout().margins(QPageLayout::Millimeter).left(), 6.35, 0.01);
+    // Opened maximised, the page as wide as the window.
+    EXPECT_TRUE(preview.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(w->zoomMode(), QPrintPreviewWidget::FitToWidth);
     QAction* pdf = preview.findChild<QAction*>(QStringLiteral("AcaoSalvarPdf"));
     ASSERT_NE(pdf, nullptr);
     EXPECT_EQ(pdf->text(), QStringLiteral("Salvar PDF..."));

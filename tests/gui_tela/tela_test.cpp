@@ -6,13 +6,18 @@
 #include "app/gera_txt.h"
 #include "app/grupo_opcoes.h"
 #include "app/modelo_log.h"
+#include "app/principal.h"
+#include "app/relatorio_preview.h"
+#include "app/report/configuracao_app.h"
 #include "data/basedados.h"
 #include "demo/demo.h"
 #include "engine/kinds.h"
+#include "engine/municipios.h"
 #include "engine/parametros.h"
 #include "support/gui/gui.h"
 #include "support/support.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -24,12 +29,14 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPrintPreviewWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextEdit>
 #include <QThread>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -204,6 +211,7 @@ TEST_F(TelaGeracao, OpensWithItsCaptionsListsAndDefaults)
     EXPECT_EQ(t.ComboLRF->currentIndex(), -1);
     EXPECT_TRUE(t.EdEntidade->text().isEmpty());
     EXPECT_TRUE(t.EdPasta->text().isEmpty());
+    EXPECT_FALSE(t.LbSemMunicipios->isVisible());
 
     EXPECT_EQ(t.ChLicitacao->text(), QStringLiteral("Não Exportar Nº de Licitação nos Empenhos"));
     EXPECT_FALSE(t.ChLicitacao->isChecked());
@@ -354,6 +362,8 @@ TEST_F(TelaGeracao, TheChecksOfARunComeInOrderWithTheirTextsAndFocus)
         {[&] { t.EdEntidade->clear(); }, "Escolha uma Entidade Contábil!", t.EdEntidade, UserMessage::Icon::Information},
         {[&] { t.EdEntidade->setText(QStringLiteral("1")); }, "Escolha o Mês de Referência!", t.ComboMes,
          UserMessage::Icon::Information},
+        {[&] { t.ComboMes->setCurrentIndex(12); }, "O Mês 13 (encerramento do exercício) é gerado somente no BALANCETE CONTÁBIL!",
+         t.ComboMes, UserMessage::Icon::Information},
         {[&] {
              t.ListaTipo->setCurrentRow(InstrumentosPlanejamento);
              t.ComboLRF->setCurrentIndex(-1);
@@ -382,6 +392,96 @@ TEST_F(TelaGeracao, TheChecksOfARunComeInOrderWithTheirTextsAndFocus)
     // The missing folder opened the folder picker, whose choice went into the box.
     EXPECT_EQ(dlg.pastasPedidas, 1);
     EXPECT_EQ(t.EdPasta->text(), pastaSaida() + QStringLiteral("/"));
+}
+
+TEST_F(TelaGeracao, TabGoesThroughTheChoicesInOrderAndF4OpensTheLookUps)
+{
+    TFRM_GERA_TXT& t = abre();
+    EXPECT_TRUE(test::temFoco(t.ListaTipo));   // the screen opens on the kind
+
+    // The arrows move the kind inside the group, which stays one Tab stop.
+    t.ListaTipo->setCurrentRow(InclusaoProgramas);
+    QTest::keyClick(t.ListaTipo, Qt::Key_Down);
+    EXPECT_EQ(t.ListaTipo->currentRow(), int(AcompanhamentoMensal));
+    QTest::keyClick(t.ListaTipo, Qt::Key_Up);
+    QTest::keyClick(t.ListaTipo, Qt::Key_Up);
+    EXPECT_EQ(t.ListaTipo->currentRow(), int(InstrumentosPlanejamento));
+    EXPECT_TRUE(test::temFoco(t.ListaTipo));
+
+    // The month list serves every kind but planning instruments, the LRF list
+    // only those; a disabled list is passed over.
+    struct Caso {
+        int tipo;
+        QWidget* referencia;
+    } casos[] = {{AcompanhamentoMensal, t.ComboMes}, {InstrumentosPlanejamento, t.ComboLRF}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        t.ListaTipo->setCurrentRow(c.tipo);
+        const std::vector<QWidget*> ordem = {t.ListaTipo, t.ComboMunicipio, t.EdEntidade, t.BtnEntidade, c.referencia, t.EdPasta,
+                                             t.BtnPasta,  t.ChLicitacao,    t.chAmbiente, t.ChZipar,     t.BtnIniciar,  t.BtnFechar};
+        auto nome = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : std::string(); };
+        t.ListaTipo->setFocus();
+        for (size_t i = 0; i < ordem.size(); ++i) {
+            EXPECT_TRUE(test::temFoco(ordem[i])) << i << " " << ordem[i]->objectName().toStdString() << " / " << nome();
+            if (i + 1 < ordem.size())
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        for (size_t i = ordem.size() - 1; i > 0; --i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            EXPECT_TRUE(test::temFoco(ordem[i - 1])) << i - 1 << " " << ordem[i - 1]->objectName().toStdString() << " / " << nome();
+        }
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(dlg.pesquisasEntidade, 0);
+
+    // F4 opens the look-up of the box that has the focus, as its "..." does.
+    t.EdEntidade->setFocus();
+    QTest::keyClick(t.EdEntidade, Qt::Key_F4);
+    EXPECT_EQ(dlg.pesquisasEntidade, 1);
+    dlg.pastaEscolhida = QStringLiteral("/tmp/remessas");
+    t.EdPasta->setFocus();
+    QTest::keyClick(t.EdPasta, Qt::Key_F4);
+    EXPECT_EQ(dlg.pastasPedidas, 1);
+    EXPECT_EQ(t.EdPasta->text(), QStringLiteral("/tmp/remessas/"));
+
+    // Esc on an idle screen closes it, as "Fechar" does.
+    QTest::keyClick(t.EdPasta, Qt::Key_Escape);
+    EXPECT_TRUE(espera([&] { return tela.isNull(); }, 5000));
+}
+
+TEST_F(TelaGeracao, IdleScreenShowsEmptyBarsWithCaptionsAndNoErrorLabel)
+{
+    TFRM_GERA_TXT& t = abre();
+    EXPECT_FALSE(t.LbErros->isVisible());
+    EXPECT_EQ(t.PbArquivos->value(), 0);
+    EXPECT_EQ(t.PbArquivos->text(), QStringLiteral("Arquivos"));
+    EXPECT_EQ(t.PbRegistros->value(), 0);
+    EXPECT_EQ(t.PbRegistros->text(), QStringLiteral("Registros do arquivo"));
+
+    test::geradoresDeTeste()[QStringLiteral("AcompMens_IDE")] = {itemMensal(0), [](MotorGeracao& e) { e.GravaRegistro99(); }};
+    preencheValidos();
+    gera();
+    EXPECT_TRUE(t.LbErros->isVisible());
+    EXPECT_EQ(t.LbErros->text(), QStringLiteral("..."));
+    EXPECT_EQ(t.PbArquivos->text(), QStringLiteral("Arquivos: 41 de 41"));
+}
+
+TEST_F(TelaGeracao, WithoutTheMunicipalityTableALineSaysWhereToPutItAndACodeServes)
+{
+    const QString tabela = localizaArquivoMunicipios(inst->ctx);
+    ASSERT_FALSE(tabela.isEmpty());
+    ASSERT_TRUE(QFile::remove(tabela));
+    for (int vez = 0; vez < 2; ++vez) {
+        TFRM_GERA_TXT& t = abre();
+        EXPECT_TRUE(dlg.mensagens.empty()) << dlg.textos().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(t.LbSemMunicipios->isVisible());
+        EXPECT_TRUE(t.LbSemMunicipios->text().contains(QStringLiteral("municipios_tce_mg.csv")));
+        EXPECT_TRUE(t.LbSemMunicipios->text().contains(QDir::toNativeSeparators(inst->root))) << t.LbSemMunicipios->text().toStdString();
+        EXPECT_EQ(t.ComboMunicipio->count(), 0);
+        t.ComboMunicipio->setEditText(QStringLiteral("1338"));
+        EXPECT_EQ(t.parametros().municipio, QStringLiteral("1338"));
+        delete tela.data();
+    }
 }
 
 TEST_F(TelaGeracao, EntityBoxLooksUpSearchesAndMovesWithTheKeys)
@@ -459,25 +559,45 @@ TEST_F(TelaGeracao, ARunFillsTheFileListTheProgressAndTheLog)
     EXPECT_EQ(fim.icon, UserMessage::Icon::Error);
     EXPECT_EQ(fim.text, QStringLiteral("Existem Arquivos Gerados com Erro!"));
 
+    // The files of the test's four generators, and the other ticked items,
+    // which have no generator, as grey rows "NÃO DISPONÍVEL".
     QTreeWidget* l = t.ListaArquivos;
-    EXPECT_EQ(coluna(l, 0), QStringList({"IDE.CSV", "PESSOA.CSV", "ORGAO.CSV", "EMP.CSV"}));
-    EXPECT_EQ(coluna(l, 1), QStringList(4, QStringLiteral("AM_01338_02_01_2015")));
-    EXPECT_EQ(coluna(l, 2), QStringList({"1", "1", "1", "1"}));
-    EXPECT_EQ(coluna(l, 3), QStringList(4, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
-    EXPECT_EQ(coluna(l, 5), QStringList({"", "2 REGISTROS COM ERROS!", "COM ADVERTÊNCIA!", ""}));
+    ASSERT_EQ(l->topLevelItemCount(), 41);
+    std::vector<QTreeWidgetItem*> escritos, indisponiveis;
+    for (int i = 0; i < l->topLevelItemCount(); ++i)
+        (l->topLevelItem(i)->text(5) == QStringLiteral("NÃO DISPONÍVEL") ? indisponiveis : escritos).push_back(l->topLevelItem(i));
+    auto colunaDe = [](const std::vector<QTreeWidgetItem*>& itens, int c) {
+        QStringList r;
+        for (const QTreeWidgetItem* i : itens)
+            r << i->text(c);
+        return r;
+    };
+    EXPECT_EQ(colunaDe(escritos, 0), QStringList({"IDE.CSV", "PESSOA.CSV", "ORGAO.CSV", "EMP.CSV"}));
+    EXPECT_EQ(colunaDe(escritos, 1), QStringList(4, QStringLiteral("AM_01338_02_01_2015")));
+    EXPECT_EQ(colunaDe(escritos, 2), QStringList({"1", "1", "1", "1"}));
+    EXPECT_EQ(colunaDe(escritos, 3), QStringList(4, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
+    EXPECT_EQ(colunaDe(escritos, 5), QStringList({"", "2 REGISTROS COM ERROS!", "COM ADVERTÊNCIA!", ""}));
     const int imagens[] = {LinhaArquivo::Sucesso, LinhaArquivo::Erros, LinhaArquivo::Advertencia, LinhaArquivo::SemDados};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(l->topLevelItem(i)->data(0, Qt::UserRole).toInt(), imagens[i]) << i;
-        EXPECT_FALSE(l->topLevelItem(i)->icon(0).isNull());
-        EXPECT_TRUE(l->topLevelItem(i)->text(4).endsWith(QStringLiteral(" Kb")));
+        EXPECT_EQ(escritos[size_t(i)]->data(0, Qt::UserRole).toInt(), imagens[i]) << i;
+        EXPECT_FALSE(escritos[size_t(i)]->icon(0).isNull());
+        EXPECT_TRUE(escritos[size_t(i)]->text(4).endsWith(QStringLiteral(" Kb")));
     }
-    EXPECT_EQ(l->topLevelItem(1)->background(3).color(), QColor(255, 230, 230));
-    EXPECT_EQ(l->topLevelItem(2)->background(3).color(), l->palette().color(QPalette::Button));
-    EXPECT_EQ(l->topLevelItem(0)->background(3).style(), Qt::NoBrush);
+    EXPECT_EQ(escritos[1]->background(3).color(), QColor(255, 230, 230));
+    EXPECT_EQ(escritos[2]->background(3).color(), l->palette().color(QPalette::Button));
+    EXPECT_EQ(escritos[0]->background(3).style(), Qt::NoBrush);
+    ASSERT_EQ(indisponiveis.size(), 37u);
+    EXPECT_EQ(indisponiveis[0]->text(0), QStringLiteral("CONSOR.CSV"));   // in the order of the kind
+    for (const QTreeWidgetItem* i : indisponiveis) {
+        EXPECT_EQ(i->data(0, Qt::UserRole).toInt(), int(LinhaArquivo::Indisponivel));
+        EXPECT_TRUE(i->text(2).isEmpty());
+        EXPECT_EQ(i->background(0).color(), QColor(236, 236, 236));
+        EXPECT_EQ(i->foreground(0).color(), QColor(110, 110, 110));
+    }
 
-    // The overall bar counts the ticked items; the test's generators are four of them.
+    // The overall bar counts the ticked items, written or not available.
     EXPECT_EQ(t.PbArquivos->maximum(), 41);
-    EXPECT_EQ(t.PbArquivos->value(), 4);
+    EXPECT_EQ(t.PbArquivos->value(), 41);
     EXPECT_EQ(t.LbErros->text(), QStringLiteral("2 Erros Encontrados."));
     EXPECT_TRUE(t.LbArquivo->text().isEmpty());
     EXPECT_TRUE(t.BtnIniciar->isEnabled());
@@ -507,18 +627,23 @@ TEST_F(TelaGeracao, LogTabFiltersSortsShowsCellsAndPrints)
 
     EXPECT_EQ(itensCombo(t.ComboFiltro), QStringList({"Erros", "Advertências", "Erros e Advertências", ""}));
     EXPECT_EQ(t.ComboFiltro->currentText(), QStringLiteral("Erros e Advertências"));
+    // The counter follows the filter: the errors shown out of the run's.
     struct Filtro {
         const char* status;
         const char* arquivo;
         int linhas;
+        const char* contador;
     } filtros[] = {
-        {"Erros e Advertências", "TODOS", 3}, {"Erros", "TODOS", 2},   {"Advertências", "TODOS", 1}, {"", "TODOS", 3},
-        {"Erros", "ORGAO", 0},                {"Advertências", "ORGAO", 1}, {"Erros e Advertências", "PESSOA", 2},
+        {"Erros e Advertências", "TODOS", 3, "2 Erros Encontrados."}, {"Erros", "TODOS", 2, "2 Erros Encontrados."},
+        {"Advertências", "TODOS", 1, "0 de 2 Erros"},                   {"", "TODOS", 3, "2 Erros Encontrados."},
+        {"Erros", "ORGAO", 0, "0 de 2 Erros"},                          {"Advertências", "ORGAO", 1, "0 de 2 Erros"},
+        {"Erros e Advertências", "PESSOA", 2, "2 de 2 Erros"},
     };
     for (const Filtro& f : filtros) {
         t.ComboFiltro->setCurrentText(QString::fromUtf8(f.status));
         t.ComboArquivo->setCurrentText(QString::fromUtf8(f.arquivo));
         EXPECT_EQ(t.GridLog->model()->rowCount(), f.linhas) << f.status << " / " << f.arquivo;
+        EXPECT_EQ(t.LbErrosLog->text(), QString::fromUtf8(f.contador)) << f.status << " / " << f.arquivo;
     }
     t.ComboFiltro->setCurrentText(QStringLiteral("Erros e Advertências"));
     t.ComboArquivo->setCurrentText(QStringLiteral("TODOS"));
@@ -544,12 +669,42 @@ TEST_F(TelaGeracao, LogTabFiltersSortsShowsCellsAndPrints)
     clicaTitulo(ModeloLog::ColCampo);
     EXPECT_EQ(primeiro(ModeloLog::ColCampo), QStringLiteral("ÓRGÃO"));
 
-    // The cell viewer shows the whole text of the cell clicked.
+    // The box below the grid shows the whole entry of the row clicked, whatever its column.
     clicaTitulo(ModeloLog::ColCampo);   // CPF first again
-    const QRect celula = t.GridLog->visualRect(m->index(0, ModeloLog::ColResolver));
+    const QRect celula = t.GridLog->visualRect(m->index(0, ModeloLog::ColData));
     QTest::mouseClick(t.GridLog->viewport(), Qt::LeftButton, {}, celula.center());
-    EXPECT_TRUE(t.MemoCelula->toPlainText().startsWith(QStringLiteral("CORRIGIR O CADASTRO DE PESSOAS. xxx")));
-    EXPECT_TRUE(t.MemoCelula->toPlainText().endsWith(QStringLiteral(" FIM")));
+    EXPECT_EQ(t.MemoCelula->toPlainText(), QStringLiteral("Campo: CPF\nProblema: CPF INVÁLIDO.\nComo Resolver: CORRIGIR O CADASTRO DE PESSOAS. ") +
+                                               QString(300, QLatin1Char('x')) + QStringLiteral(" FIM"));
+
+    // The texts share the grid's width: no column runs past it, and the
+    // problem and resolution get the widest.
+    QHeaderView* cabecalho = t.GridLog->horizontalHeader();
+    EXPECT_LE(cabecalho->length(), t.GridLog->viewport()->width());
+    EXPECT_GE(cabecalho->length(), t.GridLog->viewport()->width() - 2);
+    EXPECT_GT(cabecalho->sectionSize(ModeloLog::ColDescricao), cabecalho->sectionSize(ModeloLog::ColCampo));
+    EXPECT_EQ(cabecalho->sectionResizeMode(ModeloLog::ColResolver), QHeaderView::Interactive);
+
+    // A double click on a row of the file list shows the log of that file.
+    auto duploClique = [&](const QString& arquivo) {
+        QTreeWidgetItem* item = t.ListaArquivos->findItems(arquivo, Qt::MatchExactly).value(0);
+        ASSERT_NE(item, nullptr) << arquivo.toStdString();
+        t.PageControl->setCurrentIndex(TFRM_GERA_TXT::PaginaPrincipal);
+        t.ListaArquivos->scrollToItem(item);
+        // A double click as the system delivers it: a click, then the double click.
+        const QPoint ponto = t.ListaArquivos->visualItemRect(item).center();
+        QTest::mouseClick(t.ListaArquivos->viewport(), Qt::LeftButton, {}, ponto);
+        QTest::mouseDClick(t.ListaArquivos->viewport(), Qt::LeftButton, {}, ponto);
+    };
+    duploClique(QStringLiteral("ORGAO.CSV"));
+    EXPECT_EQ(t.PageControl->currentIndex(), int(TFRM_GERA_TXT::PaginaLog));
+    EXPECT_EQ(t.ComboArquivo->currentText(), QStringLiteral("ORGAO"));
+    EXPECT_EQ(t.GridLog->model()->rowCount(), 1);
+    EXPECT_TRUE(t.MemoCelula->toPlainText().startsWith(QStringLiteral("Campo: ÓRGÃO\nProblema: SEM CÓDIGO.")));
+    duploClique(QStringLiteral("IDE.CSV"));   // a file without entries: an empty grid, not another file's
+    EXPECT_EQ(t.ComboArquivo->currentText(), QStringLiteral("IDE"));
+    EXPECT_EQ(t.GridLog->model()->rowCount(), 0);
+    EXPECT_TRUE(t.MemoCelula->toPlainText().isEmpty());
+    t.ComboArquivo->setCurrentText(QStringLiteral("TODOS"));
 
     // "Imprimir" prints LOG_ERROS.XML, the run's log on disk.
     t.BtnImprimir->click();
@@ -567,7 +722,7 @@ TEST_F(TelaGeracao, LogTabFiltersSortsShowsCellsAndPrints)
     EXPECT_EQ(t.LbErros->text(), QStringLiteral("..."));
 }
 
-TEST_F(TelaGeracao, ARunWithNothingTickedWritesNoFile)
+TEST_F(TelaGeracao, ARunWithNothingTickedWritesNoFileAndSaysSo)
 {
     defineGeradoresComLog();
     TFRM_GERA_TXT& t = abre();
@@ -575,8 +730,9 @@ TEST_F(TelaGeracao, ARunWithNothingTickedWritesNoFile)
     t.ChMarcarTodos->click();
     gera();
     ASSERT_FALSE(dlg.mensagens.empty());
-    EXPECT_EQ(dlg.mensagens.back().m.caption, QStringLiteral("OK"));
-    EXPECT_EQ(dlg.mensagens.back().m.text, QStringLiteral("Arquivos Gerados com Sucesso!"));
+    EXPECT_EQ(dlg.mensagens.back().m.caption, QStringLiteral("Atenção"));
+    EXPECT_EQ(dlg.mensagens.back().m.text, QStringLiteral("Nenhum Arquivo Gerado!"));
+    EXPECT_EQ(dlg.mensagens.back().m.icon, UserMessage::Icon::Warning);
     EXPECT_EQ(t.ListaArquivos->topLevelItemCount(), 0);
     EXPECT_TRUE(QDir(pastaSaida() + QStringLiteral("/ACOMP_MENS")).entryList({QStringLiteral("*.CSV")}, QDir::Files).isEmpty());
     // The log tab shows up, but stays behind without errors.
@@ -666,6 +822,8 @@ TEST_F(TelaGeracao, ADatabaseErrorIsShownTranslatedAndTheScreenGoesOn)
 
     // The next run works.
     test::geradoresDeTeste()[QStringLiteral("AcompMens_IDE")] = {itemMensal(0), [](MotorGeracao& e) { e.GravaRegistro99(); }};
+    t.ChMarcarTodos->click();
+    t.ListaArquivosMarcados->item(0, 0)->setCheckState(Qt::Checked);
     gera();
     EXPECT_EQ(dlg.mensagens.back().m.text, QStringLiteral("Arquivos Gerados com Sucesso!"));
     EXPECT_EQ(coluna(t.ListaArquivos, 0), QStringList({"IDE.CSV"}));
@@ -682,7 +840,18 @@ TEST_F(TelaGeracao, AMonthlyRunOnTheDemonstrationInstallation)
     ctx.appData = QString();
     dm = std::make_unique<TDM>(ctx);
 
-    TFRM_GERA_TXT& t = abre(false);
+    // As a user sees it: the main window at 1366x768 with the screen as its child.
+    TFRM_PRINCIPAL janela(*dm, ConfiguracaoApp::load(ctx));
+    janela.resize(1366, 768);
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    janela.BtnGeradorCSV->click();
+    auto* g = qobject_cast<TFRM_GERA_TXT*>(janela.telaFilha());
+    ASSERT_NE(g, nullptr);
+    tela = g;
+    TFRM_GERA_TXT& t = *g;
+    QCoreApplication::processEvents();
     t.ListaTipo->setCurrentRow(AcompanhamentoMensal);
     t.ComboMunicipio->setEditText(QStringLiteral("1338"));
     t.EdEntidade->setText(QStringLiteral("1"));
@@ -690,12 +859,21 @@ TEST_F(TelaGeracao, AMonthlyRunOnTheDemonstrationInstallation)
     const QString saida = pastaDemo.path() + QStringLiteral("/remessas");
     QDir().mkpath(saida);
     t.EdPasta->setText(saida);
+    t.ListaTipo->setFocus();
+    QCoreApplication::processEvents();
+    test::salvaCaptura(&janela, QStringLiteral("geracao_1_antes"));
+
+    int finalizados = 0;
+    QObject::connect(&t.execucao(), &ExecucaoGeracao::arquivoFinalizado, &t, [&] {
+        if (++finalizados == 12)
+            test::salvaCaptura(&janela, QStringLiteral("geracao_2_durante"));
+    });
     gera();
 
     ASSERT_FALSE(dlg.mensagens.empty());
     const QString fim = dlg.mensagens.back().m.text;
-    EXPECT_TRUE(fim == QStringLiteral("Existem Arquivos Gerados com Erro!") || fim == QStringLiteral("Arquivos Gerados com Sucesso!") ||
-                fim.startsWith(QStringLiteral("Concluido com Sucesso")))
+    // Files not built yet make it a warning at best.
+    EXPECT_TRUE(fim == QStringLiteral("Existem Arquivos Gerados com Erro!") || fim.startsWith(QStringLiteral("Concluido com")))
         << dlg.textos().join(QLatin1Char('|')).toStdString();
     const QStringList arquivos = coluna(t.ListaArquivos, 0);
     EXPECT_TRUE(arquivos.contains(QStringLiteral("IDE.CSV"))) << arquivos.join(QLatin1Char(',')).toStdString();
@@ -707,14 +885,43 @@ TEST_F(TelaGeracao, AMonthlyRunOnTheDemonstrationInstallation)
     EXPECT_EQ(t.GridLog->model()->rowCount() > 0, t.PageControl->isTabVisible(TFRM_GERA_TXT::PaginaLog) && !t.modeloLog().entradas().empty());
 
     t.PageControl->setCurrentIndex(TFRM_GERA_TXT::PaginaPrincipal);
-    test::salvaCaptura(&t, QStringLiteral("tela_geracao"));
+    test::salvaCaptura(&janela, QStringLiteral("geracao_3_depois"));
     t.PageControl->setTabVisible(TFRM_GERA_TXT::PaginaLog, true);
     t.PageControl->setCurrentIndex(TFRM_GERA_TXT::PaginaLog);
-    if (t.GridLog->model()->rowCount() > 0)
-        t.GridLog->setCurrentIndex(t.GridLog->model()->index(0, ModeloLog::ColDescricao));
-    test::salvaCaptura(&t, QStringLiteral("tela_log"));
+    // The entry with the longest resolution, selected.
+    QAbstractItemModel* m = t.GridLog->model();
+    int maisLonga = -1;
+    for (int i = 0; i < m->rowCount(); ++i)
+        if (maisLonga < 0 || m->index(i, ModeloLog::ColResolver).data(ModeloLog::PapelTexto).toString().size() >
+                                 m->index(maisLonga, ModeloLog::ColResolver).data(ModeloLog::PapelTexto).toString().size())
+            maisLonga = i;
+    if (maisLonga >= 0) {
+        t.GridLog->setCurrentIndex(m->index(maisLonga, ModeloLog::ColDescricao));
+        EXPECT_TRUE(t.MemoCelula->toPlainText().contains(m->index(maisLonga, ModeloLog::ColResolver).data(ModeloLog::PapelTexto).toString()));
+    }
+    QCoreApplication::processEvents();
+    test::salvaCaptura(&janela, QStringLiteral("geracao_4_log"));
     t.PageControl->setCurrentIndex(TFRM_GERA_TXT::PaginaArquivos);
-    test::salvaCaptura(&t, QStringLiteral("tela_arquivos"));
+    test::salvaCaptura(&janela, QStringLiteral("geracao_5_arquivos"));
+
+    // The printed log of the run: its first two pages, and the preview.
+    UserMessage problema;
+    const std::optional<DadosRelatorioLog> dados = carregaRelatorioLog(*dm, QStringLiteral("Fabricante Exemplo Ltda."), &problema);
+    ASSERT_TRUE(dados) << problema.text.toStdString();
+    const RelatorioLog relatorio(*dados);
+    for (int pagina = 0; pagina < std::min(2, relatorio.numeroPaginas()); ++pagina)
+        test::salvaCaptura(relatorio.imagemPagina(pagina, 110), QStringLiteral("log_impresso_pagina%1").arg(pagina + 1));
+    TFrmRelatorioLog preview(*dados, &janela);
+    preview.setWindowState(Qt::WindowNoState);   // the offscreen screen is smaller than a real one
+    preview.resize(1366, 768);
+    preview.show();
+    QPrintPreviewWidget* w = preview.findChild<QPrintPreviewWidget*>();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(espera([&] { return w->pageCount() > 0; }, 20000));
+    QCoreApplication::processEvents();
+    test::salvaCaptura(&preview, QStringLiteral("log_impresso_visualizacao"));
+    preview.close();
+    tela = nullptr;
 }
 
 } // namespace

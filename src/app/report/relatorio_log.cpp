@@ -125,7 +125,13 @@ struct RelatorioLog::Layout {
         enum Tipo { Grupo, LinhaCampo, Texto, Regra, Espaco };
         Tipo tipo = Espaco;
         double altura = 0;
-        bool comProximo = false;     // never the last block of a page
+        // The block goes on the page of the next one: the blocks of an entry
+        // (and a group header with its first entry) share a page whenever
+        // they fit on one.
+        bool comProximo = false;
+        // The same, kept even when the whole entry is taller than a page: a
+        // label never ends a page apart from the first line of its text.
+        bool presoAoProximo = false;
         int entrada = -1;            // index of the entry it belongs to
         QString rotulo, valor;       // Texto: label (first line only) and one line of the value
         QString rotulo2, valor2;     // LinhaCampo: "Campo:" and the field
@@ -175,6 +181,7 @@ std::unique_ptr<RelatorioLog::Layout> RelatorioLog::monta(const QPaintDevice& de
     // The flow of bands.
     using Bloco = Layout::Bloco;
     std::vector<Bloco> fluxo;
+    const double alturaGrupo = l->metricas(f.grupo).height() + l->mm(3);
     const double alturaTexto = std::max(l->metricas(f.rotulo).height(), l->metricas(f.valor).height());
     const double larguraValor = l->area.width() - l->colunaRotulo;
     const auto& es = dados_.entradas;
@@ -184,8 +191,8 @@ std::unique_ptr<RelatorioLog::Layout> RelatorioLog::monta(const QPaintDevice& de
         if (i == 0 || es[i - 1].ARQUIVO != e.ARQUIVO) {
             Bloco g;
             g.tipo = Bloco::Grupo;
-            g.altura = l->metricas(f.grupo).height() + l->mm(3);
-            g.comProximo = true;
+            g.altura = alturaGrupo;
+            g.comProximo = g.presoAoProximo = true;
             g.entrada = idx;
             g.valor = e.ARQUIVO;
             fluxo.push_back(g);
@@ -193,7 +200,7 @@ std::unique_ptr<RelatorioLog::Layout> RelatorioLog::monta(const QPaintDevice& de
         Bloco lc;
         lc.tipo = Bloco::LinhaCampo;
         lc.altura = alturaTexto + l->mm(0.5);
-        lc.comProximo = true;
+        lc.comProximo = lc.presoAoProximo = true;
         lc.entrada = idx;
         lc.rotulo = QStringLiteral("Linha:");
         lc.valor = QString::number(e.REGISTRO);
@@ -211,8 +218,8 @@ std::unique_ptr<RelatorioLog::Layout> RelatorioLog::monta(const QPaintDevice& de
                 t.entrada = idx;
                 t.rotulo = k == 0 ? rotulo : QString();
                 t.valor = linhas[k];
-                // A label never ends a page alone with the first line of its text.
-                t.comProximo = k == 0 && linhas.size() > 1;
+                t.comProximo = true;
+                t.presoAoProximo = k == 0 && linhas.size() > 1;
                 fluxo.push_back(t);
             }
         }
@@ -240,11 +247,25 @@ std::unique_ptr<RelatorioLog::Layout> RelatorioLog::monta(const QPaintDevice& de
     double y = 0;
     QString grupoAtual;
     bool paginaNova = false;
+    // The height from block i to the end of its chain of blocks that keep
+    // together (by the flag given), stopping once it passes a page.
+    auto cadeia = [&](size_t i, bool Bloco::*junto) {
+        double h = fluxo[i].altura;
+        for (size_t j = i; j + 1 < fluxo.size() && fluxo[j].*junto && h <= altura; ++j)
+            h += fluxo[j + 1].altura;
+        return h;
+    };
     for (size_t i = 0; i < fluxo.size(); ++i) {
         const Bloco& b = fluxo[i];
-        double necessario = b.altura;
-        for (size_t j = i; j + 1 < fluxo.size() && fluxo[j].comProximo && necessario < altura; ++j)
-            necessario += fluxo[j + 1].altura;
+        // At the start of an entry (or of its group) the whole entry is
+        // measured: it moves to the next page when it does not fit here. An
+        // entry taller than a page, and the rest of an entry already begun,
+        // only keep each label with its first line.
+        // (On a new page an entry's group header comes first again.)
+        const bool inicio = i == 0 || !fluxo[i - 1].comProximo;
+        double necessario = inicio ? cadeia(i, &Bloco::comProximo) : 0;
+        if (!inicio || necessario > altura - (b.tipo == Bloco::Grupo ? 0 : alturaGrupo))
+            necessario = cadeia(i, &Bloco::presoAoProximo);
         necessario = std::min(necessario, altura);
         if (y > 0 && y + necessario > altura) {
             l->paginas.emplace_back();
@@ -260,7 +281,7 @@ std::unique_ptr<RelatorioLog::Layout> RelatorioLog::monta(const QPaintDevice& de
                 // The group goes on: its header again at the top of the page.
                 Bloco g;
                 g.tipo = Bloco::Grupo;
-                g.altura = l->metricas(f.grupo).height() + l->mm(3);
+                g.altura = alturaGrupo;
                 g.entrada = b.entrada;
                 g.valor = grupoAtual;
                 l->paginas.back().blocos.push_back(g);
