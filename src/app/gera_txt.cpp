@@ -303,7 +303,7 @@ QWidget* TFRM_GERA_TXT::montaPaginaPrincipal()
     ListaArquivos->setUniformRowHeights(true);
     ListaArquivos->setHeaderLabels({QStringLiteral("Arquivo"), QStringLiteral("Tipo de Arquivo"), QStringLiteral("Linhas"),
                                     QStringLiteral("Data"), QStringLiteral("Tamanho"), QStringLiteral("Status")});
-    ListaArquivos->setColumnWidth(ColArquivo, 115);
+    ListaArquivos->setColumnWidth(ColArquivo, 135);
     ListaArquivos->setColumnWidth(ColTipoArquivo, 150);
     ListaArquivos->setColumnWidth(ColLinhas, 60);
     ListaArquivos->setColumnWidth(ColData, 85);
@@ -457,10 +457,11 @@ QWidget* TFRM_GERA_TXT::montaPaginaLog()
     cab->setSectionsClickable(true);
     cab->setSortIndicatorShown(false);
     cab->setStretchLastSection(false);
+    cab->setHighlightSections(false);   // bold titles of a selected row would not fit
     cab->setSectionResizeMode(QHeaderView::Interactive);
     cab->setMinimumSectionSize(36);
     // The three texts start in these proportions and keep the user's ones.
-    const int larguras[ModeloLog::NumColunas] = {40, 70, 200, 330, 330, 90, 105, 70};
+    const int larguras[ModeloLog::NumColunas] = {40, 70, 200, 330, 330, 90, 112, 70};
     for (int c = 0; c < ModeloLog::NumColunas; ++c)
         GridLog->setColumnWidth(c, larguras[c]);
     GridLog->viewport()->installEventFilter(this);

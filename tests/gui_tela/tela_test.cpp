@@ -859,14 +859,20 @@ TEST_F(TelaGeracao, AMonthlyRunOnTheDemonstrationInstallation)
     const QString saida = pastaDemo.path() + QStringLiteral("/remessas");
     QDir().mkpath(saida);
     t.EdPasta->setText(saida);
-    t.ListaTipo->setFocus();
+    // Reached with the keyboard: the kind group shows its focus.
+    t.ComboMunicipio->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_TRUE(test::temFoco(t.ListaTipo));
     QCoreApplication::processEvents();
     test::salvaCaptura(&janela, QStringLiteral("geracao_1_antes"));
 
-    int finalizados = 0;
-    QObject::connect(&t.execucao(), &ExecucaoGeracao::arquivoFinalizado, &t, [&] {
-        if (++finalizados == 12)
+    // During the run: while the commitments file is written.
+    bool capturado = false;
+    QObject::connect(&t.execucao(), &ExecucaoGeracao::rotuloRegistro, &t, [&](const QString& texto) {
+        if (!capturado && texto.contains(QStringLiteral("4.24 EMP"))) {
+            capturado = true;
             test::salvaCaptura(&janela, QStringLiteral("geracao_2_durante"));
+        }
     });
     gera();
 
