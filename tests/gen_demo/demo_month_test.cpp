@@ -11,6 +11,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 using namespace sicom;
@@ -43,7 +44,10 @@ TEST(DemoMonth, EveryRecordTypeKeepsItsFieldCount)
         p.salvaParametros = false;
         const ResultadoExecucao r = motor.executa(p);
         ASSERT_NE(r.estado, ResultadoExecucao::Falhou) << r.mensagem.text.toStdString();
-        ASSERT_EQ(int(r.arquivos.size()), int(arquivos.size()));
+        // Every built file is written; the others are listed as not available.
+        const auto escritos = std::count_if(r.arquivos.begin(), r.arquivos.end(),
+                                            [](const LinhaArquivo& l) { return l.imagem != LinhaArquivo::Indisponivel; });
+        ASSERT_EQ(int(escritos), int(arquivos.size()));
 
         for (const QString& nome : arquivos) {
             QFile f(saida + QStringLiteral("/ACOMP_MENS/") + nome + QStringLiteral(".CSV"));

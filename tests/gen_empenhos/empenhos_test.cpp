@@ -236,7 +236,6 @@ TEST(AcompMensEMP, OtherMonthsAndEntities)
           QStringLiteral("11;01001;1;100;40,00;"), QStringLiteral("12;01001;1;2;12345678000195;")},
          {}},
         {3, 1, {QStringLiteral("99;")}, {}},
-        {13, 1, {QStringLiteral("99;")}, {}},
     };
     for (const Caso& k : casos) {
         const test::SaidaGerador s = test::geraArquivo(inst, QStringLiteral("EMP"), k.mes, k.entidade);
@@ -316,7 +315,6 @@ TEST(AcompMensANL, AnnulmentsOfTheMonth)
          {QStringLiteral("10;01;01001;1;05012015;20012015;2;1;ANULAÇÃO TOTAL;40,00;"),
           QStringLiteral("11;01001;1;2;100;40,00;")}},
         {3, 1, {QStringLiteral("99;")}},
-        {13, 1, {QStringLiteral("99;")}},
     };
     for (const Caso& k : casos) {
         const test::SaidaGerador s = test::geraArquivo(inst, QStringLiteral("ANL"), k.mes, k.entidade);

@@ -18,7 +18,6 @@ TEST(AcompMensIDE, IdentifiesMunicipalityOrganAndMonth)
         // The CNPJ is always the municipality's (TIPO 1); organ code and type follow the chosen entity.
         {1, 1, "01338;18301002000186;02;02;2015;01;05022015; ;"},
         {3, 2, "01338;18301002000186;01;01;2015;03;05022015; ;"},
-        {13, 1, "01338;18301002000186;02;02;2015;13;05022015; ;"},
     };
     for (const auto& c : cases) {
         const test::SaidaGerador s = test::geraArquivo(inst, QStringLiteral("IDE"), c.mes, c.entidade);

@@ -66,8 +66,6 @@ TEST(AcompMensPESSOA, PersonsOfTheMonthOneLinePerDocument)
          {{"CPF/CNPJ DO CREDOR", "CPF INVÁLIDO: 764.295.113-25. CREDOR: CARLOS MARCO. REGISTRO NÃO GERADO.",
            "CORRIGIR EM: MÓDULO CONTAS - CADASTROS AUXILIARES - CAD. FORNECEDOR. CÓDIGO: 14"}}},
         {4, {"99;"}, {}},
-        // The closing period has no registrations.
-        {13, {"99;"}, {}},
     };
     for (const auto& k : cases) {
         const test::SaidaGerador s = test::geraArquivo(inst, QStringLiteral("PESSOA"), k.mes);

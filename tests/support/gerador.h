@@ -17,7 +17,7 @@ struct SaidaGerador {
 };
 
 // A monthly remittance ("AM") with only `arquivo` ("EMP") ticked, for month
-// `mes` (1..13) of entity `entidade`, municipality 1338, on the clock
+// `mes` (1..12) of entity `entidade`, municipality 1338, on the clock
 // 05/02/2015 10:30. `ajusta` may change the run's choices.
 SaidaGerador geraArquivo(const Instalacao& inst, const QString& arquivo, int mes = 1, int entidade = 1,
                          const std::function<void(ParametrosExecucao&)>& ajusta = {});
