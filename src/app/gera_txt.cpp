@@ -492,6 +492,12 @@ void TFRM_GERA_TXT::showEvent(QShowEvent* e)
     }
 }
 
+void TFRM_GERA_TXT::focusInEvent(QFocusEvent* e)
+{
+    QWidget::focusInEvent(e);
+    ListaTipo->setFocus(e->reason());
+}
+
 void TFRM_GERA_TXT::FormShow()
 {
     chAmbiente->setChecked(false);

@@ -67,6 +67,9 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // The screen given the focus (by the main window that opens it) passes it
+    // to the kind group, where the choices begin.
+    void focusInEvent(QFocusEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* alvo, QEvent* evento) override;
 

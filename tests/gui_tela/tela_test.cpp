@@ -852,6 +852,7 @@ TEST_F(TelaGeracao, AMonthlyRunOnTheDemonstrationInstallation)
     tela = g;
     TFRM_GERA_TXT& t = *g;
     QCoreApplication::processEvents();
+    EXPECT_TRUE(test::temFoco(t.ListaTipo));   // opened from the side bar, on the kind
     t.ListaTipo->setCurrentRow(AcompanhamentoMensal);
     t.ComboMunicipio->setEditText(QStringLiteral("1338"));
     t.EdEntidade->setText(QStringLiteral("1"));
