@@ -4,6 +4,7 @@
 #include "app/principal.h"
 #include "app/report/configuracao_app.h"
 #include "data/basedados.h"
+#include "data/plataforma.h"
 
 #include <QApplication>
 
@@ -13,6 +14,10 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("sicomgen-gui"));
     QApplication::setApplicationVersion(QStringLiteral(SICOM_VERSION));
     sicom::preparaAplicacao();
+    // A logout (SIGTERM) or Ctrl-C ends the program cleanly: the event loops
+    // end, and the windows going away cancel a run and wait for the file being
+    // written.
+    sicom::plataforma::aoSinalDeTermino([] { QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection); });
 
     const sicom::config::ConfigContext ctx = sicom::contextoDosArgumentos(QApplication::arguments());
     sicom::config::setDefaultContext(ctx);

@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include "data/basedados.h"
+#include "data/plataforma.h"
 #include "engine/kinds.h"
 #include "engine/motor.h"
 #include "engine/municipios.h"
@@ -8,20 +9,12 @@
 #include <QElapsedTimer>
 
 #include <atomic>
-#include <csignal>
 #include <unistd.h>
 
 namespace sicom::cli {
 namespace {
 
 std::atomic<MotorGeracao*> motorAtivo{nullptr};
-
-extern "C" void aoInterromper(int)
-{
-    // Ctrl-C: the file being written finishes, the rest are skipped.
-    if (MotorGeracao* m = motorAtivo.load())
-        m->cancela();
-}
 
 // Prints the run as it goes: a progress line on a terminal, one line per
 // finished file.
@@ -206,14 +199,18 @@ int cmdGenerate(const QStringList& args)
         p.municipio = p.indiceMunicipio >= 0 ? lista[size_t(p.indiceMunicipio)].item() : QString::number(codigo->codigo);
     }
 
+    // Ctrl-C or SIGTERM: the file being written finishes, the rest are
+    // skipped and the run ends as cancelled.
+    plataforma::aoSinalDeTermino([] {
+        if (MotorGeracao* m = motorAtivo.load())
+            m->cancela();
+    });
     try {
         TDM dm(ctx);
         SaidaTerminal saida;
         MotorGeracao motor(dm, &saida);
         motorAtivo = &motor;
-        auto anterior = std::signal(SIGINT, aoInterromper);
         const ResultadoExecucao r = motor.executa(p);
-        std::signal(SIGINT, anterior);
         motorAtivo = nullptr;
         saida.limpa();
 

@@ -85,9 +85,18 @@ struct KeplIni {
 KeplIni LeKeplIni();
 KeplIni LeKeplIni(const ConfigContext& context);
 
+// Checks, before any database or folder is looked for, that "kepl.ini" of the
+// configuration folder exists, can be read and names the year (Ano) and the
+// data tree (Caminho_Base_Dados, and Diretorio_Servidor in server mode).
+// Raises ConfigError: "kepl.ini não encontrado em <folder>", or the folder
+// and the key that is missing.
+void VerificaKeplIni(const ConfigContext& context);
+
 // The folder of a folder code ("D", "B", "TB", "TD", "DA2", "BKAD", ...),
 // compared without regard to case; an unknown code gives an empty text in
-// server mode and the TABDEF folder in local mode. Creates the folders the
+// server mode and the TABDEF folder in local mode. A relative path of the
+// data tree (this workstation's view of it) is taken from the configuration
+// folder, never from the current folder. Creates the folders the
 // code asks for, raising DirectoryCreationError when that fails, and raises
 // ConversionError when a year arithmetic meets a text that is not a number.
 QString ResolvePasta(const QString& code);

@@ -187,7 +187,11 @@ bool IniFile::load(const QString& path)
 void IniFile::loadData(const QByteArray& bytes)
 {
     d_ = std::make_unique<Impl>();
-    const std::string cleaned = d_->clean(bytes);
+    // A file saved by an editor as UTF-8 with a byte-order mark: read as the
+    // text it holds, kept in Windows-1252 like every other file.
+    static const QByteArray bom("\xEF\xBB\xBF");
+    const std::string cleaned =
+        d_->clean(bytes.startsWith(bom) ? toCp1252Lossy(QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3)) : bytes);
     // With the malformed lines gone the parser cannot fail but for memory.
     if (d_->ini.LoadData(cleaned) < 0)
         throw ConfigError(QStringLiteral("Memória insuficiente para ler o arquivo de configuração"));

@@ -42,7 +42,8 @@ public:
     // exists but cannot be read gives an empty ini and false.
     bool load(const QString& path);
 
-    // Parses Windows-1252 bytes, as load() does with a file's contents.
+    // Parses Windows-1252 bytes, as load() does with a file's contents; bytes
+    // that start with a UTF-8 byte-order mark are read as UTF-8.
     void loadData(const QByteArray& bytes);
 
     // The value of `key` in the first section named `section`, or

@@ -110,6 +110,15 @@ QString local(QString path, QChar sep)
     return path;
 }
 
+// A workstation path of the data tree: a relative one (an empty one
+// included) is taken from the configuration folder.
+QString ancorada(const QString& path, const QString& pastaConfig, QChar sep)
+{
+    const bool absoluto = path.startsWith(u'/') || path.startsWith(u'\\') ||
+                          (path.size() >= 2 && path.at(1) == u':' && path.at(0).isLetter());
+    return absoluto ? path : local(pastaConfig, sep) + path;
+}
+
 int inteiro(const QString& text)
 {
     bool ok = false;
@@ -216,6 +225,31 @@ KeplIni LeKeplIni(const ConfigContext& context)
     return KeplIni::load(PastaConfiguracao(context, QStringLiteral("KEPL.INI")));
 }
 
+void VerificaKeplIni(const ConfigContext& context)
+{
+    const QString pasta = PastaConfiguracao(context, QStringLiteral("KEPL.INI"));
+    const QString arquivo = findFileNoCase(pasta, kArquivoIni);
+    if (!QFileInfo(arquivo).isFile())
+        throw ConfigError(QStringLiteral("kepl.ini não encontrado em ") + pasta);
+    QFile leitura(arquivo);
+    if (!leitura.open(QIODevice::ReadOnly))
+        throw ConfigError(QStringLiteral("kepl.ini não pôde ser lido em %1: %2").arg(pasta, leitura.errorString()));
+    IniFile ini;
+    ini.loadData(leitura.readAll());
+    const KeplIni k = KeplIni::fromIni(ini);
+    QStringList faltam;
+    if (k.Ano.trimmed().isEmpty())
+        faltam << QStringLiteral("Ano");
+    if (k.Caminho_Base_Dados.trimmed().isEmpty())
+        faltam << QStringLiteral("Caminho_Base_Dados");
+    if (k.modoServidor() && k.Diretorio_Servidor.trimmed().isEmpty())
+        faltam << QStringLiteral("Diretorio_Servidor");
+    if (!faltam.isEmpty())
+        throw ConfigError(QStringLiteral("kepl.ini em %1: falta %2 na seção [KEPL]")
+                              .arg(pasta, (faltam.size() == 1 ? QStringLiteral("a chave ") : QStringLiteral("as chaves ")) +
+                                              faltam.join(QStringLiteral(", "))));
+}
+
 QString ResolvePasta(const QString& code)
 {
     return ResolvePasta(defaultContext(), code);
@@ -223,7 +257,8 @@ QString ResolvePasta(const QString& code)
 
 QString ResolvePasta(const ConfigContext& context, const QString& code)
 {
-    const KeplIni k = LeKeplIni(context);
+    const QString pastaConfig = PastaConfiguracao(context, QStringLiteral("KEPL.INI"));
+    const KeplIni k = KeplIni::load(pastaConfig);
     const QString c = code.toUpper();
     const QChar n = context.nativeSep;
     const QString Y = k.Ano;
@@ -255,9 +290,9 @@ QString ResolvePasta(const ConfigContext& context, const QString& code)
         const QString C = k.Caminho_Base_Dados;
         const QString CT = k.Caminho_Base_Dados_TABDEF;
         const QString sep = k.separadorServidor();
-        const QString D = local(k.Diretorio_Servidor, n);
-        const QString D8 = local(cortaRaiz(k.Diretorio_Servidor), n);
-        const QString DT8 = local(cortaRaiz(k.Diretorio_Servidor_TABDEF), n);
+        const QString D = ancorada(local(k.Diretorio_Servidor, n), pastaConfig, n);
+        const QString D8 = cortaRaiz(D);
+        const QString DT8 = cortaRaiz(ancorada(local(k.Diretorio_Servidor_TABDEF, n), pastaConfig, n));
         const QString dAno = D + arq + Y + n;
 
         if (c == u"D")
@@ -305,8 +340,8 @@ QString ResolvePasta(const ConfigContext& context, const QString& code)
         return QString();
     }
 
-    const QString C = local(k.Caminho_Base_Dados, n);
-    const QString C8 = local(cortaRaiz(k.Caminho_Base_Dados), n);
+    const QString C = ancorada(local(k.Caminho_Base_Dados, n), pastaConfig, n);
+    const QString C8 = cortaRaiz(C);
     const QString cAno = C + arq + Y + n;
 
     if (c == u"B" || c == u"D" || c == u"BK")

@@ -24,6 +24,10 @@ CredenciaisBanco CredenciaisBanco::load(const QString& configFolder)
     c.senha = ini.value(section, QStringLiteral("Senha"), c.senha);
     c.papel = ini.value(section, QStringLiteral("Papel"), c.papel);
     c.servidorLocal = ini.value(section, QStringLiteral("ServidorLocal"), c.servidorLocal);
+    bool ok = false;
+    const int espera = ini.value(section, QStringLiteral("TempoEsperaBloqueio")).toInt(&ok);
+    if (ok && espera > 0)
+        c.esperaBloqueio = espera;
     return c;
 }
 
@@ -53,6 +57,7 @@ db::ConnectParams TDM::parametros(const QString& database) const
     db::ConnectParams p;
     p.database = database;
     p.localServer = credenciais_.servidorLocal;
+    p.lockTimeout = credenciais_.esperaBloqueio;
     if (db::isServerPath(database)) {
         p.user = credenciais_.usuario;
         p.password = credenciais_.senha;
@@ -88,6 +93,11 @@ db::Connection TDM::abre(const QString& database) const
 db::Connection& TDM::Conexao()
 {
     if (!conexao_) {
+        try {
+            config::VerificaKeplIni(context_);
+        } catch (const config::ConfigError& e) {
+            throw UserMessageError(erroBase(e.message(), false));
+        }
         const QString database = caminhoConexao();
         try {
             conexao_ = std::make_unique<db::Connection>(abre(database));

@@ -23,6 +23,9 @@ struct CredenciaisBanco {
     // The server asked when the embedded engine cannot open a local file
     // because a running server holds it: "localhost" or "host/port".
     QString servidorLocal = QStringLiteral("localhost");
+    // Seconds a write waits for a row another user holds (key
+    // TempoEsperaBloqueio) before it gives up.
+    int esperaBloqueio = 10;
 
     static CredenciaisBanco load(const QString& configFolder);
 };

@@ -1,5 +1,6 @@
 #include "data/fb.h"
 
+#include "data/plataforma.h"
 #include "format/cp1252.h"
 
 #include <firebird/Interface.h>
@@ -32,14 +33,17 @@ IUtil* util() { return master()->getUtilInterface(); }
 
 // The embedded engine keeps its lock files in FIREBIRD_LOCK; the default
 // folder may not be writable for us, so a private one is chosen when unset.
+// One that another user could reach is refused, naming it.
 void ensureLockFolder()
 {
     static std::once_flag once;
     std::call_once(once, [] {
         if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) {
-            const QString dir = QDir::tempPath() + QStringLiteral("/sicomgen-fblock-") + QString::number(getuid());
-            QDir().mkpath(dir);
-            qputenv("FIREBIRD_LOCK", QFile::encodeName(dir));
+            try {
+                qputenv("FIREBIRD_LOCK", QFile::encodeName(plataforma::pastaTravasFirebird()));
+            } catch (const plataforma::PastaInsegura& e) {
+                throw DbError(e.message());
+            }
         }
     });
 }
@@ -82,6 +86,7 @@ std::shared_ptr<T> share(T* p)
 struct Attachment {
     IAttachment* att = nullptr;
     QString database;
+    int lockTimeout = 0;   // seconds, for write transactions
     ~Attachment()
     {
         if (!att)
@@ -796,6 +801,7 @@ std::shared_ptr<Attachment> attach(const ConnectParams& p, const QString& databa
     ensureLockFolder();
     auto a = std::make_shared<Attachment>();
     a->database = database;
+    a->lockTimeout = p.lockTimeout;
     guarded([&](ThrowStatusWrapper& st) {
         IXpbBuilder* dpb = util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
         struct Dispose { IXpbBuilder* b; ~Dispose() { b->dispose(); } } disposeDpb{dpb};
@@ -826,9 +832,15 @@ std::shared_ptr<Tra> startTransaction(const std::shared_ptr<Attachment>& att, bo
 {
     auto t = std::make_shared<Tra>();
     t->att = att;
-    const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait,
-                                 static_cast<unsigned char>(readOnly ? isc_tpb_read : isc_tpb_write)};
-    t->tra = guarded([&](ThrowStatusWrapper& st) { return att->att->startTransaction(&st, sizeof tpb, tpb); });
+    std::vector<unsigned char> tpb = {isc_tpb_version3, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait,
+                                      static_cast<unsigned char>(readOnly ? isc_tpb_read : isc_tpb_write)};
+    if (!readOnly && att->lockTimeout > 0) {
+        // A write waits so long for a row another transaction holds, never for ever.
+        const auto s = static_cast<std::uint32_t>(att->lockTimeout);
+        tpb.insert(tpb.end(), {isc_tpb_lock_timeout, 4, static_cast<unsigned char>(s), static_cast<unsigned char>(s >> 8),
+                               static_cast<unsigned char>(s >> 16), static_cast<unsigned char>(s >> 24)});
+    }
+    t->tra = guarded([&](ThrowStatusWrapper& st) { return att->att->startTransaction(&st, unsigned(tpb.size()), tpb.data()); });
     return t;
 }
 
@@ -842,6 +854,12 @@ bool heldByAnotherEngine(const DbError& e)
 }
 
 } // namespace
+
+bool isLockConflict(const DbError& e)
+{
+    const std::intptr_t c = e.code();
+    return c == isc_lock_timeout || c == isc_lock_conflict || c == isc_deadlock || c == isc_update_conflict;
+}
 
 Transaction& Connection::Impl::readTransaction()
 {

@@ -192,7 +192,14 @@ struct ConnectParams {
     bool fallBackToLocalServer = true;
     // The server tried then: "localhost", or "host/port".
     QString localServer = QStringLiteral("localhost");
+    // Seconds a write transaction waits for a row that another transaction
+    // holds before it fails (isLockConflict); 0 waits for ever.
+    int lockTimeout = 0;
 };
+
+// True when the error is a write that met a row held by another transaction
+// (the wait timed out, or the other transaction changed the row first).
+bool isLockConflict(const DbError& e);
 
 // True when the database text names a server ("host:path"), not a local file
 // (a Windows drive letter "C:" is a local file).

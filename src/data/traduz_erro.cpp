@@ -1,5 +1,7 @@
 #include "data/traduz_erro.h"
 
+#include <QRegularExpression>
+
 namespace sicom {
 namespace {
 
@@ -82,6 +84,18 @@ std::vector<UserMessage> TraduzErroBanco(const QString& errorText, const LeBloqu
     if (out.empty())
         out.push_back(erro(QStringLiteral("Ocorreram Problemas...\n") + errorText));
     return out;
+}
+
+UserMessage mensagemRegistroBloqueado(const QString& sql)
+{
+    static const QRegularExpression alvo(
+        QStringLiteral("^\\s*(?:UPDATE\\s+OR\\s+INSERT\\s+INTO|INSERT\\s+INTO|MERGE\\s+INTO|DELETE\\s+FROM|UPDATE)\\s+(\"[^\"]+\"|[\\w$]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString tabela = alvo.match(sql).captured(1);
+    return {QStringLiteral("Atenção"), UserMessage::Icon::Warning,
+            QStringLiteral("Registro bloqueado por outro usuário") +
+                (tabela.isEmpty() ? QString() : QStringLiteral(" em ") + tabela) + QStringLiteral("; tente novamente"),
+            false};
 }
 
 } // namespace sicom

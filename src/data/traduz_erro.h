@@ -23,4 +23,10 @@ using LeBloqueio = std::function<std::optional<BloqueioBanco>()>;
 // the blocked-database patterns.
 std::vector<UserMessage> TraduzErroBanco(const QString& errorText, const LeBloqueio& leBloqueio = {});
 
+// The message of a write that gave up waiting for a row another user holds:
+// "Registro bloqueado por outro usuário em <table>; tente novamente", the
+// table taken from the statement (INSERT INTO, UPDATE, DELETE FROM, MERGE
+// INTO, UPDATE OR INSERT INTO); without it the text names no table.
+UserMessage mensagemRegistroBloqueado(const QString& sql);
+
 } // namespace sicom

@@ -1,5 +1,7 @@
 #include "engine/arquivo_zip.h"
 
+#include "data/plataforma.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,7 +35,7 @@ QStringList ordenados(QStringList nomes)
 void listaCsv(const QString& pasta, QStringList& arquivos)
 {
     const QDir dir(pasta);
-    for (const QString& nome : ordenados(dir.entryList(QDir::Files | QDir::Hidden, QDir::NoSort)))
+    for (const QString& nome : ordenados(dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::NoSort)))
         if (ehCsv(nome))
             arquivos.append(dir.filePath(nome));
     const auto filtroPastas = QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks;
@@ -72,6 +74,15 @@ QString mensagemLibzip(int codigo)
 QString mensagemLibzip(zip_t* zip)
 {
     return QString::fromLocal8Bit(zip_strerror(zip));
+}
+
+// The system's reason when libzip failed on a system call, else its own text.
+QString motivoLibzip(zip_t* zip)
+{
+    zip_error_t* erro = zip_get_error(zip);
+    if (zip_error_system_type(erro) == ZIP_ET_SYS)
+        return plataforma::textoErroSistema(zip_error_code_system(erro));
+    return mensagemLibzip(zip);
 }
 
 } // namespace
@@ -115,8 +126,10 @@ ResultadoZip compactaArquivosCsv(const QString& pasta, const QString& arquivoZip
         nomes.insert(chave);
         aGravar.append(caminho);
     }
-    if (aGravar.isEmpty())
+    if (aGravar.isEmpty()) {
+        r.semArquivos = true;
         return falha(QStringLiteral("Nenhum arquivo .CSV encontrado em %1").arg(pasta));
+    }
 
     const QFileInfo destino(r.caminho);
     if (!destino.absoluteDir().exists())
@@ -127,7 +140,8 @@ ResultadoZip compactaArquivosCsv(const QString& pasta, const QString& arquivoZip
     {
         QTemporaryFile reserva(destino.absolutePath() + QStringLiteral("/.") + destino.fileName() + QStringLiteral(".XXXXXX"));
         if (!reserva.open())
-            return falha(QStringLiteral("Não foi possível criar o arquivo compactado %1: %2").arg(r.caminho, reserva.errorString()));
+            return falha(QStringLiteral("Não foi possível criar o arquivo compactado %1: %2")
+                             .arg(r.caminho, plataforma::motivoFalhaGravacao(r.caminho, reserva.errorString())));
         temporario = reserva.fileName();
     }
 
@@ -143,9 +157,16 @@ ResultadoZip compactaArquivosCsv(const QString& pasta, const QString& arquivoZip
     };
 
     for (const QString& caminho : aGravar) {
-        zip_source_t* fonte = zip_source_file(zip, caminhoZip(caminho).constData(), 0, -1);
-        if (!fonte)
+        // Opened here, never through a link that replaced the file since it was listed.
+        QString motivo;
+        std::FILE* f = plataforma::abreArquivoRegular(caminho, &motivo);
+        if (!f)
+            return abandona(QStringLiteral("Não foi possível ler %1: %2").arg(caminho, motivo));
+        zip_source_t* fonte = zip_source_filep(zip, f, 0, -1);
+        if (!fonte) {
+            std::fclose(f);
             return abandona(QStringLiteral("Não foi possível ler %1: %2").arg(caminho, mensagemLibzip(zip)));
+        }
         const QByteArray nome = QFileInfo(caminho).fileName().toUtf8();
         if (zip_file_add(zip, nome.constData(), fonte, ZIP_FL_ENC_UTF_8) < 0) {
             zip_source_free(fonte);
@@ -154,18 +175,20 @@ ResultadoZip compactaArquivosCsv(const QString& pasta, const QString& arquivoZip
     }
 
     if (zip_close(zip) < 0)
-        return abandona(QStringLiteral("Não foi possível gravar o arquivo compactado %1: %2").arg(r.caminho, mensagemLibzip(zip)));
+        return abandona(QStringLiteral("Não foi possível gravar o arquivo compactado %1: %2")
+                            .arg(r.caminho, plataforma::motivoFalhaGravacao(r.caminho, motivoLibzip(zip))));
 
     std::error_code ec;
     std::filesystem::rename(caminhoNativo(temporario), caminhoNativo(r.caminho), ec);
     if (ec) {
         QFile::remove(temporario);
         return falha(QStringLiteral("Não foi possível gravar o arquivo compactado %1: %2")
-                         .arg(r.caminho, QString::fromLocal8Bit(ec.message().c_str())));
+                         .arg(r.caminho, plataforma::motivoFalhaGravacao(r.caminho, plataforma::textoErroSistema(ec.value()))));
     }
 
     r.ok = true;
     r.arquivos = int(aGravar.size());
+    r.incluidos = aGravar;
     return r;
 }
 

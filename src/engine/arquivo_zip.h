@@ -11,8 +11,10 @@ struct ResultadoZip {
     bool ok = false;
     QString caminho;          // the archive's absolute path, ".zip" rule applied (also on failure)
     int arquivos = 0;         // files stored
+    QStringList incluidos;    // the files stored, as found in the folder
     QStringList ignorados;    // files left out because an earlier one had the same name
-    QString erro;             // why it failed, in Portuguese; empty when ok
+    bool semArquivos = false; // failed because the folder holds no CSV file
+    QString erro;             // why it failed, in Portuguese (path and the system's reason); empty when ok
 };
 
 // The archive name: `nome` with ".zip" appended unless its extension already
@@ -28,8 +30,9 @@ QString nomeArquivoZip(const QString& nome);
 //   its subfolders by name, each in the same way. When a name (compared
 //   without regard to case, as the court's systems run on Windows) was
 //   already stored, the later file is left out and listed in `ignorados`, so
-//   the folder's own files win over those of its subfolders. Subfolders that
-//   are symbolic links are not entered.
+//   the folder's own files win over those of its subfolders. Only regular
+//   files are taken: a symbolic link (to a CSV or to anything else) is never
+//   followed, and subfolders that are symbolic links are not entered.
 // - The archive is written under a temporary name in the same folder and
 //   renamed onto the final name only once complete; an older archive of that
 //   name is replaced.

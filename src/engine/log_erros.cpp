@@ -1,5 +1,7 @@
 #include "engine/log_erros.h"
 
+#include "data/plataforma.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QXmlStreamReader>
@@ -323,7 +325,7 @@ bool salvaXml(const QString& caminho, const std::vector<LogEntry>& entradas, QSt
     QSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly)) {
         if (erro)
-            *erro = QStringLiteral("Não foi possível gravar o arquivo de log %1: %2").arg(caminho, arquivo.errorString());
+            *erro = QStringLiteral("Não foi possível gravar o arquivo de log %1: %2").arg(caminho, plataforma::motivoFalhaGravacao(caminho, arquivo.errorString()));
         return false;
     }
 
@@ -364,12 +366,12 @@ bool salvaXml(const QString& caminho, const std::vector<LogEntry>& entradas, QSt
         arquivo.cancelWriting();
         arquivo.commit();
         if (erro)
-            *erro = QStringLiteral("Não foi possível gravar o arquivo de log %1: %2").arg(caminho, arquivo.errorString());
+            *erro = QStringLiteral("Não foi possível gravar o arquivo de log %1: %2").arg(caminho, plataforma::motivoFalhaGravacao(caminho, arquivo.errorString()));
         return false;
     }
     if (!arquivo.commit()) {
         if (erro)
-            *erro = QStringLiteral("Não foi possível gravar o arquivo de log %1: %2").arg(caminho, arquivo.errorString());
+            *erro = QStringLiteral("Não foi possível gravar o arquivo de log %1: %2").arg(caminho, plataforma::motivoFalhaGravacao(caminho, arquivo.errorString()));
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "engine/motor.h"
 
 #include "config/ini_file.h"
+#include "data/plataforma.h"
 #include "engine/arquivo_zip.h"
 #include "engine/municipios.h"
 #include "engine/parametros.h"
@@ -12,7 +13,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace sicom {
 
@@ -73,6 +80,72 @@ QString tamanhoKb(qint64 bytes)
 {
     // Three decimals of Kb (rounded), decimal comma, no grouping.
     return Decimal((bytes * 1000 * 2 + 1024) / 2048, 3).toString(3) + QStringLiteral(" Kb");
+}
+
+// The lock of the year's data folder while a run goes on. Its file names
+// the host and the process (its owner is the user); a lock whose process
+// died on this machine is taken over at once, and one of another machine
+// once it has not been renewed for a few minutes, so it is renewed while
+// the run lasts.
+class TravaGeracao {
+public:
+    static constexpr std::chrono::minutes kValidade{3};
+    static constexpr std::chrono::seconds kRenovacao{30};
+
+    explicit TravaGeracao(const QString& caminho) : caminho_(caminho), trava_(caminho)
+    {
+        trava_.setStaleLockTime(kValidade);
+    }
+    ~TravaGeracao()
+    {
+        if (renovador_.joinable()) {
+            {
+                std::lock_guard<std::mutex> g(mutex_);
+                fim_ = true;
+            }
+            cv_.notify_all();
+            renovador_.join();
+        }
+    }
+    bool trava()
+    {
+        if (!trava_.tryLock(0))
+            return false;
+        renovador_ = std::thread([this] {
+            std::unique_lock<std::mutex> g(mutex_);
+            while (!cv_.wait_for(g, kRenovacao, [this] { return fim_; })) {
+                QFile f(caminho_);
+                if (f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+                    f.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
+            }
+        });
+        return true;
+    }
+    QLockFile& lockFile() { return trava_; }
+
+private:
+    QString caminho_;
+    QLockFile trava_;
+    std::thread renovador_;
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    bool fim_ = false;
+};
+
+const QString kNomeTrava = QStringLiteral(".sicomgen-geracao.lock");
+
+// Hidden temporary archives ("." + archive name + ".ZIP." + six characters,
+// and the zip library's own temporary beside it) left by a run that was killed.
+bool ehArquivoZipTemporario(const QString& nome)
+{
+    static const QRegularExpression padrao(QStringLiteral("^\\.(IP|AIP|AM|BALANCETE)_.+\\.ZIP\\.[A-Za-z0-9]{6}(\\.[A-Za-z0-9]{6})?$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return padrao.match(nome).hasMatch();
+}
+
+QString caminhoLimpo(const QString& caminho)
+{
+    return QDir::cleanPath(QFileInfo(caminho).absoluteFilePath());
 }
 
 // The four markers of the supplier certificates that the procurement files
@@ -137,6 +210,7 @@ bool MotorGeracao::IniciaArquivo(const QString& descricao)
     sessao_.ErrosArquivo = 0;
     sessao_.LinhaAtual = 1;
     cdsAux_.reset();
+    datasLogadas_.clear();
 
     obs_->progressoGeral(++feitos_, totalMarcados_);
     const QString nome = sessao_.NomeArquivo + QStringLiteral(".CSV");
@@ -161,7 +235,8 @@ bool MotorGeracao::IniciaArquivo(const QString& descricao)
     if (!aberto_->arquivo.open(QIODevice::WriteOnly)) {
         const QString erro = aberto_->arquivo.errorString();
         aberto_.reset();
-        throw std::runtime_error(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(caminho, erro).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(caminho, plataforma::motivoFalhaGravacao(caminho, erro)).toStdString());
     }
     return true;
 }
@@ -178,6 +253,8 @@ Consulta& MotorGeracao::AbreConsulta(const QString& sql, const db::Params& param
     obs_->textoSql(sqlDiagnostico(sql));
     cdsAux_.reset();
     cdsAux_ = std::make_unique<Consulta>(conexao().query(sql, params));
+    datasLogadas_.clear();
+    verificaDatasDaLinha();
     return *cdsAux_;
 }
 
@@ -202,18 +279,79 @@ void MotorGeracao::GravaLinha(const QString& linha)
         throw std::logic_error("GravaLinha without an open file");
     const QByteArray bytes = bytesDaLinha(linha);
     if (aberto_->arquivo.write(bytes) != bytes.size())
-        throw std::runtime_error(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(aberto_->caminho, aberto_->arquivo.errorString()).toStdString());
+        throw std::runtime_error(QStringLiteral("Erro ao gravar o arquivo %1: %2")
+                                     .arg(aberto_->caminho, plataforma::motivoFalhaGravacao(aberto_->caminho, aberto_->arquivo.errorString()))
+                                     .toStdString());
     ++sessao_.LinhaAtual;
 }
 
 void MotorGeracao::GravaRegistro(const LayoutRegistro& layout, const std::vector<QString>& valores)
 {
-    GravaLinha(montaLinha(layout, valores, dm_.Delimitador, sessao_.NomeArquivo));
+    problemas_.clear();
+    const QString linha = montaLinha(layout, valores, dm_.Delimitador, sessao_.NomeArquivo, &problemas_);
+    if (!problemas_.empty())
+        registraProblemas(layout, problemas_);
+    GravaLinha(linha);
+}
+
+void MotorGeracao::registraProblemas(const LayoutRegistro& layout, const std::vector<ProblemaCampo>& problemas)
+{
+    const QString onde = (*layout.tipoRegistro ? QStringLiteral(" do registro ") + QLatin1String(layout.tipoRegistro) : QString()) +
+                         QStringLiteral(" do arquivo ") + sessao_.NomeArquivo;
+    for (const ProblemaCampo& p : problemas) {
+        const QString campo = QLatin1String(p.campo->nome);
+        if (p.tipo == ProblemaCampo::NaoCabe) {
+            RegistraErro(campo,
+                         QStringLiteral("O valor %1 do campo %2%3 tem %4 caracteres e não cabe no tamanho %5 do layout; "
+                                        "foi gravado inteiro.")
+                             .arg(p.valor, campo, onde)
+                             .arg(p.valor.trimmed().size())
+                             .arg(p.campo->tamanho),
+                         QStringLiteral("Confira o valor no sistema de contabilidade: o TCE-MG não aceita um campo maior que o "
+                                        "tamanho do layout."));
+        } else if (!datasLogadas_.contains(p.data)) {
+            datasLogadas_.insert(p.data);
+            RegistraErro(campo,
+                         QStringLiteral("A data %1 do campo %2%3 está fora do intervalo aceito (%4 a %5).")
+                             .arg(p.data.toString(QStringLiteral("dd/MM/yyyy")), campo, onde)
+                             .arg(kPrimeiroAnoAceito)
+                             .arg(kUltimoAnoAceito),
+                         QStringLiteral("Corrija a data no sistema de contabilidade."));
+        }
+    }
+}
+
+// A date of the main query's row before 1900 or after 2100 is an error of
+// the line it feeds (each date once per row).
+void MotorGeracao::verificaDatasDaLinha()
+{
+    if (!cdsAux_ || cdsAux_->Eof())
+        return;
+    const db::ResultSet& rs = cdsAux_->resultado();
+    for (int i = 0, n = rs.columnCount(); i < n; ++i) {
+        const db::Value& v = rs[i];
+        if (v.kind() != db::Value::Kind::Date && v.kind() != db::Value::Kind::Timestamp)
+            continue;
+        const QDate d = v.toDate();
+        if (!d.isValid() || (d.year() >= kPrimeiroAnoAceito && d.year() <= kUltimoAnoAceito) || datasLogadas_.contains(d))
+            continue;
+        datasLogadas_.insert(d);
+        RegistraErro(rs.columnName(i),
+                     QStringLiteral("A data %1 da coluna %2, lida para o arquivo %3, está fora do intervalo aceito (%4 a %5).")
+                         .arg(d.toString(QStringLiteral("dd/MM/yyyy")), rs.columnName(i), sessao_.NomeArquivo)
+                         .arg(kPrimeiroAnoAceito)
+                         .arg(kUltimoAnoAceito),
+                     QStringLiteral("Corrija a data no sistema de contabilidade."));
+    }
 }
 
 bool MotorGeracao::ProximoRegistro()
 {
     const bool ha = CdsAux().proximo();
+    if (ha) {
+        datasLogadas_.clear();
+        verificaDatasDaLinha();
+    }
     // The front ends repaint on these; a few times a second is enough.
     if (!ha || aberto_->desdeAviso.elapsed() >= 100) {
         obs_->registroAvancado(cdsAux_->lidos(), -1);
@@ -234,7 +372,9 @@ void MotorGeracao::FinalizaArquivo()
     const qint64 linhasConsulta = cdsAux_ ? cdsAux_->lidos() : 0;
     cdsAux_.reset();
     if (!aberto_->arquivo.commit())
-        throw std::runtime_error(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(aberto_->caminho, aberto_->arquivo.errorString()).toStdString());
+        throw std::runtime_error(QStringLiteral("Erro ao gravar o arquivo %1: %2")
+                                     .arg(aberto_->caminho, plataforma::motivoFalhaGravacao(aberto_->caminho, aberto_->arquivo.errorString()))
+                                     .toStdString());
     const QString caminho = aberto_->caminho;
     aberto_.reset();
     if (zipar_)
@@ -292,6 +432,8 @@ void MotorGeracao::ExecutaComando(const QString& sql, const db::Params& params)
     try {
         conexao().execute(sql, params);
     } catch (const db::DbError& e) {
+        if (db::isLockConflict(e))
+            throw UserMessageError(mensagemRegistroBloqueado(sql));
         obs_->textoSql(QStringLiteral(" \n-- erro ignorado: ") + e.message() + QStringLiteral("\n") + sql);
     }
 }
@@ -377,25 +519,32 @@ void MotorGeracao::preparaBanco()
             obs_->textoSql(QStringLiteral(" \n-- erro ignorado: ") + e.message());
         }
     }
-    // Stock items that share description and unit get their code appended, so
-    // that every item of the items file has a description of its own. The
-    // products are chosen first and changed afterwards, so that the change of
-    // one does not hide its twin.
+    carregaItensDuplicados();
+}
+
+// Stock items that share the first 250 characters of their description and
+// their unit, grouped the way the database compares them (a NULL unit with
+// the NULL units). Their descriptions are made unique in the files only,
+// by DescricaoItem: the accounting product's own text stays whole.
+void MotorGeracao::carregaItensDuplicados()
+{
+    itensDuplicados_.clear();
     try {
-        db::ResultSet duplicados = conexao().query(QStringLiteral(
-            "SELECT A.CadPro FROM CadEst A WHERE A.Disc1 IS NOT NULL AND EXISTS ("
-            "SELECT 1 FROM CadEst B WHERE B.Disc1 IS NOT NULL "
-            "AND SUBSTRING(B.Disc1 FROM 1 FOR 250) = SUBSTRING(A.Disc1 FROM 1 FOR 250) "
-            "AND B.unid1 IS NOT DISTINCT FROM A.unid1 AND B.CadPro <> A.CadPro)"));
-        QStringList codigos;
-        while (duplicados.next())
-            codigos << duplicados[0].toText();
-        for (const QString& codigo : codigos)
-            ExecutaComando(QStringLiteral("UPDATE CadEst SET Disc1 = SUBSTRING(Disc1 FROM 1 FOR 250) || ' - ' || CadPro WHERE CadPro = ?"),
-                           {codigo});
+        db::ResultSet rs = conexao().query(QStringLiteral(
+            "SELECT CadPro FROM (SELECT CadPro, COUNT(*) OVER (PARTITION BY SUBSTRING(Disc1 FROM 1 FOR 250), unid1) AS N "
+            "FROM CadEst WHERE Disc1 IS NOT NULL) WHERE N > 1"));
+        while (rs.next())
+            itensDuplicados_.insert(rs[0].toText());
     } catch (const db::DbError& e) {
         obs_->textoSql(QStringLiteral(" \n-- erro ignorado: ") + e.message());
     }
+}
+
+QString MotorGeracao::DescricaoItem(const QString& cadPro, const QString& disc1) const
+{
+    if (!itensDuplicados_.contains(cadPro))
+        return disc1;
+    return disc1.left(250) + QStringLiteral(" - ") + cadPro;
 }
 
 void MotorGeracao::salvaParametros(const ParametrosExecucao& p)
@@ -474,20 +623,87 @@ void MotorGeracao::calculaSessao(const ParametrosExecucao& p)
     sessao_.VsCpfParaTeste = ini.value(QStringLiteral("SICOMGEN"), QStringLiteral("CpfTeste"), sessao_.VsCpfParaTeste);
 }
 
+namespace {
+
+// The lock of the data folder; a second run is refused with the user and
+// host that hold it.
+std::optional<ResultadoExecucao> travaPastaDados(TravaGeracao& trava, const QString& caminho)
+{
+    if (trava.trava())
+        return std::nullopt;
+    if (trava.lockFile().error() == QLockFile::LockFailedError) {
+        qint64 pid = 0;
+        QString host, aplicacao;
+        trava.lockFile().getLockInfo(&pid, &host, &aplicacao);
+        return recusa(QStringLiteral("Já existe uma geração em andamento: %1@%2").arg(QFileInfo(caminho).owner(), host), QString(),
+                      UserMessage::Icon::Warning);
+    }
+    throw std::runtime_error(QStringLiteral("Não foi possível criar o arquivo %1: %2")
+                                 .arg(caminho, plataforma::motivoFalhaGravacao(caminho, QString()))
+                                 .toStdString());
+}
+
+} // namespace
+
+void MotorGeracao::removeTemporariosAntigos()
+{
+    const QDir pasta(sessao_.PastaDestino);
+    for (const QString& nome : pasta.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (ehArquivoZipTemporario(nome))
+            QFile::remove(pasta.filePath(nome));
+}
+
+// CSV files packed although this run did not write them (older files of the
+// folder) are warnings, each with its date, so that a file of another month
+// is not sent unnoticed.
+void MotorGeracao::registraNaoGerados(const QStringList& incluidos)
+{
+    QSet<QString> gerados;
+    for (const LinhaArquivo& l : linhas_)
+        gerados.insert(caminhoLimpo(l.caminho));
+    for (const QString& caminho : incluidos) {
+        if (gerados.contains(caminhoLimpo(caminho)))
+            continue;
+        const QFileInfo fi(caminho);
+        log_.iniciaArquivo(fi.completeBaseName());
+        log_.RegistrarComoAdvertencia = true;
+        log_.RegistraErro(QStringLiteral("ARQUIVO NÃO GERADO NESTA EXECUÇÃO"),
+                          QStringLiteral("O arquivo %1, de %2, não foi gerado nesta execução e foi incluído no arquivo compactado.")
+                              .arg(fi.fileName(), fi.lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm"))),
+                          QStringLiteral("Confira se ele pertence a esta remessa; se não pertencer, apague-o da pasta %1 e gere "
+                                         "a remessa novamente.")
+                              .arg(QDir::toNativeSeparators(fi.absolutePath())),
+                          0);
+    }
+}
+
 ResultadoExecucao MotorGeracao::executa(const ParametrosExecucao& p)
 {
-    // 1. Counters and lists of the previous run.
+    // 1. Counters and lists of the previous run. A cancel asked from here on
+    // is honoured.
+    cancelado_ = false;
     log_.reset();
     linhas_.clear();
     nomesArquivos_.clear();
+    itensDuplicados_.clear();
     feitos_ = 0;
     dm_.Delimitador = QStringLiteral(";");
     zipar_ = p.zipar;
 
     ResultadoExecucao r;
+    std::unique_ptr<TravaGeracao> trava;
     try {
-        // 2-5. Database preparation and the remembered choices, even when a check refuses the run.
-        preparaBanco();
+        // The configuration must say where everything is before anything is
+        // looked for; then one run at a time per data folder.
+        config::VerificaKeplIni(dm_.context());
+        conexao();
+        const QString pastaDados = pastaLog();
+        QDir().mkpath(pastaDados);
+        trava = std::make_unique<TravaGeracao>(pastaDados + kNomeTrava);
+        if (auto recusada = travaPastaDados(*trava, pastaDados + kNomeTrava))
+            return *recusada;
+
+        // 2-5. The remembered choices, even when a check refuses the run.
         if (p.salvaParametros)
             salvaParametros(p);
 
@@ -512,15 +728,19 @@ ResultadoExecucao MotorGeracao::executa(const ParametrosExecucao& p)
         if (auto recusada = verificaPeriodo(p))
             return *recusada;
 
+        // The database is prepared only for a run that will go on: a refused
+        // run leaves the accounting data as it found it.
+        preparaBanco();
+
         // 9-12. The run starts.
-        cancelado_ = false;
         QString pasta = QDir::fromNativeSeparators(p.pasta);
         if (!pasta.endsWith(QLatin1Char('/')))
             pasta += QLatin1Char('/');
-        r.arquivoLog = pastaLog() + kNomeArquivoLog;
-        QDir().mkpath(pastaLog());
+        r.arquivoLog = pastaDados + kNomeArquivoLog;
         QFile::remove(r.arquivoLog);
-        salvaXml(r.arquivoLog, {});
+        QString erroLog;
+        if (!salvaXml(r.arquivoLog, {}, &erroLog))
+            throw std::runtime_error(erroLog.toStdString());
         calculaSessao(p);
         montaChecklist(p);
         totalMarcados_ = int(std::count_if(checklist_.begin(), checklist_.end(), [](const auto& i) { return i.second; }));
@@ -533,6 +753,7 @@ ResultadoExecucao MotorGeracao::executa(const ParametrosExecucao& p)
 
         // 13. The generators of the kind, in order.
         sessao_.PastaDestino = pasta + tipo.subpasta + QLatin1Char('/');
+        removeTemporariosAntigos();
         for (qsizetype i = 0; i < tipo.geradores.size(); ++i) {
             if (const Gerador g = buscaGerador_(tipo.geradores[i]))
                 g(*this);
@@ -545,21 +766,30 @@ ResultadoExecucao MotorGeracao::executa(const ParametrosExecucao& p)
 
         // 14-15. The archive. A cancelled run makes none: its files are not a
         // whole remittance and must not be sent as one; nor does a run that
-        // wrote nothing (the folder would only hold files of other runs).
+        // wrote nothing (the folder would only hold files of other runs). An
+        // archive that could not be written is a failed run, never a success.
         bool zipOk = false;
+        QString falhaZip;
         if (!cancelado_ && !nadaGerado) {
             const ResultadoZip zip = compactaArquivosCsv(sessao_.PastaDestino, sessao_.PastaDestino + tipoArquivo_ + QStringLiteral(".ZIP"));
             zipOk = zip.ok;
-            if (zip.ok)
+            if (zip.ok) {
                 r.arquivoZip = zip.caminho;
-            else
+                registraNaoGerados(zip.incluidos);
+            } else if (zip.semArquivos) {
                 obs_->textoSql(QStringLiteral(" \n-- ") + zip.erro);
+            } else {
+                falhaZip = zip.erro;
+            }
         }
 
         // 16. The report, and the log on disk.
         r.totalErros = log_.totalErros();
         r.totalAdvertencias = log_.totalAdvertencias();
-        if (cancelado_) {
+        if (!falhaZip.isEmpty()) {
+            r.estado = ResultadoExecucao::Falhou;
+            r.mensagem = {QStringLiteral("Erro"), UserMessage::Icon::Error, falhaZip, false};
+        } else if (cancelado_) {
             r.estado = ResultadoExecucao::Cancelado;
             r.mensagem = atencao(QStringLiteral("Processo Cancelado!"));
         } else if (nadaGerado) {
@@ -579,14 +809,17 @@ ResultadoExecucao MotorGeracao::executa(const ParametrosExecucao& p)
             r.mensagem = {QStringLiteral("Advertências"), UserMessage::Icon::Warning,
                           QStringLiteral("Concluido com Sucesso, porem, existem Arquivos Gerados com Advertências!"), false};
         }
-        salvaXml(r.arquivoLog, log_.entradas());
+        if (!salvaXml(r.arquivoLog, log_.entradas(), &erroLog)) {
+            r.estado = ResultadoExecucao::Falhou;
+            r.mensagem = {QStringLiteral("Erro"), UserMessage::Icon::Error, erroLog, false};
+        }
 
         // 17. The CSV files go once they are safely in the archive.
         if (p.zipar && !cancelado_ && !nadaGerado) {
             if (zipOk) {
                 for (const QString& f : nomesArquivos_)
                     QFile::remove(f);
-            } else {
+            } else if (falhaZip.isEmpty()) {
                 obs_->mensagem(atencao(QStringLiteral("Não foi possível zipar os arquivos!!\nOs mesmos deverão ser zipados manualmente")));
             }
         }
@@ -603,10 +836,12 @@ ResultadoExecucao MotorGeracao::executa(const ParametrosExecucao& p)
         const auto* ume = dynamic_cast<const UserMessageError*>(&e);
         if (ume && !ume->messages().empty())
             r.mensagem = ume->messages().front();
+        else if (dbe && db::isLockConflict(*dbe))
+            r.mensagem = mensagemRegistroBloqueado(QString());
         else
             r.mensagem = {QStringLiteral("Erro"), UserMessage::Icon::Error,
                           dbe ? dbe->message() : QString::fromUtf8(e.what()), false};
-        r.erroBanco = dbe != nullptr;
+        r.erroBanco = dbe != nullptr && !db::isLockConflict(*dbe);
         r.totalErros = log_.totalErros();
         r.totalAdvertencias = log_.totalAdvertencias();
         r.arquivos = linhas_;

@@ -160,7 +160,9 @@ public:
     void GravaRegistro99();
     void FinalizaArquivo();
     // Runs one statement and commits it; an error is kept in the diagnostic
-    // text and otherwise ignored.
+    // text and otherwise ignored, but a row held by another user ends the run
+    // ("Registro bloqueado por outro usuário em <table>; tente novamente")
+    // once the configured wait is over.
     void ExecutaComando(const QString& sql, const db::Params& params = {});
     bool UsaItemAgrupado();
     static QString NaturezaSaldo(const QString& conta, const Decimal& valor);
@@ -171,6 +173,14 @@ public:
     // The organ-type code of an entity's TIPO; an unknown type ("00") is
     // logged as an error naming the entity.
     QString CodigoTipoOrgao(int tipo, const QString& nomeEntidade);
+    // The description of a stock item (CadEst) as the court must receive it,
+    // given its code (CadPro) and its description as stored (Disc1): when
+    // another item has the same first 250 characters and the same unit, the
+    // first 250 characters followed by " - " and the code, so that every item
+    // of the remittance has a description of its own; otherwise the stored
+    // text. The items that share a description are found once per run;
+    // CadEst itself is never changed.
+    QString DescricaoItem(const QString& cadPro, const QString& disc1) const;
     // The moment of the run's clock (the generation date of the files).
     QDateTime agora() const { return relogio_(); }
     // Lines written to the current file so far (LinhaAtual - 1).
@@ -186,6 +196,11 @@ private:
     struct ArquivoAberto;
     void montaChecklist(const ParametrosExecucao& p);
     void preparaBanco();
+    void carregaItensDuplicados();
+    void removeTemporariosAntigos();
+    void registraNaoGerados(const QStringList& incluidos);
+    void verificaDatasDaLinha();
+    void registraProblemas(const LayoutRegistro& layout, const std::vector<ProblemaCampo>& problemas);
     std::optional<ResultadoExecucao> verifica(const ParametrosExecucao& p);
     std::optional<ResultadoExecucao> verificaPeriodo(const ParametrosExecucao& p);
     void calculaSessao(const ParametrosExecucao& p);
@@ -211,6 +226,9 @@ private:
     std::unique_ptr<ArquivoAberto> aberto_;
     std::unique_ptr<Consulta> cdsAux_;
     int feitos_ = 0, totalMarcados_ = 0;
+    QSet<QString> itensDuplicados_;   // CadPro of items that share description and unit
+    QSet<QDate> datasLogadas_;        // dates out of range already logged for the main query's row
+    std::vector<ProblemaCampo> problemas_;
 };
 
 } // namespace sicom

@@ -7,6 +7,7 @@
 // a row, CRLF at the end of every line, Windows-1252 bytes.
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 
 #include <initializer_list>
@@ -36,9 +37,25 @@ private:
     QString message_;
 };
 
-// The rendered fields of one record, each followed by the separator.
+// A field written although the court would refuse it: a number (codes "TF",
+// "IN", "SP", "VZ" and "VL...") longer than the field's width, written whole,
+// or a date (codes "DS", "DB", "DTR") before 1900 or after 2100.
+struct ProblemaCampo {
+    enum Tipo { NaoCabe, DataForaDoIntervalo };
+    Tipo tipo;
+    const CampoLayout* campo;
+    QString valor;   // the field as written, without the separator
+    QDate data;      // DataForaDoIntervalo: the date
+};
+
+// The years a date of the court's files may fall in.
+inline constexpr int kPrimeiroAnoAceito = 1900;
+inline constexpr int kUltimoAnoAceito = 2100;
+
+// The rendered fields of one record, each followed by the separator. The
+// fields the court would refuse are added to `problemas` when given.
 QString montaLinha(const LayoutRegistro& layout, const std::vector<QString>& valores, const QString& delimitador,
-                   const QString& nomeArquivo = QString());
+                   const QString& nomeArquivo = QString(), std::vector<ProblemaCampo>* problemas = nullptr);
 
 // The bytes written for one line: a blank between two ";" in a row, CRLF,
 // Windows-1252. A character outside the code page raises Cp1252Error.

@@ -88,9 +88,12 @@ Decimal readAmount(const QString& tipo, const QString& v, const QString& valor)
     return d->rounded(kReadPlaces);
 }
 
-QString amount(const QString& tipo, const QString& valor, int tamanho)
+// An amount is read whole: cutting its text to the width first would write
+// another number (123456789012.34 in 14 characters reads 123456789012.3).
+// A result wider than the field is written whole; the record writer reports it.
+QString amount(const QString& tipo, const QString& valor)
 {
-    QString v = prepared(valor, tamanho);
+    QString v = withoutBreaksAndSeparators(valor);
     if (isBlankText(v))
         v = QStringLiteral("0");
     return readAmount(tipo, v, valor).toString(placesOf(tipo));
@@ -101,7 +104,7 @@ QString amount(const QString& tipo, const QString& valor, int tamanho)
 // rather than written over the first digit.
 QString zeroFilledAmount(const QString& tipo, const QString& valor, int tamanho)
 {
-    const Decimal d = readAmount(tipo, prepared(valor, tamanho), valor).rounded(2);
+    const Decimal d = readAmount(tipo, withoutBreaksAndSeparators(valor), valor).rounded(2);
     if (d.sign() >= 0)
         return d.toString(2);
     QString digits = d.abs().toString(2);
@@ -163,7 +166,7 @@ QString render(const QString& tipo, int tamanho, const QString& valor)
     if (tipo == u"SP")
         return zeroFilled(valor, tamanho, u".-/,");
     if (tipo.startsWith(u"VL"))
-        return amount(tipo, valor, tamanho);
+        return amount(tipo, valor);
     if (tipo == u"VZ")
         return zeroFilledAmount(tipo, valor, tamanho);
     if (tipo == u"DS")

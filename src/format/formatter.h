@@ -22,13 +22,14 @@ namespace sicom {
 //   "TF", "IN"  the value without ";", CR/LF pairs, "." and ","; zeros in front
 //          until it is `tamanho` long (blanks around it not counted); never cut.
 //   "SP"   as "TF", also without "-" and "/".
-//   "VL", "VL0".."VL9" and any code starting with "VL": v as an amount
-//          ("0" when v is blank), rounded to 4 places and then to the code's
-//          places (its third character 1..9, otherwise 2), decimal comma,
-//          no grouping: "1234,50", "-0,50".
-//   "VZ"   v as an amount with 2 places; a negative amount is written as "-"
-//          followed by its digits with zeros in front up to `tamanho` in all
-//          ("-000012,50" for width 10); a longer one keeps all its digits.
+//   "VL", "VL0".."VL9" and any code starting with "VL": the value without
+//          ";" and CR/LF pairs, never cut, as an amount ("0" when blank),
+//          rounded to 4 places and then to the code's places (its third
+//          character 1..9, otherwise 2), decimal comma, no grouping:
+//          "1234,50", "-0,50". A longer result than `tamanho` stays whole.
+//   "VZ"   likewise read whole, with 2 places; a negative amount is written
+//          as "-" followed by its digits with zeros in front up to `tamanho`
+//          in all ("-000012,50" for width 10); a longer one keeps all its digits.
 //   "DS"   empty for a blank value, else the date as DDMMYYYY.
 //   "DB"   likewise, DD/MM/YYYY.   "DTR"  likewise, YYYY-MM-DD.
 //   other  v unchanged.

@@ -10,6 +10,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
+#include <QSysInfo>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -130,6 +132,19 @@ protected:
         return motor.executa(p);
     }
     QString pastaAM() const { return saida + QStringLiteral("/ACOMP_MENS/"); }
+    // Every row of the tables the run's preparation may write, as text.
+    QStringList linhasPreparadas() const
+    {
+        QStringList linhas;
+        db::Connection c = inst.conecta();
+        for (const char* sql : {"SELECT 'CADEST', CADPRO, DISC1, UNID1 FROM CADEST ORDER BY CADPRO",
+                                "SELECT 'DESFORCRC_PADRAO', CODIGO, DESCR, '' FROM DESFORCRC_PADRAO ORDER BY CODIGO"}) {
+            db::ResultSet rs = c.query(QString::fromLatin1(sql));
+            while (rs.next())
+                linhas << QStringList{rs[0].toText(), rs[1].toText(), rs[2].toText(), rs[3].isNull() ? QStringLiteral("<null>") : rs[3].toText()}.join(u'|');
+        }
+        return linhas;
+    }
 
     test::TempDir tmp;
     test::Instalacao inst{tmp.path()};
@@ -178,24 +193,39 @@ TEST_F(MotorTest, WritesTheTickedFilesInOrderAndPacksThemFlat)
     EXPECT_EQ(ini.Mes, 0);
 }
 
-TEST_F(MotorTest, ZippingRemovesOnlyThisRunsFilesAndPacksOlderOnes)
+TEST_F(MotorTest, ZippingRemovesOnlyThisRunsFilesAndPacksOlderOnesWithAWarning)
 {
     QDir().mkpath(pastaAM());
     QFile velho(pastaAM() + QStringLiteral("CTB.CSV"));
     ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
     velho.write("99;\r\n");
+    velho.flush();
+    ASSERT_TRUE(velho.setFileTime(QDateTime(QDate(2014, 12, 10), QTime(8, 15)), QFileDevice::FileModificationTime));
     velho.close();
+    // A link is never packed, whatever it points at; a killed run's hidden
+    // temporary archive is cleared.
+    ASSERT_TRUE(QFile::link(inst.root + QStringLiteral("kepl.ini"), pastaAM() + QStringLiteral("SEGREDO.CSV")));
+    const QString temporario = pastaAM() + QStringLiteral(".AM_F0043_01_01_2015.ZIP.aB3xY9");
+    ASSERT_TRUE(QFile(temporario).open(QIODevice::WriteOnly));
     comportamentos()[QStringLiteral("AcompMens_IDE")] = {"4.01 IDE - Identificação da Remessa", escreveEntidades};
     p.arquivos = {QStringLiteral("IDE")};
     p.zipar = true;
     p.ambienteTeste = true;
 
     const ResultadoExecucao r = roda();
-    ASSERT_EQ(r.estado, ResultadoExecucao::Sucesso) << r.mensagem.text.toStdString();
+    ASSERT_EQ(r.estado, ResultadoExecucao::ComAdvertencias) << r.mensagem.text.toStdString();
     EXPECT_EQ(r.arquivoZip, pastaAM() + QStringLiteral("AM_F0043_01_01_2015.ZIP"));
     EXPECT_EQ(nomesNoZip(r.arquivoZip), (QStringList{"CTB.CSV", "IDE.CSV"}));
     EXPECT_FALSE(QFile::exists(pastaAM() + QStringLiteral("IDE.CSV")));
     EXPECT_TRUE(QFile::exists(pastaAM() + QStringLiteral("CTB.CSV")));
+    EXPECT_FALSE(QFile::exists(temporario));
+
+    const std::vector<LogEntry> log = carregaXml(r.arquivoLog);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].STATUS, kStatusAdvertencia);
+    EXPECT_EQ(log[0].ARQUIVO, QStringLiteral("CTB"));
+    EXPECT_EQ(log[0].TIPOARQUIVO, QStringLiteral("ARQUIVO NÃO GERADO NESTA EXECUÇÃO"));
+    EXPECT_TRUE(log[0].DESCRICAO.contains(QStringLiteral("CTB.CSV, de 10/12/2014 08:15,"))) << log[0].DESCRICAO.toStdString();
 }
 
 TEST_F(MotorTest, LogEntriesMarkTheFileAndTheRun)
@@ -289,6 +319,11 @@ TEST_F(MotorTest, RefusedChecksComeInOrderWithTheirTexts)
     };
     comportamentos()[QStringLiteral("AcompMens_IDE")] = {"4.01 IDE - Identificação da Remessa", escreveEntidades};
     const ParametrosExecucao base = p;
+    // Rows the preparation would change: no certificate kinds yet, and items
+    // that share a description.
+    inst.conecta().execute(QStringLiteral("INSERT INTO CADEST (CADPRO, DISC1, UNID1) VALUES ('001', 'PAPEL A4', 'RESMA')"));
+    inst.conecta().execute(QStringLiteral("INSERT INTO CADEST (CADPRO, DISC1, UNID1) VALUES ('002', 'PAPEL A4', 'RESMA')"));
+    const QStringList antes = linhasPreparadas();
     for (const auto& c : cases) {
         p = base;
         c.muda(p);
@@ -299,6 +334,7 @@ TEST_F(MotorTest, RefusedChecksComeInOrderWithTheirTexts)
         EXPECT_EQ(r.controle, QLatin1String(c.controle)) << c.texto;
     }
     EXPECT_FALSE(QDir(pastaAM()).exists());   // nothing was generated
+    EXPECT_EQ(linhasPreparadas(), antes);      // and the accounting data were left alone
 
     // The trial balance takes month 13 (its generators are not built: nothing to write).
     p = base;
@@ -364,26 +400,155 @@ TEST_F(MotorTest, RunsThatWriteNothingOrSkipUnbuiltFilesNeverEndInSuccess)
     EXPECT_EQ(obs.eventos.filter(QStringLiteral("fim ")).size(), 1 + 2 + 3);
 }
 
-TEST_F(MotorTest, PreparationAddsCertificateKindsAndMakesItemDescriptionsUnique)
+TEST_F(MotorTest, PreparationAddsCertificateKindsAndItemDescriptionsAreMadeUniqueInTheFilesOnly)
 {
     db::Connection c = inst.conecta();
     c.execute(QStringLiteral("INSERT INTO DESFORCRC_PADRAO (CODIGO, DESCR) VALUES (7, 'CERTIDÃO DO FGTS (FGTS)')"));
-    c.execute(QStringLiteral("INSERT INTO CADEST (CADPRO, DISC1, UNID1) VALUES ('001', 'PAPEL A4', 'RESMA')"));
-    c.execute(QStringLiteral("INSERT INTO CADEST (CADPRO, DISC1, UNID1) VALUES ('002', 'PAPEL A4', 'RESMA')"));
-    c.execute(QStringLiteral("INSERT INTO CADEST (CADPRO, DISC1, UNID1) VALUES ('003', 'PAPEL A4', 'CAIXA')"));
+    const QString longa = QStringLiteral("CADEIRA ").repeated(40);   // 320 characters
+    const struct { const char* codigo; QString descricao; const char* unidade; } itens[] = {
+        {"001", QStringLiteral("PAPEL A4"), "RESMA"},
+        {"002", QStringLiteral("PAPEL A4"), "RESMA"},
+        {"003", QStringLiteral("PAPEL A4"), "CAIXA"},            // another unit: its own description
+        {"004", longa + QStringLiteral("AZUL"), "UN"},          // the first 250 characters decide
+        {"005", longa + QStringLiteral("VERDE"), "UN"},
+        {"006", QStringLiteral("CANETA"), nullptr},             // no unit, twice
+        {"007", QStringLiteral("CANETA"), nullptr},
+    };
+    for (const auto& i : itens)
+        c.execute(QStringLiteral("INSERT INTO CADEST (CADPRO, DISC1, UNID1) VALUES (?, ?, ?)"),
+                  {QString::fromLatin1(i.codigo), i.descricao, i.unidade ? db::Param(QString::fromLatin1(i.unidade)) : db::Param()});
+    const QStringList guardadas = linhasPreparadas();
+
+    // A generator of items writes each description as the court must receive it.
+    static const LayoutRegistro kItem{"10", {{"tipoRegistro", "TF", 2}, {"dscItem", "ST", 1000}}};
+    comportamentos()[QStringLiteral("AcompMens_IDE")] = {"4.01 IDE - Identificação da Remessa", [](MotorGeracao& e) {
+        Consulta& q = e.AbreConsulta(QStringLiteral("SELECT CADPRO, DISC1 FROM CADEST ORDER BY CADPRO"));
+        while (!q.Eof()) {
+            e.GravaRegistro(kItem, {QStringLiteral("10"), e.DescricaoItem(q.texto("CADPRO"), q.texto("DISC1"))});
+            e.ProximoRegistro();
+        }
+    }};
     roda();
-    roda();   // a second run adds nothing more
+    ASSERT_EQ(roda().estado, ResultadoExecucao::Sucesso);   // a second run adds nothing more
+
+    const QString corte = (longa + QStringLiteral("AZUL")).left(250);
+    EXPECT_EQ(fromCp1252(lerArquivo(pastaAM() + QStringLiteral("IDE.CSV"))).split(QStringLiteral("\r\n")),
+              (QStringList{"10;PAPEL A4 - 001;", "10;PAPEL A4 - 002;", "10;PAPEL A4;", "10;" + corte + " - 004;",
+                           "10;" + corte + " - 005;", "10;CANETA - 006;", "10;CANETA - 007;", ""}));
     db::ResultSet cert = c.query(QStringLiteral("SELECT CODIGO, DESCR FROM DESFORCRC_PADRAO ORDER BY CODIGO"));
     QStringList certidoes;
     while (cert.next())
         certidoes << cert[0].toText() + QLatin1Char(' ') + cert[1].toText();
     EXPECT_EQ(certidoes, (QStringList{"7 CERTIDÃO DO FGTS (FGTS)", "8 CERTIDÃO NEGATIVA DE DÉBITOS TRABALHISTAS (CNDT)",
                                       "9 COMISSÃO DE VALORES MOBILIÁRIOS (CVM)", "10 CERTIDÃO DE REGULARIDADE DO INSS (INSS)"}));
-    db::ResultSet itens = c.query(QStringLiteral("SELECT DISC1 FROM CADEST ORDER BY CADPRO"));
-    QStringList descricoes;
-    while (itens.next())
-        descricoes << itens[0].toText();
-    EXPECT_EQ(descricoes, (QStringList{"PAPEL A4 - 001", "PAPEL A4 - 002", "PAPEL A4"}));
+    // The accounting product's items keep their whole descriptions.
+    const QStringList agora = linhasPreparadas();
+    EXPECT_EQ(agora.filter(QStringLiteral("CADEST")), guardadas.filter(QStringLiteral("CADEST")));
+}
+
+TEST_F(MotorTest, OneRunAtATimePerDataFolder)
+{
+    comportamentos()[QStringLiteral("AcompMens_IDE")] = {"4.01 IDE - Identificação da Remessa", escreveEntidades};
+    const QString arquivoTrava = inst.root + QStringLiteral("ARQ2015/.sicomgen-geracao.lock");
+    {
+        QLockFile outraGeracao(arquivoTrava);
+        ASSERT_TRUE(outraGeracao.tryLock(0));
+        const ResultadoExecucao r = roda();
+        EXPECT_EQ(r.estado, ResultadoExecucao::Recusado);
+        EXPECT_EQ(r.mensagem.text, QStringLiteral("Já existe uma geração em andamento: %1@%2")
+                                       .arg(QFileInfo(arquivoTrava).owner(), QSysInfo::machineHostName()));
+        EXPECT_FALSE(QFile::exists(ParametrosTCEMG::caminho(inst.ctx)));   // the other run's choices stay
+        EXPECT_FALSE(QDir(pastaAM()).exists());
+    }
+    EXPECT_EQ(roda().estado, ResultadoExecucao::Sucesso);
+    EXPECT_FALSE(QFile::exists(arquivoTrava));   // released at the end of the run
+}
+
+TEST_F(MotorTest, AnArchiveOrLogThatCannotBeWrittenIsAFailureNamingPathAndReason)
+{
+    comportamentos()[QStringLiteral("AcompMens_IDE")] = {"4.01 IDE - Identificação da Remessa", escreveEntidades};
+    p.zipar = true;
+    const struct { const char* caso; QString ocupado; } casos[] = {
+        {"archive", pastaAM() + QStringLiteral("AM_01338_02_01_2015.ZIP")},
+        {"log", inst.root + QStringLiteral("ARQ2015/LOG_ERROS.XML")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QFile::remove(c.ocupado);
+        ASSERT_TRUE(QDir().mkpath(c.ocupado + QStringLiteral("/dentro")));   // a folder in the file's place
+        const ResultadoExecucao r = roda();
+        EXPECT_EQ(r.estado, ResultadoExecucao::Falhou);
+        EXPECT_TRUE(r.mensagem.text.contains(c.ocupado + QStringLiteral(": Existe uma pasta com este nome"))) << r.mensagem.text.toStdString();
+        EXPECT_NE(r.mensagem.text, QStringLiteral("Arquivos Gerados com Sucesso!"));
+        EXPECT_TRUE(r.arquivoZip.isEmpty());
+        ASSERT_TRUE(QDir(c.ocupado).removeRecursively());
+    }
+    EXPECT_TRUE(QFile::exists(pastaAM() + QStringLiteral("IDE.CSV")));   // kept, since it is in no archive
+    EXPECT_TRUE(obs.mensagens.isEmpty());                                 // no second box about zipping by hand
+}
+
+TEST_F(MotorTest, NumbersThatDoNotFitAndDatesOutOfRangeAreWrittenWholeAndLogged)
+{
+    static const LayoutRegistro kValores{"10", {{"tipoRegistro", "TF", 2}, {"codigo", "TF", 2}, {"vlBruto", "VL", 14},
+                                                {"dtEmissao", "DS", 8}, {"dtPagamento", "DS", 8}}};
+    comportamentos()[QStringLiteral("AcompMens_EMP")] = {"4.24 EMP - Detalhamento dos Empenhos do Mês", [](MotorGeracao& e) {
+        Consulta& q = e.AbreConsulta(QStringLiteral(
+            "SELECT CAST('1850-03-01' AS DATE) AS DTEMISSAO, CAST('2101-01-02 10:00' AS TIMESTAMP) AS DTPAGAMENTO FROM RDB$DATABASE"));
+        e.GravaRegistro(kValores, {QStringLiteral("10"), QStringLiteral("123"), QStringLiteral("123456789012.34"),
+                                   q.texto("DTEMISSAO"), QStringLiteral("02/01/2101")});
+        e.GravaRegistro(kValores, {QStringLiteral("10"), QStringLiteral("12"), QStringLiteral("-1234567890,12"),
+                                   QStringLiteral("31/12/2100"), QStringLiteral("01/01/1900")});
+        e.GravaRegistro(kValores, {QStringLiteral("10"), QStringLiteral("12"), QStringLiteral("1"), QStringLiteral("31/12/1899"),
+                                   QString()});
+        e.ProximoRegistro();
+    }};
+    const ResultadoExecucao r = roda();
+    EXPECT_EQ(r.estado, ResultadoExecucao::ComErros);
+    EXPECT_EQ(lerArquivo(pastaAM() + QStringLiteral("EMP.CSV")),
+              QByteArray("10;123;123456789012,34;01031850;02012101;\r\n10;12;-1234567890,12;31122100;01011900;\r\n"
+                         "10;12;1,00;31121899; ;\r\n"));
+    QStringList entradas;
+    for (const LogEntry& l : carregaXml(r.arquivoLog))
+        entradas << QStringLiteral("%1 %2 %3: %4").arg(l.ARQUIVO).arg(l.REGISTRO).arg(l.TIPOARQUIVO, l.DESCRICAO);
+    EXPECT_EQ(entradas, (QStringList{
+        // the main query's row: each date once, though the first is written too
+        "EMP 1 DTEMISSAO: A data 01/03/1850 da coluna DTEMISSAO, lida para o arquivo EMP, está fora do intervalo aceito (1900 a 2100).",
+        "EMP 1 DTPAGAMENTO: A data 02/01/2101 da coluna DTPAGAMENTO, lida para o arquivo EMP, está fora do intervalo aceito (1900 a 2100).",
+        "EMP 1 codigo: O valor 123 do campo codigo do registro 10 do arquivo EMP tem 3 caracteres e não cabe no tamanho 2 do layout; "
+        "foi gravado inteiro.",
+        "EMP 1 vlBruto: O valor 123456789012,34 do campo vlBruto do registro 10 do arquivo EMP tem 15 caracteres e não cabe no "
+        "tamanho 14 do layout; foi gravado inteiro.",
+        "EMP 3 dtEmissao: A data 31/12/1899 do campo dtEmissao do registro 10 do arquivo EMP está fora do intervalo aceito (1900 a 2100).",
+    }));
+}
+
+TEST_F(MotorTest, ARowHeldByAnotherUserEndsTheRunOnceTheWaitIsOver)
+{
+    QFile ini(inst.root + QStringLiteral("sicomgen.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[SICOMGEN]\r\nTempoEsperaBloqueio=1\r\n");
+    ini.close();
+    db::Connection c = inst.conecta();
+    c.execute(QStringLiteral("INSERT INTO CADEST (CADPRO, DISC1, UNID1) VALUES ('001', 'PAPEL A4', 'RESMA')"));
+    // Another user is editing the item and has not saved yet.
+    db::Transaction outro = c.begin();
+    outro.execute(QStringLiteral("UPDATE CADEST SET UNID1 = 'CAIXA' WHERE CADPRO = '001'"));
+
+    comportamentos()[QStringLiteral("AcompMens_IDE")] = {"4.01 IDE - Identificação da Remessa", escreveEntidades};
+    comportamentos()[QStringLiteral("AcompMens_EMP")] = {"4.24 EMP - Detalhamento dos Empenhos do Mês", [](MotorGeracao& e) {
+        e.ExecutaComando(QStringLiteral("UPDATE CADEST SET DTAALT = CURRENT_DATE WHERE CADPRO = ?"), {QStringLiteral("001")});
+        e.GravaRegistro99();
+    }};
+    TDM sessao(inst.ctx);   // reads the wait of sicomgen.ini
+    MotorGeracao motor(sessao, &obs);
+    motor.defineGeradores(&buscaDeTeste);
+    const ResultadoExecucao r = motor.executa(p);
+    EXPECT_EQ(r.estado, ResultadoExecucao::Falhou);
+    EXPECT_FALSE(r.erroBanco);
+    EXPECT_EQ(r.mensagem.text, QStringLiteral("Registro bloqueado por outro usuário em CADEST; tente novamente"));
+    EXPECT_TRUE(QFile::exists(pastaAM() + QStringLiteral("IDE.CSV")));
+    EXPECT_FALSE(QFile::exists(pastaAM() + QStringLiteral("EMP.CSV")));
+    outro.rollback();
 }
 
 TEST_F(MotorTest, UnlistedFileIsReportedAndWritesNothing)

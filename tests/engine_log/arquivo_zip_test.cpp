@@ -78,6 +78,12 @@ TEST(ArquivoZipTest, PacksCsvFilesOfAllSubfoldersUnderBareNames)
     };
     for (const auto& [nome, conteudo] : fontes)
         escreve(raiz + "/" + nome, conteudo);
+    // Links are never followed: not to a file elsewhere, not to a folder.
+    sicom::test::TempDir fora;
+    escreve(fora.file("shadow"), "root:segredo");
+    ASSERT_TRUE(QFile::link(fora.file("shadow"), raiz + "/SEGREDO.CSV"));
+    ASSERT_TRUE(QFile::link(fora.path(), raiz + "/L"));
+    escreve(fora.file("OUTRO.CSV"), "de fora");
     const QString antes = QDir::currentPath();
 
     const ResultadoZip r = compactaArquivosCsv(raiz, raiz + "/AM_01338_02_01_2015.ZIP");
@@ -87,6 +93,8 @@ TEST(ArquivoZipTest, PacksCsvFilesOfAllSubfoldersUnderBareNames)
     EXPECT_EQ(r.caminho, raiz + "/AM_01338_02_01_2015.ZIP");
     EXPECT_EQ(r.arquivos, 5);
     EXPECT_EQ(r.ignorados, QStringList({raiz + "/0/IDE.CSV", raiz + "/Z/dup.csv"}));
+    EXPECT_EQ(r.incluidos, QStringList({raiz + "/IDE.CSV", raiz + "/emp.csv", raiz + "/A/DUP.CSV", raiz + "/A/LQD.Csv",
+                                        raiz + "/A/B/REC.CSV"}));
     EXPECT_EQ(QDir::currentPath(), antes);
 
     const std::map<QString, QByteArray> esperado = {
@@ -95,7 +103,7 @@ TEST(ArquivoZipTest, PacksCsvFilesOfAllSubfoldersUnderBareNames)
     };
     EXPECT_EQ(leZip(r.caminho), esperado);
     // nothing but the sources and the archive is left in the folder
-    EXPECT_EQ(arquivosDa(raiz), QStringList({"AM_01338_02_01_2015.ZIP", "IDE.CSV", "emp.csv", "notas.txt"}));
+    EXPECT_EQ(arquivosDa(raiz), QStringList({"AM_01338_02_01_2015.ZIP", "IDE.CSV", "SEGREDO.CSV", "emp.csv", "notas.txt"}));
 }
 
 TEST(ArquivoZipTest, ZipExtensionIsAddedUnlessPresent)
@@ -152,14 +160,14 @@ TEST(ArquivoZipTest, FailureLeavesNoFileUnderTheFinalName)
         const char* pastaCsv;       // relative to the case's folder
         const char* arquivoZip;
         const char* trecho;         // part of the message
-        bool proc;                  // a CSV that cannot be read
+        bool pastaNoLugar;          // a folder sits under the archive's name
         bool anterior;              // an older archive sits under the final name
     };
     const Caso casos[] = {
         {"destination folder missing", "csv", "nao-existe/AM.ZIP", "não existe", false, false},
         {"source folder missing", "nao-existe", "AM.ZIP", "não existe", false, true},
         {"no CSV file", "vazia", "AM.ZIP", "Nenhum arquivo .CSV", false, true},
-        {"unreadable CSV", "csv", "AM.ZIP", "AM.ZIP", true, true},
+        {"a folder in the archive's place", "csv", "AM.ZIP", "AM.ZIP: Existe uma pasta com este nome", true, false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -168,20 +176,18 @@ TEST(ArquivoZipTest, FailureLeavesNoFileUnderTheFinalName)
         escreve(dir.file("vazia/LEIAME.txt"), "nada");
         if (c.anterior)
             escreve(dir.file(c.arquivoZip), "arquivo de uma geração anterior");
-        if (c.proc) {
-            // reading this file fails midway, when libzip writes the archive
-            ASSERT_TRUE(QFile::exists("/proc/self/mem"));
-            ASSERT_TRUE(QFile::link("/proc/self/mem", dir.file("csv/MEM.CSV")));
-        }
+        if (c.pastaNoLugar)
+            ASSERT_TRUE(QDir().mkpath(dir.file(QString::fromUtf8(c.arquivoZip) + "/dentro")));
         const QString antes = QDir::currentPath();
 
         const ResultadoZip r = compactaArquivosCsv(dir.file(c.pastaCsv), dir.file(c.arquivoZip));
 
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.arquivos, 0);
+        EXPECT_EQ(r.semArquivos, QString::fromUtf8(c.nome) == "no CSV file");
         EXPECT_TRUE(r.erro.contains(QString::fromUtf8(c.trecho))) << r.erro.toStdString();
         EXPECT_EQ(r.caminho, dir.file(c.arquivoZip));
-        EXPECT_FALSE(QFileInfo::exists(r.caminho));
+        EXPECT_EQ(QFileInfo::exists(r.caminho), c.pastaNoLugar);
         EXPECT_FALSE(QFileInfo::exists(dir.file("nao-existe")));
         EXPECT_EQ(arquivosDa(dir.path()), QStringList());
         EXPECT_EQ(QDir::currentPath(), antes);

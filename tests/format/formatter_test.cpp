@@ -41,7 +41,7 @@ TEST(FormataCampo, WorkedExamples)
         {"VL", 14, "-0,5", "-0,50;"},
         {"VL4", 14, "2,5", "2,5000;"},
         {"VL3", 7, "10", "10,000;"},
-        {"VL", 6, "1234567,89", "123456,00;"},   // cut to six characters before reading
+        {"VL", 6, "1234567,89", "1234567,89;"},  // read whole, never cut to another number
         {"VZ", 10, "-12,5", "-000012,50;"},
         {"DS", 8, "05/03/2015", "05032015;"},
         {"DTR", 10, "05/03/2015", "2015-03-05;"},
@@ -114,7 +114,8 @@ TEST(FormataCampo, AmountCodes)
         {"VL", 14, " 12,3 ", "12,30;"},
         {"VL", 14, " ", "0,00;"},               // a blank amount is zero
         {"VL", 14, "1;5", "15,00;"},
-        {"VL", 14, "12345678901234,5", "12345678901234,00;"},
+        {"VL", 14, "12345678901234,5", "12345678901234,50;"},
+        {"VL", 14, "123456789012.34", "123456789012,34;"},
         {"VL", 20, "123456789012345678", "123456789012345678,00;"},
     };
     expectRendered(std::begin(cases), std::end(cases));
@@ -129,6 +130,7 @@ TEST(FormataCampo, ZeroFilledAmount)
         {"VZ", 10, "-0,005", "-000000,01;"},
         // Digits that already fill the width keep every digit, "-" in front.
         {"VZ", 3, "-12", "-12,00;"},
+        {"VZ", 6, "-1234,56", "-1234,56;"},     // read whole, never cut to another number
         {"VZ", 4, "-1,5", "-1,50;"},
         {"VZ", 5, "-1,5", "-1,50;"},
         {"VZ", 6, "-1,5", "-01,50;"},
@@ -158,7 +160,6 @@ TEST(FormataCampo, UnreadableValuesRaiseConversionErrorNamingCodeAndValue)
         {"VL", 14, "abc", ""},
         {"VL2", 14, "1.234,56", ""},
         {"VL4", 14, "1e3", ""},
-        {"VL", 1, "-1", ""},                    // cut to "-"
         {"VZ", 10, "", ""},                     // VZ has no empty-to-zero rule
         {"VZ", 10, "x", ""},
         {"DS", 8, "31/02/2015", ""},

@@ -2,6 +2,7 @@
 
 #include "config/config.h"
 #include "data/basedados.h"
+#include "data/plataforma.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -9,6 +10,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <QTextLayout>
 
 namespace sicom {
@@ -362,16 +364,30 @@ int RelatorioLog::imprime(QPagedPaintDevice& device) const
 
 bool RelatorioLog::salvaPdf(const QString& caminho, QString* erro) const
 {
-    QPdfWriter pdf(caminho);
-    pdf.setResolution(300);
-    pdf.setCreator(QStringLiteral("sicomgen"));
-    pdf.setTitle(QStringLiteral("ARQUIVO DE LOG DA GERAÇÃO DOS ARQUIVOS"));
-    const int paginas = imprime(pdf);
-    if (paginas == 0) {
+    // Written under a temporary name and renamed once complete: a full disk
+    // or a folder we may not write in leaves no file and says why.
+    QSaveFile arquivo(caminho);
+    const auto falha = [&](const QString& motivo) {
         if (erro)
-            *erro = QStringLiteral("Não foi possível gravar o arquivo %1").arg(caminho);
+            *erro = QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, motivo);
         return false;
+    };
+    if (!arquivo.open(QIODevice::WriteOnly))
+        return falha(plataforma::motivoFalhaGravacao(caminho, arquivo.errorString()));
+    int paginas = 0;
+    {
+        QPdfWriter pdf(&arquivo);
+        pdf.setResolution(300);
+        pdf.setCreator(QStringLiteral("sicomgen"));
+        pdf.setTitle(QStringLiteral("ARQUIVO DE LOG DA GERAÇÃO DOS ARQUIVOS"));
+        paginas = imprime(pdf);
     }
+    if (paginas == 0) {
+        arquivo.cancelWriting();
+        return falha(plataforma::motivoFalhaGravacao(caminho, arquivo.errorString()));
+    }
+    if (!arquivo.commit())
+        return falha(plataforma::motivoFalhaGravacao(caminho, arquivo.errorString()));
     return true;
 }
 

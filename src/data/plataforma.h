@@ -1,0 +1,53 @@
+#pragma once
+// What depends on the operating system, kept in one place: private folders,
+// regular files opened without following links, the system's reason for a
+// failed write, and the signals that ask the program to end.
+
+#include <QString>
+
+#include <cstdio>
+#include <functional>
+#include <stdexcept>
+
+namespace sicom::plataforma {
+
+// A folder that another user could use against us (a link, someone else's
+// folder, a folder open to others). The message names it.
+class PastaInsegura : public std::runtime_error {
+public:
+    explicit PastaInsegura(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
+    QString message() const { return message_; }
+private:
+    QString message_;
+};
+
+// A folder only this user may use: created with mode 0700 when missing (its
+// parents as usual); refused with PastaInsegura when it is a symbolic link or
+// no folder, belongs to another user, or is open to its group or to others.
+QString pastaPrivada(const QString& caminho);
+
+// The folder of the embedded database engine's lock files: "sicomgen-fblock"
+// under $XDG_RUNTIME_DIR, else under the user's cache folder; private as above.
+QString pastaTravasFirebird();
+
+// The system's text for an error number, in Portuguese for the usual ones
+// ("Disco cheio", "Permissão negada", ...).
+QString textoErroSistema(int codigo);
+
+// Why writing the file `caminho` failed, in Portuguese. The target is looked
+// at first (a folder in the file's place, a missing folder, a folder we may
+// not write in); otherwise the system's text `erro` (as the C library or Qt
+// gave it) is translated; an unknown text is kept as it is.
+QString motivoFalhaGravacao(const QString& caminho, const QString& erro);
+
+// Opens a regular file for reading without following a symbolic link. A
+// link, a folder or a device gives nullptr with the reason in `erro`.
+std::FILE* abreArquivoRegular(const QString& caminho, QString* erro);
+
+// From now on Ctrl-C (SIGINT) and SIGTERM run `acao` on a thread of their own
+// instead of ending the program, and the database client is told not to shut
+// its connections down for them. `acao` must be safe to call from any thread
+// and more than once. An empty function makes the signals end the program again.
+void aoSinalDeTermino(std::function<void()> acao);
+
+} // namespace sicom::plataforma
