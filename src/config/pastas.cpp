@@ -245,9 +245,9 @@ void VerificaKeplIni(const ConfigContext& context)
     if (k.modoServidor() && k.Diretorio_Servidor.trimmed().isEmpty())
         faltam << QStringLiteral("Diretorio_Servidor");
     if (!faltam.isEmpty())
-        throw ConfigError(QStringLiteral("kepl.ini em %1: falta %2 na seção [KEPL]")
-                              .arg(pasta, (faltam.size() == 1 ? QStringLiteral("a chave ") : QStringLiteral("as chaves ")) +
-                                              faltam.join(QStringLiteral(", "))));
+        throw ConfigError(QStringLiteral("kepl.ini em %1: %2 %3 na seção [KEPL]")
+                              .arg(pasta, faltam.size() == 1 ? QStringLiteral("falta a chave") : QStringLiteral("faltam as chaves"),
+                                   faltam.join(QStringLiteral(", "))));
 }
 
 QString ResolvePasta(const QString& code)

@@ -278,6 +278,61 @@ TEST_F(PastasTest, YearArithmeticOnTextThatIsNotANumberRaises)
     }
 }
 
+// Before anything is looked for, the configuration must say where things are:
+// a missing, empty or incomplete kepl.ini is an error naming the folder.
+TEST_F(PastasTest, KeplIniIsCheckedBeforeAnyPathIsResolved)
+{
+    struct Case {
+        const char* nome;
+        QByteArray conteudo;   // empty name below: no file at all
+        const char* erro;      // nullptr: accepted
+    };
+    const Case cases[] = {
+        {"missing", {}, "kepl.ini não encontrado em {P}/"},
+        {"empty", "", "kepl.ini em {P}/: faltam as chaves Ano, Caminho_Base_Dados na seção [KEPL]"},
+        {"no data tree", "[KEPL]\r\nAno=2015\r\n", "kepl.ini em {P}/: falta a chave Caminho_Base_Dados na seção [KEPL]"},
+        {"server without this workstation's view", "[KEPL]\r\nAno=2015\r\nServidor=srv\r\nCaminho_Base_Dados=/dados/\r\n",
+         "kepl.ini em {P}/: falta a chave Diretorio_Servidor na seção [KEPL]"},
+        {"with a UTF-8 byte-order mark", "\xEF\xBB\xBF[KEPL]\r\nAno=2015\r\nCaminho_Base_Dados=/dados/S\xC3\xA3o Jo\xC3\xA3o/\r\n", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(program() + "/kepl.ini");
+        QDir().mkpath(program());
+        if (QByteArray(c.nome) != "missing") {
+            QFile f(program() + "/kepl.ini");
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.conteudo);
+        }
+        if (!c.erro) {
+            EXPECT_NO_THROW(VerificaKeplIni(context()));
+            EXPECT_EQ(ResolvePasta(context(), "D"), QString::fromUtf8("/dados/São João/ARQ2015/"));
+            continue;
+        }
+        try {
+            VerificaKeplIni(context());
+            ADD_FAILURE() << "accepted";
+        } catch (const ConfigError& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.erro).replace("{P}", program()));
+        }
+    }
+}
+
+// A relative data tree is taken from the configuration folder, never from the
+// folder the program happens to be started in.
+TEST_F(PastasTest, RelativePathsAreTakenFromTheConfigurationFolder)
+{
+    writeKepl(program(), {"Ano=2015", "Caminho_Base_Dados=dados/"});
+    const QString antes = QDir::currentPath();
+    QDir::setCurrent(root());
+    EXPECT_EQ(ResolvePasta(context(), "D"), program() + "/dados/ARQ2015/");
+    EXPECT_EQ(ResolvePasta(context(), "TB"), program() + "/dados/TABDEF/");
+    writeKepl(program(), {"Ano=2015", "Servidor=srv", "SO_Servidor=LINUX", "Caminho_Base_Dados=/srv/dados/", "Diretorio_Servidor=rede/"});
+    EXPECT_EQ(ResolvePasta(context(), "D"), program() + "/rede/ARQ2015/");
+    EXPECT_EQ(ResolvePasta(context(), "B"), "srv:/srv/dados/ARQ2015/");   // the server's own path stays as written
+    QDir::setCurrent(antes);
+}
+
 TEST_F(PastasTest, KeplIniDefaults)
 {
     const KeplIni absent = KeplIni::load(program());
