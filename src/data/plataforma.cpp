@@ -108,14 +108,17 @@ QString motivoFalhaGravacao(const QString& caminho, const QString& erro)
     const QFileInfo arquivo(caminho);
     if (arquivo.isDir())
         return textoErroSistema(EISDIR);
-    const QString pasta = arquivo.absolutePath();
-    const QFileInfo infoPasta(pasta);
-    if (!infoPasta.exists())
-        return textoErroSistema(ENOENT);
-    if (!infoPasta.isDir())
+    // The folder, or when it is missing the nearest folder above it that
+    // exists: a folder that could not be made there is no "missing file".
+    QString pasta = arquivo.absolutePath();
+    while (!QFileInfo::exists(pasta) && QFileInfo(pasta).absolutePath() != pasta)
+        pasta = QFileInfo(pasta).absolutePath();
+    if (!QFileInfo(pasta).isDir())
         return textoErroSistema(ENOTDIR);
     if (::access(nativo(pasta).constData(), W_OK) != 0)
         return textoErroSistema(errno);
+    if (pasta != arquivo.absolutePath())
+        return textoErroSistema(ENOENT);
     if (arquivo.exists() && ::access(nativo(caminho).constData(), W_OK) != 0)
         return textoErroSistema(errno);
     // The system's own text, as the C library words it in this locale.
