@@ -36,7 +36,8 @@ const char* const kHelp =
     "\n"
     "--config indica a pasta que contém kepl.ini (ou o próprio arquivo); sem ela, a pasta do programa.\n"
     "Códigos de saída: 0 sucesso, 1 arquivos gerados com erros de validação, 2 argumentos inválidos,\n"
-    "verificação recusada ou nenhum arquivo gerado, 3 falha.\n";
+    "verificação recusada, nenhum arquivo gerado ou outra geração em andamento, 3 falha (arquivo que não\n"
+    "pôde ser gravado, geração cancelada, configuração ou base de dados inacessível).\n";
 
 } // namespace
 

@@ -154,6 +154,11 @@ std::FILE* abreArquivoRegular(const QString& caminho, QString* erro)
     return f;
 }
 
+bool renovaDataDoArquivo(const QString& caminho)
+{
+    return ::utimensat(AT_FDCWD, nativo(caminho).constData(), nullptr, 0) == 0;
+}
+
 // ---------------------------------------------------------------- signals
 //
 // The handler only writes the signal's number to a pipe; a thread of ours

@@ -44,6 +44,10 @@ QString motivoFalhaGravacao(const QString& caminho, const QString& erro);
 // link, a folder or a device gives nullptr with the reason in `erro`.
 std::FILE* abreArquivoRegular(const QString& caminho, QString* erro);
 
+// Sets the modification time of a file to now without opening it (a lock
+// file must not be opened by anyone but its holder).
+bool renovaDataDoArquivo(const QString& caminho);
+
 // From now on Ctrl-C (SIGINT) and SIGTERM run `acao` on a thread of their own
 // instead of ending the program, and the database client is told not to shut
 // its connections down for them. `acao` must be safe to call from any thread

@@ -5,6 +5,7 @@
 #include "engine/arquivo_zip.h"
 #include "engine/municipios.h"
 #include "engine/parametros.h"
+#include "engine/trava_geracao.h"
 #include "format/cp1252.h"
 #include "format/formatter.h"
 #include "format/helpers.h"
@@ -13,13 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QRegularExpression>
-
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 namespace sicom {
 
@@ -82,57 +77,6 @@ QString tamanhoKb(qint64 bytes)
     return Decimal((bytes * 1000 * 2 + 1024) / 2048, 3).toString(3) + QStringLiteral(" Kb");
 }
 
-// The lock of the year's data folder while a run goes on. Its file names
-// the host and the process (its owner is the user); a lock whose process
-// died on this machine is taken over at once, and one of another machine
-// once it has not been renewed for a few minutes, so it is renewed while
-// the run lasts.
-class TravaGeracao {
-public:
-    static constexpr std::chrono::minutes kValidade{3};
-    static constexpr std::chrono::seconds kRenovacao{30};
-
-    explicit TravaGeracao(const QString& caminho) : caminho_(caminho), trava_(caminho)
-    {
-        trava_.setStaleLockTime(kValidade);
-    }
-    ~TravaGeracao()
-    {
-        if (renovador_.joinable()) {
-            {
-                std::lock_guard<std::mutex> g(mutex_);
-                fim_ = true;
-            }
-            cv_.notify_all();
-            renovador_.join();
-        }
-    }
-    bool trava()
-    {
-        if (!trava_.tryLock(0))
-            return false;
-        renovador_ = std::thread([this] {
-            std::unique_lock<std::mutex> g(mutex_);
-            while (!cv_.wait_for(g, kRenovacao, [this] { return fim_; })) {
-                QFile f(caminho_);
-                if (f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
-                    f.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
-            }
-        });
-        return true;
-    }
-    QLockFile& lockFile() { return trava_; }
-
-private:
-    QString caminho_;
-    QLockFile trava_;
-    std::thread renovador_;
-    std::mutex mutex_;
-    std::condition_variable cv_;
-    bool fim_ = false;
-};
-
-const QString kNomeTrava = QStringLiteral(".sicomgen-geracao.lock");
 
 // Hidden temporary archives ("." + archive name + ".ZIP." + six characters,
 // and the zip library's own temporary beside it) left by a run that was killed.
@@ -623,28 +567,6 @@ void MotorGeracao::calculaSessao(const ParametrosExecucao& p)
     sessao_.VsCpfParaTeste = ini.value(QStringLiteral("SICOMGEN"), QStringLiteral("CpfTeste"), sessao_.VsCpfParaTeste);
 }
 
-namespace {
-
-// The lock of the data folder; a second run is refused with the user and
-// host that hold it.
-std::optional<ResultadoExecucao> travaPastaDados(TravaGeracao& trava, const QString& caminho)
-{
-    if (trava.trava())
-        return std::nullopt;
-    if (trava.lockFile().error() == QLockFile::LockFailedError) {
-        qint64 pid = 0;
-        QString host, aplicacao;
-        trava.lockFile().getLockInfo(&pid, &host, &aplicacao);
-        return recusa(QStringLiteral("Já existe uma geração em andamento: %1@%2").arg(QFileInfo(caminho).owner(), host), QString(),
-                      UserMessage::Icon::Warning);
-    }
-    throw std::runtime_error(QStringLiteral("Não foi possível criar o arquivo %1: %2")
-                                 .arg(caminho, plataforma::motivoFalhaGravacao(caminho, QString()))
-                                 .toStdString());
-}
-
-} // namespace
-
 void MotorGeracao::removeTemporariosAntigos()
 {
     const QDir pasta(sessao_.PastaDestino);
@@ -699,9 +621,10 @@ ResultadoExecucao MotorGeracao::executa(const ParametrosExecucao& p)
         conexao();
         const QString pastaDados = pastaLog();
         QDir().mkpath(pastaDados);
-        trava = std::make_unique<TravaGeracao>(pastaDados + kNomeTrava);
-        if (auto recusada = travaPastaDados(*trava, pastaDados + kNomeTrava))
-            return *recusada;
+        trava = std::make_unique<TravaGeracao>(pastaDados);
+        QString quem;
+        if (!trava->trava(&quem))
+            return *recusa(QStringLiteral("Já existe uma geração em andamento: ") + quem, QString(), UserMessage::Icon::Warning);
 
         // 2-5. The remembered choices, even when a check refuses the run.
         if (p.salvaParametros)
