@@ -428,6 +428,7 @@ TEST_F(MotorTest, PreparationAddsCertificateKindsAndItemDescriptionsAreMadeUniqu
             e.ProximoRegistro();
         }
     }};
+    p.arquivos = {QStringLiteral("IDE")};
     roda();
     ASSERT_EQ(roda().estado, ResultadoExecucao::Sucesso);   // a second run adds nothing more
 
@@ -449,6 +450,7 @@ TEST_F(MotorTest, PreparationAddsCertificateKindsAndItemDescriptionsAreMadeUniqu
 TEST_F(MotorTest, OneRunAtATimePerDataFolder)
 {
     comportamentos()[QStringLiteral("AcompMens_IDE")] = {"4.01 IDE - Identificação da Remessa", escreveEntidades};
+    p.arquivos = {QStringLiteral("IDE")};
     const QString arquivoTrava = inst.root + QStringLiteral("ARQ2015/.sicomgen-geracao.lock");
     {
         QLockFile outraGeracao(arquivoTrava);
