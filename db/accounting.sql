@@ -281,15 +281,29 @@ CREATE TABLE TIPO_EXTRA (
 );
 
 -- Extra-budget records (deposits, consignations, treasury debts).
+-- VINGRUPO and VINCODIGO: the source of funds tied to the record.
 CREATE TABLE EXTRA (
     EXTRA          INTEGER NOT NULL,
     EMPRESA        INTEGER NOT NULL,
     NOME           VARCHAR(100),
     BALCO          VARCHAR(20),
     COD_TIPOEXTRA  INTEGER,
+    DESCRICAO      VARCHAR(200),
+    VINGRUPO       SMALLINT,
+    VINCODIGO      CHAR(2),
     CONSTRAINT PK_EXTRA PRIMARY KEY (EXTRA),
     CONSTRAINT FK_EXTRA_TABEMPRESA FOREIGN KEY (EMPRESA) REFERENCES TABEMPRESA (EMPRESA),
     CONSTRAINT FK_EXTRA_TIPO_EXTRA FOREIGN KEY (COD_TIPOEXTRA) REFERENCES TIPO_EXTRA (CODIGO)
+);
+
+-- Budget units; CODLO is power, organ and unit, two characters each.
+CREATE TABLE TABUNIDADE (
+    CODLO    CHAR(6) NOT NULL,
+    PODER    CHAR(2) NOT NULL,
+    ORGAO    CHAR(2) NOT NULL,
+    UNIDADE  CHAR(2) NOT NULL,
+    NOME     VARCHAR(100),
+    CONSTRAINT PK_TABUNIDADE PRIMARY KEY (CODLO)
 );
 
 -- Expense records ("fichas"): budget allocations (EXTRA 'N') and the
@@ -318,6 +332,11 @@ CREATE TABLE DESDIS (
     FICHA_EXTRA  INTEGER,
     NOME         VARCHAR(100),
     VALOR        NUMERIC(15,2) DEFAULT 0,   -- initial allocation
+    DOTAC        NUMERIC(15,2) DEFAULT 0,   -- allocation of the budget law; 0 for a record opened by a special credit
+    CREDITO      CHAR(2),                   -- kind of credit: 'OR' ordinary (or NULL), 'ES' special, 'EX' extraordinary
+    FUNDO        INTEGER,                   -- fund the record belongs to
+    CFPRO        VARCHAR(16),               -- function.subfunction.programme.action, 04.122.0002.2002
+    CATEC        VARCHAR(20),               -- nature of expense in its dotted form (TABCATEC.CATEC)
     CONSTRAINT PK_DESDIS PRIMARY KEY (FICHA),
     CONSTRAINT FK_DESDIS_TABEMPRESA FOREIGN KEY (EMPRESA) REFERENCES TABEMPRESA (EMPRESA),
     CONSTRAINT FK_DESDIS_EXTRA FOREIGN KEY (FICHA_EXTRA) REFERENCES EXTRA (EXTRA)
@@ -370,6 +389,50 @@ CREATE TABLE CADLICITACAO (
     CONSTRAINT PK_CADLICITACAO PRIMARY KEY (NLICITACAO),
     CONSTRAINT FK_CADLICITACAO_CADLIC FOREIGN KEY (NUMLIC) REFERENCES CADLIC (NUMLIC)
 );
+
+-- Items planned in a process, with the expense record that pays them.
+CREATE TABLE CADPROLIC (
+    NUMLIC  INTEGER NOT NULL,
+    ITEM    INTEGER NOT NULL,
+    CADPRO  VARCHAR(20),
+    FICHA   INTEGER,
+    CONSTRAINT PK_CADPROLIC PRIMARY KEY (NUMLIC, ITEM),
+    CONSTRAINT FK_CADPROLIC_CADLIC FOREIGN KEY (NUMLIC) REFERENCES CADLIC (NUMLIC),
+    CONSTRAINT FK_CADPROLIC_CADEST FOREIGN KEY (CADPRO) REFERENCES CADEST (CADPRO),
+    CONSTRAINT FK_CADPROLIC_DESDIS FOREIGN KEY (FICHA) REFERENCES DESDIS (FICHA)
+);
+
+-- Budget forecast of a process: the amount foreseen per expense record, with
+-- the record's element and breakdown. Kept by the forecast registry; rows
+-- have no key and are addressed by their values.
+CREATE TABLE CADPRO_FICHA_PREVISTA (
+    NUMLIC       INTEGER NOT NULL,
+    FICHA        INTEGER NOT NULL,
+    ELEMENTO     CHAR(2),
+    DESDOBRO     CHAR(2),
+    SUBDESDOBRO  VARCHAR(3),
+    BALCO_TCE    VARCHAR(20),
+    VALOR        NUMERIC(15,2),
+    CONSTRAINT FK_CADPRO_FICHA_PREVISTA_CADLIC FOREIGN KEY (NUMLIC) REFERENCES CADLIC (NUMLIC),
+    CONSTRAINT FK_CADPRO_FICHA_PREVISTA_DESDIS FOREIGN KEY (FICHA) REFERENCES DESDIS (FICHA)
+);
+CREATE INDEX IX_CADPRO_FICHA_PREVISTA_NUMLIC ON CADPRO_FICHA_PREVISTA (NUMLIC);
+
+-- The person (DESFOR, CODTIP '02') responsible for a phase of the
+-- procurement processes of an entity over a period. FASE: 0 adhesion to a
+-- price registration, 1 authorisation, 2 notice, 3 price survey, 4 budget
+-- funds, 5 conduct, 6 homologation, 7 award, 8 publication, 9 valuation.
+-- Rows have no key and are addressed by their values.
+CREATE TABLE TCEMG_RESPFASELIC (
+    EMPRESA  INTEGER NOT NULL,
+    FASE     SMALLINT NOT NULL,
+    CODIF    VARCHAR(10) NOT NULL,
+    DTINI    DATE NOT NULL,
+    DTFIM    DATE NOT NULL,
+    CONSTRAINT FK_TCEMG_RESPFASELIC_TABEMPRESA FOREIGN KEY (EMPRESA) REFERENCES TABEMPRESA (EMPRESA),
+    CONSTRAINT FK_TCEMG_RESPFASELIC_DESFOR FOREIGN KEY (CODIF) REFERENCES DESFOR (CODIF)
+);
+CREATE INDEX IX_TCEMG_RESPFASELIC ON TCEMG_RESPFASELIC (EMPRESA, FASE);
 
 CREATE TABLE CONTRATOS (
     CODIGO   VARCHAR(20) NOT NULL,          -- NNNN/YYYY

@@ -2,6 +2,7 @@
 
 #include "data/fb.h"
 #include "demo/model.h"
+#include "demo/writer.h"
 #include "format/cp1252.h"
 
 #include <QDir>
@@ -17,14 +18,8 @@ namespace {
 
 using db::Param;
 using db::Params;
-using db::Scaled;
 
 // ------------------------------------------------------------ parameters
-
-Param text(const QString& s) { return s.isEmpty() ? Param() : Param(s); }
-Param date(const QDate& d) { return d.isValid() ? Param(d) : Param(); }
-Param key(int n) { return n ? Param(n) : Param(); }
-Param money(std::int64_t centavos) { return Param(Scaled{centavos, -2}); }
 
 QString onlyDigits(const QString& s)
 {
@@ -42,44 +37,6 @@ QString script(const QString& name)
         throw std::runtime_error("script interno ausente: " + name.toStdString());
     return QString::fromUtf8(f.readAll());
 }
-
-// Inserts rows of one table inside one transaction and counts them.
-class Writer {
-public:
-    Writer(db::Connection& c, QMap<QString, qint64>& counts) : c_(c), counts_(counts) {}
-
-    template <class Rows, class ToParams, class Keep>
-    void insert(const QString& table, const QStringList& columns, const Rows& rows, ToParams toParams, Keep keep)
-    {
-        QStringList marks;
-        for (qsizetype i = 0; i < columns.size(); ++i)
-            marks << QStringLiteral("?");
-        db::Transaction tx = c_.begin();
-        db::Statement st = tx.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                          .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
-        qint64 n = 0;
-        for (const auto& r : rows) {
-            if (!keep(r))
-                continue;
-            st.execute(toParams(r));
-            ++n;
-        }
-        tx.commit();
-        counts_[table] += n;
-    }
-
-    template <class Rows, class ToParams>
-    void insert(const QString& table, const QStringList& columns, const Rows& rows, ToParams toParams)
-    {
-        insert(table, columns, rows, toParams, [](const auto&) { return true; });
-    }
-
-private:
-    db::Connection& c_;
-    QMap<QString, qint64>& counts_;
-};
-
-QStringList cols(const char* list) { return QString::fromLatin1(list).split(QLatin1Char(','), Qt::SkipEmptyParts); }
 
 // ---------------------------------------------------------------- registers
 
@@ -412,6 +369,7 @@ DemoSummary buildDemo(const DemoOptions& options, std::function<void(const QStri
         Writer w(acc, out.rowsPerTable);
         say(QStringLiteral("Gravando cadastros..."));
         writeRegisters(w, m);
+        writeSupplementary(w, m);
         static const char* const months[] = {"janeiro", "fevereiro", "março"};
         for (int month = 1; month <= 3; ++month) {
             say(QStringLiteral("Gravando a execução de %1...").arg(QString::fromUtf8(months[month - 1])));

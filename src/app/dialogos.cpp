@@ -4,6 +4,7 @@
 #include "app/report/relatorio_log.h"
 #include "data/basedados.h"
 #include "registries/localiza_empresa.h"
+#include "registries/pesquisa.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -80,6 +81,11 @@ std::optional<EntidadeEscolhida> Dialogos::localizaEntidade(QWidget* pai, TDM& d
     if (f.exec() != QDialog::Accepted)
         return std::nullopt;
     return f.escolhida();
+}
+
+std::optional<QMap<QString, QString>> Dialogos::pesquisa(QWidget* pai, TDM& dm, const QString& titulo, const QString& sql)
+{
+    return TFrmPesquisa::pesquisa(dm, titulo, sql, pai);
 }
 
 void Dialogos::mostraRelatorio(QWidget* pai, const DadosRelatorioLog& dados)

@@ -1,11 +1,12 @@
 #pragma once
 // Every modal interaction of the screens goes through one object: message
 // boxes, the Yes/No question, the folder picker, the entity search, the
-// report preview and the web browser. The program uses the real dialogs; the
-// tests put a recorder in their place.
+// generic search, the report preview and the web browser. The program uses
+// the real dialogs; the tests put a recorder in their place.
 
 #include "data/messages.h"
 
+#include <QMap>
 #include <QString>
 #include <QUrl>
 
@@ -40,6 +41,9 @@ public:
     virtual QString escolhePasta(QWidget* pai, const QString& inicial);
     // The entity search; nothing when cancelled.
     virtual std::optional<EntidadeEscolhida> localizaEntidade(QWidget* pai, TDM& dm, const QString& atual);
+    // The generic search with the heading given, over the rows of `sql`; the
+    // chosen row by column name, nothing when cancelled.
+    virtual std::optional<QMap<QString, QString>> pesquisa(QWidget* pai, TDM& dm, const QString& titulo, const QString& sql);
     // The print preview of the validation log.
     virtual void mostraRelatorio(QWidget* pai, const DadosRelatorioLog& dados);
     // Opens an address in the default web browser.

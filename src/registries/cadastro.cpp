@@ -358,9 +358,11 @@ void Campos::restaura(const Estado& e)
 
 // ---------------------------------------------------------------- messages
 
-void avisa(QWidget* pai, const QString& texto, QWidget* foco)
+namespace {
+
+// The focus goes to the box after a message; its page comes forward first.
+void focaliza(QWidget* foco)
 {
-    dialogos().mensagem(pai, {QStringLiteral("Atenção"), UserMessage::Icon::Warning, texto, false});
     if (!foco || !foco->isEnabled())
         return;
     // A box on a page not shown: its page comes forward first.
@@ -376,14 +378,23 @@ void avisa(QWidget* pai, const QString& texto, QWidget* foco)
     foco->setFocus();
 }
 
+} // namespace
+
+void avisa(QWidget* pai, const QString& texto, QWidget* foco)
+{
+    dialogos().mensagem(pai, {QStringLiteral("Atenção"), UserMessage::Icon::Warning, texto, false});
+    focaliza(foco);
+}
+
 void mostraFalha(QWidget* pai, const QString& titulo, const QString& texto, const QString& detalhe)
 {
     dialogos().mensagem(pai, {titulo, UserMessage::Icon::Error, texto, false}, detalhe);
 }
 
-void informa(QWidget* pai, const QString& texto)
+void informa(QWidget* pai, const QString& texto, const QString& titulo, QWidget* foco)
 {
-    dialogos().mensagem(pai, {QStringLiteral("Atenção"), UserMessage::Icon::Information, texto, false});
+    dialogos().mensagem(pai, {titulo, UserMessage::Icon::Information, texto, false});
+    focaliza(foco);
 }
 
 bool confirma(QWidget* pai, const QString& texto)
@@ -395,15 +406,29 @@ bool confirma(QWidget* pai, const QString& texto)
 
 namespace {
 
-QString condicao(const Valores& chave, db::Params& params)
+// By key ("column = ?") or, for a table without one, by every old value
+// ("column IS NOT DISTINCT FROM ?", a NULL matching a NULL).
+QString condicao(const Valores& chave, db::Params& params, bool porValores = false)
 {
     QStringList partes;
     for (const auto& [coluna, valor] : chave) {
-        partes << coluna + QStringLiteral(" = ?");
+        partes << coluna + (porValores ? QStringLiteral(" IS NOT DISTINCT FROM ?") : QStringLiteral(" = ?"));
         params.push_back(valor);
     }
     return partes.join(QStringLiteral(" AND "));
 }
+
+QString sets(const Valores& valores, db::Params& params)
+{
+    QStringList partes;
+    for (const auto& [coluna, valor] : valores) {
+        partes << coluna + QStringLiteral(" = ?");
+        params.push_back(valor);
+    }
+    return partes.join(QStringLiteral(", "));
+}
+
+const char* const kNaoEncontrado = "o registro não foi encontrado no banco de dados (excluído ou alterado por outro usuário).";
 
 } // namespace
 
@@ -427,26 +452,55 @@ void atualiza(db::Transaction& tx, const QString& tabela, const Valores& valores
 {
     if (valores.empty())
         return;
-    QStringList sets;
     db::Params params;
-    for (const auto& [coluna, valor] : valores) {
-        sets << coluna + QStringLiteral(" = ?");
-        params.push_back(valor);
-    }
+    const QString novos = sets(valores, params);
     const QString onde = condicao(chave, params);
-    const std::int64_t n =
-        tx.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(tabela, sets.join(QStringLiteral(", ")), onde), params);
-    if (n != 1)
-        throw RegistroNaoGravado("o registro não foi encontrado no banco de dados (excluído ou alterado por outro usuário).");
+    if (tx.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(tabela, novos, onde), params) != 1)
+        throw RegistroNaoGravado(kNaoEncontrado);
 }
 
 void exclui(db::Transaction& tx, const QString& tabela, const Valores& chave)
 {
     db::Params params;
     const QString onde = condicao(chave, params);
-    const std::int64_t n = tx.execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(tabela, onde), params);
-    if (n != 1)
-        throw RegistroNaoGravado("o registro não foi encontrado no banco de dados (excluído ou alterado por outro usuário).");
+    if (tx.execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(tabela, onde), params) != 1)
+        throw RegistroNaoGravado(kNaoEncontrado);
+}
+
+void atualizaPelosValores(db::Transaction& tx, const QString& tabela, const Valores& valores, const Valores& antigos)
+{
+    if (valores.empty())
+        return;
+    db::Params params;
+    const QString novos = sets(valores, params);
+    const QString onde = condicao(antigos, params, true);
+    if (tx.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 ROWS 1").arg(tabela, novos, onde), params) != 1)
+        throw RegistroNaoGravado(kNaoEncontrado);
+}
+
+void excluiPelosValores(db::Transaction& tx, const QString& tabela, const Valores& antigos)
+{
+    db::Params params;
+    const QString onde = condicao(antigos, params, true);
+    if (tx.execute(QStringLiteral("DELETE FROM %1 WHERE %2 ROWS 1").arg(tabela, onde), params) != 1)
+        throw RegistroNaoGravado(kNaoEncontrado);
+}
+
+Valores valoresLidos(const EstruturaTabela& estrutura, const QStringList& colunas,
+                     const std::function<std::optional<QString>(const QString&)>& texto)
+{
+    Valores r;
+    for (const QString& c : colunas) {
+        const std::optional<QString> t = texto(c);
+        const ColunaBanco banco = estrutura.coluna(c).value_or(ColunaBanco());
+        if (!t)
+            r.emplace_back(c, db::Param());
+        else if (banco.tipo == ColunaBanco::Tipo::Texto || banco.tipo == ColunaBanco::Tipo::Outro)
+            r.emplace_back(c, db::Param(*t));
+        else
+            r.emplace_back(c, parametroDoTexto(banco, *t));
+    }
+    return r;
 }
 
 QString textoDoErro(const std::exception& e)
@@ -686,9 +740,9 @@ void Cadastro::erro(const QString& titulo, const QString& texto, const QString& 
     mostraFalha(form_, titulo, texto, detalhe);
 }
 
-void Cadastro::informacao(const QString& texto)
+void Cadastro::informacao(const QString& texto, const QString& titulo, QWidget* foco)
 {
-    informa(form_, texto);
+    informa(form_, texto, titulo, foco);
 }
 
 bool Cadastro::pergunta(const QString& texto)

@@ -26,6 +26,13 @@
 //  - GradeEditavel and TelaGrade (registries/tela_grade.h): a grid over one
 //    query where a few columns are edited in place and "&OK" writes every
 //    pending change by key in one transaction.
+//  - GradeRegistros and CadastroEmGrade (registries/cadastro_grade.h): a form
+//    over a grid of its rows, the boxes showing the current row, with the
+//    flows of "Incluir", "Alterar", "Excluir", "Confirmar" and the close
+//    button that cancels an edit (registries/tipo_extra.cpp,
+//    registries/previsao.cpp, registries/resp_fase.cpp).
+//  - A table without a key (atualizaPelosValores, excluiPelosValores): the
+//    row is addressed by the values it had when read.
 //
 // A form screen, in outline (registries/responsaveis.cpp inserts, changes and
 // deletes; registries/entidade.cpp changes rows of two tables at once):
@@ -191,8 +198,9 @@ private:
 void avisa(QWidget* pai, const QString& texto, QWidget* foco = nullptr);
 // A box with the caption and an error icon; `detalhe` goes below the text.
 void mostraFalha(QWidget* pai, const QString& titulo, const QString& texto, const QString& detalhe = {});
-// A box with caption "Atenção" and an information icon.
-void informa(QWidget* pai, const QString& texto);
+// A box with an information icon and the caption ("Atenção" unless given);
+// the focus then goes to `foco` as with avisa.
+void informa(QWidget* pai, const QString& texto, const QString& titulo = QStringLiteral("Atenção"), QWidget* foco = nullptr);
 // A Yes/No question with caption "Atenção" and No as the default; true for Yes.
 bool confirma(QWidget* pai, const QString& texto);
 
@@ -212,6 +220,17 @@ void insere(db::Transaction& tx, const QString& tabela, const Valores& valores);
 void atualiza(db::Transaction& tx, const QString& tabela, const Valores& valores, const Valores& chave);
 // DELETE FROM tabela WHERE key = ? AND ...; RegistroNaoGravado unless exactly one row went.
 void exclui(db::Transaction& tx, const QString& tabela, const Valores& chave);
+
+// A table without a key: the row is addressed by all its old values (a NULL
+// matches a NULL) and, of identical rows, one changes. RegistroNaoGravado
+// when no row holds those values.
+void atualizaPelosValores(db::Transaction& tx, const QString& tabela, const Valores& valores, const Valores& antigos);
+void excluiPelosValores(db::Transaction& tx, const QString& tabela, const Valores& antigos);
+// The values of a row as a grid read them (texts as the database gives
+// them, nothing for NULL), as parameters of the table's columns: the old
+// values above. An empty text stays an empty text.
+Valores valoresLidos(const EstruturaTabela& estrutura, const QStringList& colunas,
+                     const std::function<std::optional<QString>(const QString& coluna)>& texto);
 
 // Runs `trabalho` in one transaction and commits it. Any error rolls the
 // transaction back and comes back as its text; nothing on success.
@@ -275,7 +294,7 @@ public:
     // Messages on the form (see avisa, mostraFalha, informa, confirma).
     void aviso(const QString& texto, QWidget* foco = nullptr);
     void erro(const QString& titulo, const QString& texto, const QString& detalhe = {});
-    void informacao(const QString& texto);
+    void informacao(const QString& texto, const QString& titulo = QStringLiteral("Atenção"), QWidget* foco = nullptr);
     bool pergunta(const QString& texto);
 
     // Closes the screen: its MDI sub-window when it has one, the form otherwise.

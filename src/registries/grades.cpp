@@ -50,4 +50,20 @@ QWidget* criaTelaFornecedores(TDM& dm, QWidget* pai)
     return cria(dm, std::move(d), pai);
 }
 
+QWidget* criaTelaItens(TDM& dm, QWidget* pai)
+{
+    DefinicaoGrade d;
+    d.objeto = QStringLiteral("TFrmItens");
+    d.titulo = QStringLiteral(" Informações dos Itens");
+    d.sql = QStringLiteral("select Disc1,CadPro,DtaInsere,DtaAlt from CadEst Order By 1");
+    d.tabela = QStringLiteral("CADEST");
+    d.chave = {QStringLiteral("CADPRO")};
+    d.colunas = {{QStringLiteral("DISC1"), QStringLiteral("Descrição"), true},
+                 {QStringLiteral("CADPRO"), QStringLiteral("Código")},
+                 {QStringLiteral("DTAINSERE"), QStringLiteral("Dt.Inclusão")},
+                 {QStringLiteral("DTAALT"), QStringLiteral("Dt.Alteração")}};
+    d.ordenaPorTitulo = true;
+    return cria(dm, std::move(d), pai);
+}
+
 } // namespace sicom

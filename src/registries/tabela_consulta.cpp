@@ -1,5 +1,8 @@
 #include "registries/tabela_consulta.h"
 
+#include "format/decimal.h"
+#include "format/helpers.h"
+
 #include <QHeaderView>
 
 namespace sicom {
@@ -30,6 +33,9 @@ void TabelaConsulta::carrega(db::ResultSet& rs)
                 cel.valor = s.scale == 0 ? QVariant(qlonglong(s.value)) : QVariant(v.toDouble());
                 if (s.scale != 0)
                     inteira_[size_t(c)] = false;
+                // An amount shows all its places: 750,00.
+                if (s.scale < 0)
+                    cel.texto = FormataNumero(-s.scale, Decimal::fromFirebird(s.value, s.scale));
                 algumValor[size_t(c)] = true;
                 break;
             }
@@ -112,8 +118,10 @@ QVariant TabelaConsulta::data(const QModelIndex& indice, int papel) const
         return c.texto;
     case PapelValor:
         return c.valor;
-    case Qt::TextAlignmentRole:
-        return colunaInteira(indice.column()) ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
+    case Qt::TextAlignmentRole: {
+        const bool numero = c.valor.typeId() == QMetaType::LongLong || c.valor.typeId() == QMetaType::Double;
+        return colunaInteira(indice.column()) || numero ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
+    }
     default:
         return {};
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The rows of a query held in memory for a grid: the text each cell shows
-// (as the workstation would write it) and a typed value to sort by.
+// (as the workstation would write it, amounts with all their places) and a
+// typed value to sort by.
 
 #include "data/fb.h"
 

@@ -22,24 +22,9 @@ protected:
     TelaGrade& abreContas() { return *mostra(static_cast<TelaGrade*>(criaTelaContaBancaria(modulo()))); }
     TelaGrade& abreFornecedores() { return *mostra(static_cast<TelaGrade*>(criaTelaFornecedores(modulo()))); }
 
-    // Types into the cell of the row with that key and leaves it with Enter.
     void digitaCelula(TelaGrade& t, const QString& chave, const QString& coluna, const QString& texto)
     {
-        const int linha = t.linhaDaChave(chave);
-        ASSERT_GE(linha, 0) << chave.toStdString();
-        const QModelIndex i = t.indice(linha, coluna);
-        t.Grade->setFocus();
-        t.Grade->setCurrentIndex(i);
-        t.Grade->edit(i);
-        QWidget* editor = t.Grade->indexWidget(i);
-        ASSERT_NE(editor, nullptr);
-        auto* e = qobject_cast<QLineEdit*>(editor);
-        e->selectAll();
-        QTest::keyClick(e, Qt::Key_Delete);
-        e->setCursorPosition(0);
-        QTest::keyClicks(e, texto);
-        QTest::keyClick(e, Qt::Key_Return);
-        QCoreApplication::processEvents();   // the grid writes the cell once the key is handled
+        test::digitaCelula(t, chave, coluna, texto);
     }
 
     QString celula(TelaGrade& t, const QString& chave, const QString& coluna)

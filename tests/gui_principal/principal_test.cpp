@@ -100,7 +100,7 @@ TEST_F(JanelaPrincipal, ShowsCaptionYearClientSideBarAndLiveClock)
     EXPECT_TRUE(QTime::fromString(hora, QStringLiteral("H:mm:ss")).isValid()) << hora.toStdString();
     EXPECT_TRUE(espera([&] { return j.LbHora->text() != hora; }, 3000));
 
-    // Both groups start collapsed; the registries not built yet have no button.
+    // Both groups start collapsed; every registry has its button.
     EXPECT_EQ(j.GrupoGerador->text(), QStringLiteral("Gerador"));
     EXPECT_EQ(j.GrupoConfiguracoes->text(), QStringLiteral("Configurações"));
     EXPECT_FALSE(j.PnGerador->isVisible());
@@ -108,7 +108,8 @@ TEST_F(JanelaPrincipal, ShowsCaptionYearClientSideBarAndLiveClock)
     QStringList cadastros;
     for (const QPushButton* b : j.PnConfiguracoes->findChildren<QPushButton*>())
         cadastros << b->text();
-    EXPECT_EQ(cadastros, QStringList({"Entidades", "Responsáveis", "Fornecedores", "Conta Bancária"}));
+    EXPECT_EQ(cadastros, QStringList({"Entidades", "Extras Orçamentárias", "Responsáveis", "Fornecedores", "Conta Bancária",
+                                      "   Licitação : Previsão Orç.", " Itens da Licit.", " Responsáveis da Licit."}));
     j.GrupoGerador->click();
     EXPECT_TRUE(j.PnGerador->isVisible());
     QStringList botoes;

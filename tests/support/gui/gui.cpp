@@ -43,6 +43,16 @@ std::optional<EntidadeEscolhida> DialogosDeTeste::localizaEntidade(QWidget*, TDM
     return entidadeEscolhida;
 }
 
+std::optional<QMap<QString, QString>> DialogosDeTeste::pesquisa(QWidget*, TDM&, const QString& titulo, const QString& sql)
+{
+    pesquisas.push_back({titulo, sql});
+    if (escolhas.empty())
+        return std::nullopt;
+    const std::optional<QMap<QString, QString>> r = escolhas.front();
+    escolhas.pop_front();
+    return r;
+}
+
 void DialogosDeTeste::mostraRelatorio(QWidget*, const DadosRelatorioLog& dados)
 {
     relatorios.push_back(dados);

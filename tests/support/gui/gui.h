@@ -37,6 +37,11 @@ public:
     QString pastaEscolhida;                      // answer of the folder picker
     int pesquisasEntidade = 0;
     std::optional<EntidadeEscolhida> entidadeEscolhida;
+    struct Pesquisa {
+        QString titulo, sql;
+    };
+    std::vector<Pesquisa> pesquisas;                               // the generic searches opened
+    std::deque<std::optional<QMap<QString, QString>>> escolhas;    // their answers (nothing when empty)
     std::vector<DadosRelatorioLog> relatorios;
     std::vector<QUrl> enderecos;
 
@@ -44,6 +49,7 @@ public:
     bool pergunta(QWidget* pai, const QString& titulo, const QString& texto) override;
     QString escolhePasta(QWidget* pai, const QString& inicial) override;
     std::optional<EntidadeEscolhida> localizaEntidade(QWidget* pai, TDM& dm, const QString& atual) override;
+    std::optional<QMap<QString, QString>> pesquisa(QWidget* pai, TDM& dm, const QString& titulo, const QString& sql) override;
     void mostraRelatorio(QWidget* pai, const DadosRelatorioLog& dados) override;
     void abreEndereco(const QUrl& url) override;
 

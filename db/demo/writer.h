@@ -1,0 +1,70 @@
+#pragma once
+// Writing the demonstration rows: one transaction per table, the rows counted
+// by table, values turned into bound parameters.
+
+#include "data/fb.h"
+
+#include <QDate>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace sicom::demo {
+
+inline db::Param text(const QString& s) { return s.isEmpty() ? db::Param() : db::Param(s); }
+inline db::Param date(const QDate& d) { return d.isValid() ? db::Param(d) : db::Param(); }
+inline db::Param key(int n) { return n ? db::Param(n) : db::Param(); }
+inline db::Param money(std::int64_t centavos) { return db::Param(db::Scaled{centavos, -2}); }
+
+// "A,B,C" as a list of column names.
+inline QStringList cols(const char* list) { return QString::fromLatin1(list).split(QLatin1Char(','), Qt::SkipEmptyParts); }
+
+// Inserts rows of one table inside one transaction and counts them.
+class Writer {
+public:
+    Writer(db::Connection& c, QMap<QString, qint64>& counts) : c_(c), counts_(counts) {}
+
+    template <class Rows, class ToParams, class Keep>
+    void insert(const QString& table, const QStringList& columns, const Rows& rows, ToParams toParams, Keep keep)
+    {
+        QStringList marks;
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            marks << QStringLiteral("?");
+        db::Transaction tx = c_.begin();
+        db::Statement st = tx.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                          .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+        qint64 n = 0;
+        for (const auto& r : rows) {
+            if (!keep(r))
+                continue;
+            st.execute(toParams(r));
+            ++n;
+        }
+        tx.commit();
+        counts_[table] += n;
+    }
+
+    template <class Rows, class ToParams>
+    void insert(const QString& table, const QStringList& columns, const Rows& rows, ToParams toParams)
+    {
+        insert(table, columns, rows, toParams, [](const auto&) { return true; });
+    }
+
+    // Runs one statement that changes rows already written (no count).
+    void execute(const QString& sql, const db::Params& params = {}) { c_.execute(sql, params); }
+
+private:
+    db::Connection& c_;
+    QMap<QString, qint64>& counts_;
+};
+
+struct Model;
+
+// The data of the supplementary registries (extra-budget types, budget units,
+// procurement forecast, items and phase responsibles), written after the
+// registers they refer to (supplementary.cpp).
+void writeSupplementary(Writer& w, const Model& m);
+
+} // namespace sicom::demo
