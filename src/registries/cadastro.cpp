@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -560,6 +561,15 @@ void destacaTitulos(QTableView* grade)
     QPalette p = grade->palette();
     p.setColor(QPalette::AlternateBase, QColor(226, 240, 240));
     grade->setPalette(p);
+}
+
+QPushButton* criaBotao(const QString& nome, const QString& texto, QWidget* pai)
+{
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    b->setMinimumWidth(96);
+    return b;
 }
 
 DisposicaoCampos::DisposicaoCampos(QWidget* pagina) : grade_(new QGridLayout(pagina))

@@ -72,6 +72,7 @@ class QComboBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTableView;
 class QWidget;
 
@@ -245,6 +246,8 @@ QString textoDoErro(const std::exception& e);
 QLabel* criaTitulo(const QString& texto, QWidget* pai);
 // The titles of a registry grid, white on teal.
 void destacaTitulos(QTableView* grade);
+// A push button named `nome` that Enter does not press, of the registries' width.
+QPushButton* criaBotao(const QString& nome, const QString& texto, QWidget* pai);
 
 // Lays a page out as label and control pairs, two pairs to a row; a wide
 // control takes a row of its own. The tab order follows the layout.

@@ -5,6 +5,7 @@
 #include "data/basedados.h"
 #include "registries/tabela_consulta.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -127,6 +128,27 @@ bool GradeRegistros::posiciona(const QMap<QString, QString>& valores)
         }
     }
     return false;
+}
+
+// ---------------------------------------------------------------- buttons
+
+QHBoxLayout* BotoesCadastro::criaBotoes(QWidget* tela, const QString& nomeFechar, const QString& textoFechar,
+                                       const QList<QPushButton*>& outros)
+{
+    BtnIncluir = criaBotao(QStringLiteral("BtnIncluir"), QStringLiteral("&Incluir"), tela);
+    BtnAlterar = criaBotao(QStringLiteral("BtnAlterar"), QStringLiteral("&Alterar"), tela);
+    BtnExcluir = criaBotao(QStringLiteral("BtnExcluir"), QStringLiteral("&Excluir"), tela);
+    BtnConfirmar = criaBotao(QStringLiteral("BtnConfirmar"), QStringLiteral("C&onfirmar"), tela);
+    BtnConfirmar->setProperty("tag", 2);   // usable only while editing
+    BtnFechar = criaBotao(nomeFechar, textoFechar, tela);
+    auto* linha = new QHBoxLayout;
+    for (QPushButton* b : {BtnIncluir, BtnAlterar, BtnExcluir, BtnConfirmar})
+        linha->addWidget(b);
+    linha->addStretch();
+    for (QPushButton* b : outros)
+        linha->addWidget(b);
+    linha->addWidget(BtnFechar);
+    return linha;
 }
 
 // ---------------------------------------------------------------- flows

@@ -5,6 +5,7 @@
 //    in a given order with their titles, a click on a title sorting it
 //    (OrdenaGrade), and the current row found again by its values after a
 //    reload.
+//  - BotoesCadastro: its buttons, connected to the screen's slots.
 //  - CadastroEmGrade: the flows of such a form on top of a Cadastro. While
 //    browsing the bound boxes show the grid's current row; "Incluir" empties
 //    them, "Alterar" edits the current row, "Excluir" asks and deletes it,
@@ -25,15 +26,17 @@
 
 #include "registries/cadastro.h"
 
+#include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPushButton>
 #include <QString>
 
 #include <functional>
 #include <optional>
 #include <vector>
 
-class QPushButton;
+class QHBoxLayout;
 class QSortFilterProxyModel;
 class QTableView;
 class QWidget;
@@ -90,14 +93,46 @@ private:
 
 // The texts a registry form shows; an empty text shows nothing.
 struct MensagensGrade {
-    QString semLinhaAlterar;    // "Alterar" without rows
-    QString semLinhaExcluir;    // "Excluir" without rows
+    QString semLinhaAlterar = QStringLiteral("Não há Registros para Alterar!");   // "Alterar" without rows
+    QString semLinhaExcluir = QStringLiteral("Não há Registros para Excluir!");   // "Excluir" without rows
     QString tituloSemLinha = QStringLiteral("Atenção");
     bool semLinhaComoAviso = true;   // warning icon; false: information
     QString excluido;           // after a delete
-    QString erroExcluir;        // a delete that failed (caption "Erro")
+    QString erroExcluir = QStringLiteral("Erro ao Excluir o Registro!");   // a delete that failed (caption "Erro")
     QString fechar;             // the close button while browsing
     QString cancelar;           // the close button while editing
+};
+
+// The buttons of a form over a grid: "&Incluir", "&Alterar", "&Excluir",
+// "C&onfirmar" (usable only while editing) and the close button. A screen
+// inherits them; its slots bear their names (BtnIncluirClick, ...).
+class BotoesCadastro {
+public:
+    QPushButton* BtnIncluir = nullptr;
+    QPushButton* BtnAlterar = nullptr;
+    QPushButton* BtnExcluir = nullptr;
+    QPushButton* BtnConfirmar = nullptr;
+    QPushButton* BtnFechar = nullptr;
+
+protected:
+    // Creates the buttons connected to the screen's slots, and their row:
+    // the four actions, then `outros` and the close button (object name
+    // `nomeFechar`, caption `textoFechar`) on the right.
+    template <class Tela>
+    QHBoxLayout* criaBotoes(Tela* tela, const QString& nomeFechar, const QString& textoFechar,
+                            const QList<QPushButton*>& outros = {})
+    {
+        QHBoxLayout* linha = criaBotoes(static_cast<QWidget*>(tela), nomeFechar, textoFechar, outros);
+        QObject::connect(BtnIncluir, &QPushButton::clicked, tela, &Tela::BtnIncluirClick);
+        QObject::connect(BtnAlterar, &QPushButton::clicked, tela, &Tela::BtnAlterarClick);
+        QObject::connect(BtnExcluir, &QPushButton::clicked, tela, &Tela::BtnExcluirClick);
+        QObject::connect(BtnConfirmar, &QPushButton::clicked, tela, &Tela::BtnConfirmarClick);
+        QObject::connect(BtnFechar, &QPushButton::clicked, tela, &Tela::BtnFecharClick);
+        return linha;
+    }
+
+private:
+    QHBoxLayout* criaBotoes(QWidget* tela, const QString& nomeFechar, const QString& textoFechar, const QList<QPushButton*>& outros);
 };
 
 class CadastroEmGrade : public QObject {

@@ -117,16 +117,9 @@ TFrmLocalizaFicha::TFrmLocalizaFicha(TDM& dm, QWidget* parent) : QDialog(parent)
     grade_->grade()->installEventFilter(this);
     connect(grade_, &GradeRegistros::duploClique, this, &TFrmLocalizaFicha::confirma);
 
-    auto botao = [this](const QString& nome, const QString& texto) {
-        auto* b = new QPushButton(texto, this);
-        b->setObjectName(nome);
-        b->setAutoDefault(false);
-        b->setMinimumWidth(96);
-        return b;
-    };
-    BtnPesquisar = botao(QStringLiteral("BtnPesquisar"), QStringLiteral("Pesquisar"));
-    BtnConfirmar = botao(QStringLiteral("BtnConfirmar"), QStringLiteral("Confirmar"));
-    BtnCancelar = botao(QStringLiteral("BtnCancelar"), QStringLiteral("Cancelar"));
+    BtnPesquisar = criaBotao(QStringLiteral("BtnPesquisar"), QStringLiteral("Pesquisar"), this);
+    BtnConfirmar = criaBotao(QStringLiteral("BtnConfirmar"), QStringLiteral("Confirmar"), this);
+    BtnCancelar = criaBotao(QStringLiteral("BtnCancelar"), QStringLiteral("Cancelar"), this);
     connect(BtnPesquisar, &QPushButton::clicked, this, &TFrmLocalizaFicha::pesquisa);
     connect(BtnConfirmar, &QPushButton::clicked, this, &TFrmLocalizaFicha::confirma);
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);

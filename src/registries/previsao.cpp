@@ -3,7 +3,6 @@
 #include "app/dialogos.h"
 #include "data/basedados.h"
 #include "format/helpers.h"
-#include "registries/cadastro_grade.h"
 #include "registries/localiza_ficha.h"
 
 #include <QHBoxLayout>
@@ -30,15 +29,6 @@ const QStringList& colunasTabela()
                                   QStringLiteral("DESDOBRO"),    QStringLiteral("SUBDESDOBRO"), QStringLiteral("BALCO_TCE"),
                                   QStringLiteral("VALOR")};
     return c;
-}
-
-QPushButton* botao(const QString& nome, const QString& texto, QWidget* pai)
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    b->setMinimumWidth(96);
-    return b;
 }
 
 } // namespace
@@ -89,23 +79,9 @@ TFrmPrevisao::TFrmPrevisao(TDM& dm, QWidget* parent) : QWidget(parent), dm_(dm)
     d.campo(QStringLiteral("Balco TCE:"), campos_.novaCaixa(QStringLiteral("BALCO_TCE"), painel));
     d.fim();
 
-    BtnIncluir = botao(QStringLiteral("BtnIncluir"), QStringLiteral("&Incluir"), this);
-    BtnAlterar = botao(QStringLiteral("BtnAlterar"), QStringLiteral("&Alterar"), this);
-    BtnExcluir = botao(QStringLiteral("BtnExcluir"), QStringLiteral("&Excluir"), this);
-    BtnConfirmar = botao(QStringLiteral("BtnConfirmar"), QStringLiteral("C&onfirmar"), this);
-    BtnConfirmar->setProperty("tag", 2);   // usable only while editing
-    BtnFechar = botao(QStringLiteral("BtnFechar"), kFechar, this);
-    connect(BtnIncluir, &QPushButton::clicked, this, &TFrmPrevisao::BtnIncluirClick);
-    connect(BtnAlterar, &QPushButton::clicked, this, &TFrmPrevisao::BtnAlterarClick);
-    connect(BtnExcluir, &QPushButton::clicked, this, &TFrmPrevisao::BtnExcluirClick);
-    connect(BtnConfirmar, &QPushButton::clicked, this, &TFrmPrevisao::BtnConfirmarClick);
-    connect(BtnFechar, &QPushButton::clicked, this, &TFrmPrevisao::BtnFecharClick);
+    QHBoxLayout* botoes = criaBotoes(this, QStringLiteral("BtnFechar"), kFechar);
     connect(grade_, &GradeRegistros::duploClique, this, &TFrmPrevisao::BtnAlterarClick);
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    for (QPushButton* b : {BtnIncluir, BtnAlterar, BtnExcluir, BtnConfirmar, BtnFechar})
-        botoes->addWidget(b);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(titulo);
     layout->addWidget(grade_->grade(), 1);
@@ -117,9 +93,6 @@ TFrmPrevisao::TFrmPrevisao(TDM& dm, QWidget* parent) : QWidget(parent), dm_(dm)
     cad_->aoSair(EdProcLic, [this] { EdProcLicExit(); });
     cad_->aoSair(EdFicha, [this] { EdFichaExit(); });
     MensagensGrade m;
-    m.semLinhaAlterar = QStringLiteral("Não há Registros para Alterar!");
-    m.semLinhaExcluir = QStringLiteral("Não há Registros para Excluir!");
-    m.erroExcluir = QStringLiteral("Erro ao Excluir o Registro!");
     m.fechar = kFechar;
     m.cancelar = kCancelar;
     fluxo_ = new CadastroEmGrade(*cad_, campos_, *grade_, BtnFechar, m, this);

@@ -4,20 +4,16 @@
 // and how much. Saving a forecast also makes that record the one of the
 // process's planned items (CADPROLIC.FICHA).
 
-#include "registries/cadastro.h"
+#include "registries/cadastro_grade.h"
 
 #include <QWidget>
 
 class QLineEdit;
-class QPushButton;
 class QToolButton;
 
 namespace sicom {
 
-class CadastroEmGrade;
-class GradeRegistros;
-
-class TFrmPrevisao : public QWidget {
+class TFrmPrevisao : public QWidget, public BotoesCadastro {
     Q_OBJECT
 public:
     explicit TFrmPrevisao(TDM& dm, QWidget* parent = nullptr);
@@ -44,11 +40,6 @@ public:
     QLineEdit* EdFicha = nullptr;
     QToolButton* BtnConsultaFicha = nullptr;
     QLineEdit* EdValor = nullptr;
-    QPushButton* BtnIncluir = nullptr;
-    QPushButton* BtnAlterar = nullptr;
-    QPushButton* BtnExcluir = nullptr;
-    QPushButton* BtnConfirmar = nullptr;
-    QPushButton* BtnFechar = nullptr;
 
 private:
     // The process of the box: its NUMLIC, nothing when no process has that number.

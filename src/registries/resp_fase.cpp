@@ -3,7 +3,6 @@
 #include "app/dialogos.h"
 #include "data/basedados.h"
 #include "format/helpers.h"
-#include "registries/cadastro_grade.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -42,15 +41,6 @@ const QStringList& fases()
         QStringLiteral("9 - Avaliação de Bens;"),
     };
     return f;
-}
-
-QPushButton* botao(const QString& nome, const QString& texto, QWidget* pai)
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    b->setMinimumWidth(96);
-    return b;
 }
 
 // A box followed by the name it stands for.
@@ -99,22 +89,8 @@ TFrmRespFaseLic::TFrmRespFaseLic(TDM& dm, QWidget* parent) : QWidget(parent), dm
     d.campo(QStringLiteral("Data Final:"), EdDtFim);
     d.fim();
 
-    BtnIncluir = botao(QStringLiteral("BtnIncluir"), QStringLiteral("&Incluir"), this);
-    BtnAlterar = botao(QStringLiteral("BtnAlterar"), QStringLiteral("&Alterar"), this);
-    BtnExcluir = botao(QStringLiteral("BtnExcluir"), QStringLiteral("&Excluir"), this);
-    BtnConfirmar = botao(QStringLiteral("BtnConfirmar"), QStringLiteral("C&onfirmar"), this);
-    BtnConfirmar->setProperty("tag", 2);   // usable only while editing
-    BtnCancelar = botao(QStringLiteral("BtnCancelar"), QStringLiteral("&Cancelar"), this);
-    connect(BtnIncluir, &QPushButton::clicked, this, &TFrmRespFaseLic::BtnIncluirClick);
-    connect(BtnAlterar, &QPushButton::clicked, this, &TFrmRespFaseLic::BtnAlterarClick);
-    connect(BtnExcluir, &QPushButton::clicked, this, &TFrmRespFaseLic::BtnExcluirClick);
-    connect(BtnConfirmar, &QPushButton::clicked, this, &TFrmRespFaseLic::BtnConfirmarClick);
-    connect(BtnCancelar, &QPushButton::clicked, this, &TFrmRespFaseLic::BtnCancelarClick);
+    QHBoxLayout* botoes = criaBotoes(this, QStringLiteral("BtnCancelar"), QStringLiteral("&Cancelar"));
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    for (QPushButton* b : {BtnIncluir, BtnAlterar, BtnExcluir, BtnConfirmar, BtnCancelar})
-        botoes->addWidget(b);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(titulo);
     layout->addWidget(grade_->grade(), 1);
@@ -122,13 +98,10 @@ TFrmRespFaseLic::TFrmRespFaseLic(TDM& dm, QWidget* parent) : QWidget(parent), dm
     layout->addLayout(botoes);
 
     cad_ = new Cadastro(dm_, this, campos_);
-    cad_->habilitaQuando(BtnCancelar, Cadastro::Habilitado::Sempre);
+    cad_->habilitaQuando(BtnFechar, Cadastro::Habilitado::Sempre);
     cad_->aoSair(EdEmpresa, [this] { EdEmpresaExit(); });
     cad_->aoSair(EdCodif, [this] { EdCodifExit(); });
     MensagensGrade m;
-    m.semLinhaAlterar = QStringLiteral("Não há Registros para Alterar!");
-    m.semLinhaExcluir = QStringLiteral("Não há Registros para Excluir!");
-    m.erroExcluir = QStringLiteral("Erro ao Excluir o Registro!");
     fluxo_ = new CadastroEmGrade(*cad_, campos_, *grade_, nullptr, m, this);
     fluxo_->defineConsulta(QStringLiteral("SELECT R.*, D.NOME FROM TCEMG_RESPFASELIC R LEFT JOIN DESFOR D ON D.CODIF = R.CODIF "
                                           "ORDER BY R.EMPRESA, R.FASE, R.DTINI, R.CODIF"));
@@ -321,7 +294,7 @@ void TFrmRespFaseLic::BtnConfirmarClick()
         posicao);
 }
 
-void TFrmRespFaseLic::BtnCancelarClick()
+void TFrmRespFaseLic::BtnFecharClick()
 {
     Cadastro::fechaTela(this);
 }

@@ -3,21 +3,17 @@
 // DESFOR) responsible for each phase of the procurement processes of an
 // entity over a period (TCEMG_RESPFASELIC).
 
-#include "registries/cadastro.h"
+#include "registries/cadastro_grade.h"
 
 #include <QWidget>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace sicom {
 
-class CadastroEmGrade;
-class GradeRegistros;
-
-class TFrmRespFaseLic : public QWidget {
+class TFrmRespFaseLic : public QWidget, public BotoesCadastro {
     Q_OBJECT
 public:
     explicit TFrmRespFaseLic(TDM& dm, QWidget* parent = nullptr);
@@ -33,7 +29,8 @@ public slots:
     void BtnAlterarClick();
     void BtnExcluirClick();
     void BtnConfirmarClick();
-    void BtnCancelarClick();
+    // "Cancelar" closes the screen.
+    void BtnFecharClick();
 
 public:
     QLineEdit* EdEmpresa = nullptr;
@@ -43,11 +40,6 @@ public:
     QLabel* LbNome = nullptr;
     QLineEdit* EdDtIni = nullptr;
     QLineEdit* EdDtFim = nullptr;
-    QPushButton* BtnIncluir = nullptr;
-    QPushButton* BtnAlterar = nullptr;
-    QPushButton* BtnExcluir = nullptr;
-    QPushButton* BtnConfirmar = nullptr;
-    QPushButton* BtnCancelar = nullptr;
 
 private:
     void EdEmpresaExit();

@@ -5,7 +5,6 @@
 #include "config/ini_file.h"
 #include "data/basedados.h"
 #include "format/helpers.h"
-#include "registries/cadastro_grade.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -56,15 +55,6 @@ std::optional<int> numero(const QLineEdit* e)
 bool pedeDesdobramento(int tipo, int subTipo)
 {
     return (tipo == 1 && subTipo >= 1 && subTipo <= 4) || (tipo == 4 && (subTipo == 1 || subTipo == 3));
-}
-
-QPushButton* botao(const QString& nome, const QString& texto, QWidget* pai)
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    b->setMinimumWidth(96);
-    return b;
 }
 
 } // namespace
@@ -161,28 +151,12 @@ TFrmCadTipoExtra::TFrmCadTipoExtra(TDM& dm, QWidget* parent) : QDialog(parent), 
     d.campo(QStringLiteral("Código TCE"), EdCodigoTce);
     d.fim();
 
-    BtnIncluir = botao(QStringLiteral("BtnIncluir"), QStringLiteral("Incluir"), this);
-    BtnAlterar = botao(QStringLiteral("BtnAlterar"), QStringLiteral("Alterar"), this);
-    BtnExcluir = botao(QStringLiteral("BtnExcluir"), QStringLiteral("Excluir"), this);
-    BtnConfirmar = botao(QStringLiteral("BtnConfirmar"), QStringLiteral("Confirmar"), this);
-    BtnConfirmar->setProperty("tag", 2);   // usable only while editing
-    BtnLocalizar = botao(QStringLiteral("BtnLocalizar"), QStringLiteral("Localizar"), this);
-    BtnAdicionarAlterar = botao(QStringLiteral("BtnAdicionarAlterar"), QStringLiteral("Adicionar/Alterar"), this);
-    BtnFechar = botao(QStringLiteral("BtnFechar"), kFechar, this);
-    connect(BtnIncluir, &QPushButton::clicked, this, &TFrmCadTipoExtra::BtnIncluirClick);
-    connect(BtnAlterar, &QPushButton::clicked, this, &TFrmCadTipoExtra::BtnAlterarClick);
-    connect(BtnExcluir, &QPushButton::clicked, this, &TFrmCadTipoExtra::BtnExcluirClick);
-    connect(BtnConfirmar, &QPushButton::clicked, this, &TFrmCadTipoExtra::BtnConfirmarClick);
+    BtnLocalizar = criaBotao(QStringLiteral("BtnLocalizar"), QStringLiteral("Localizar"), this);
+    BtnAdicionarAlterar = criaBotao(QStringLiteral("BtnAdicionarAlterar"), QStringLiteral("Adicionar/Alterar"), this);
     connect(BtnLocalizar, &QPushButton::clicked, this, &TFrmCadTipoExtra::BtnLocalizarClick);
     connect(BtnAdicionarAlterar, &QPushButton::clicked, this, &TFrmCadTipoExtra::BtnAdicionarAlterarClick);
-    connect(BtnFechar, &QPushButton::clicked, this, &TFrmCadTipoExtra::BtnFecharClick);
+    QHBoxLayout* botoes = criaBotoes(this, QStringLiteral("BtnFechar"), kFechar, {BtnLocalizar, BtnAdicionarAlterar});
 
-    auto* botoes = new QHBoxLayout;
-    for (QPushButton* b : {BtnIncluir, BtnAlterar, BtnExcluir, BtnConfirmar})
-        botoes->addWidget(b);
-    botoes->addStretch();
-    for (QPushButton* b : {BtnLocalizar, BtnAdicionarAlterar, BtnFechar})
-        botoes->addWidget(b);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(titulo);
     layout->addWidget(LbVinculo);
@@ -475,8 +449,8 @@ TFrmLocSubTipo::TFrmLocSubTipo(TDM& dm, QWidget* parent) : QDialog(parent), dm_(
                                 this);
     connect(grade_, &GradeRegistros::duploClique, this, &TFrmLocSubTipo::confirma);
     connect(EdPesquisa, &QLineEdit::textChanged, this, &TFrmLocSubTipo::carrega);
-    BtnConfirmar = botao(QStringLiteral("BtnConfirmar"), QStringLiteral("Confirmar"), this);
-    BtnCancelar = botao(QStringLiteral("BtnCancelar"), QStringLiteral("Cancelar"), this);
+    BtnConfirmar = criaBotao(QStringLiteral("BtnConfirmar"), QStringLiteral("Confirmar"), this);
+    BtnCancelar = criaBotao(QStringLiteral("BtnCancelar"), QStringLiteral("Cancelar"), this);
     connect(BtnConfirmar, &QPushButton::clicked, this, &TFrmLocSubTipo::confirma);
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     auto* busca = new QHBoxLayout;
@@ -565,10 +539,10 @@ TFrmExtraConfig::TFrmExtraConfig(TDM& dm, QWidget* parent) : QDialog(parent), dm
     connect(grade_, &GradeRegistros::duploClique, this, &TFrmExtraConfig::abreRegistro);
     connect(CbEntidade, &QComboBox::currentIndexChanged, this, [this] { listaRegistros(); });
 
-    BtnAdicionarAlterar = botao(QStringLiteral("BtnAdicionarAlterar"), QStringLiteral("Adicionar/Alterar"), this);
+    BtnAdicionarAlterar = criaBotao(QStringLiteral("BtnAdicionarAlterar"), QStringLiteral("Adicionar/Alterar"), this);
     BtnAdicionarAlterar->setVisible(false);
     connect(BtnAdicionarAlterar, &QPushButton::clicked, this, [this] { abreRegistro(-1); });
-    BtnFechar = botao(QStringLiteral("BtnFechar"), QStringLiteral("&Fechar"), this);
+    BtnFechar = criaBotao(QStringLiteral("BtnFechar"), QStringLiteral("&Fechar"), this);
     connect(BtnFechar, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* topo = new QHBoxLayout;

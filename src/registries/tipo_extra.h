@@ -11,7 +11,7 @@
 //    Orçamentária": the records of an entity with their types; a double click
 //    opens the registry to link the record.
 
-#include "registries/cadastro.h"
+#include "registries/cadastro_grade.h"
 
 #include <QDialog>
 
@@ -25,16 +25,13 @@ class QTableView;
 
 namespace sicom {
 
-class CadastroEmGrade;
-class GradeRegistros;
-
 // The breakdown rule of the court: the message of a type, subtype and
 // breakdown that break it, nothing when they keep it.
 std::optional<QString> desdobramentoRecusado(int tipo, int subTipo, int desdobramento);
 // The description the court gives to a fixed subtype ("INSS" for 01/001), or nothing.
 std::optional<QString> descricaoAutomatica(int tipo, int subTipo);
 
-class TFrmCadTipoExtra : public QDialog {
+class TFrmCadTipoExtra : public QDialog, public BotoesCadastro {
     Q_OBJECT
 public:
     explicit TFrmCadTipoExtra(TDM& dm, QWidget* parent = nullptr);
@@ -69,13 +66,8 @@ public:
     QLineEdit* EdDescrSubTipo = nullptr;
     QLineEdit* EdDescrDesdobra = nullptr;
     QLineEdit* EdCodigoTce = nullptr;
-    QPushButton* BtnIncluir = nullptr;
-    QPushButton* BtnAlterar = nullptr;
-    QPushButton* BtnExcluir = nullptr;
-    QPushButton* BtnConfirmar = nullptr;
     QPushButton* BtnLocalizar = nullptr;
     QPushButton* BtnAdicionarAlterar = nullptr;
-    QPushButton* BtnFechar = nullptr;
 
 protected:
     // Escape while editing cancels the edit instead of closing.
