@@ -51,7 +51,7 @@ std::optional<int> numero(const QLineEdit* e)
     return t.toInt();
 }
 
-// A type, subtype and breakdown that ask for a breakdown of their own.
+// A type and subtype that ask for a breakdown of their own.
 bool pedeDesdobramento(int tipo, int subTipo)
 {
     return (tipo == 1 && subTipo >= 1 && subTipo <= 4) || (tipo == 4 && (subTipo == 1 || subTipo == 3));
