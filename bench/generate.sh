@@ -1,27 +1,28 @@
 #!/usr/bin/env bash
-# Times a monthly remittance on a large municipality: builds the release
+# The benchmark of a remittance on a large municipality: builds the bench
 # preset, a demo installation at the given scale (default 20, i.e. ~20,000
-# commitments a month) once, and runs `sicomgen generate` for January with
-# every built file, printing the seconds each file took and the whole run.
+# commitments a month) once, and runs sicomgen-bench on it. It prints, per
+# built file and in total, the generation seconds against the bare fetch of
+# the same statements, their ratio, the rows and the peak memory; the last
+# line reads "total: generate=<s> raw=<s> ratio=<r> rss_mib=<m>".
 #
-#   bench/generate.sh [escala] [files]     e.g. bench/generate.sh 20 EMP,ANL,LQD
+#   bench/generate.sh [escala] [sicomgen-bench options]
+#   bench/generate.sh 20                                   # the monthly files of February
+#   bench/generate.sh 20 --mes 03 --arquivos EMP,LQD,OPS
+#   bench/generate.sh 40 --tipo AM --mes 01 --vezes 3
 set -euo pipefail
 cd "$(dirname "$0")/.."
 escala="${1:-20}"
-arquivos="${2:-}"
+shift || true
 ./scripts/deps.sh
-./scripts/build.sh release >/dev/null
-bin="$PWD/build/release/sicomgen"
+export CMAKE_CXX_COMPILER_LAUNCHER="${CMAKE_CXX_COMPILER_LAUNCHER:-$(command -v ccache || true)}"
+./scripts/build.sh bench >/dev/null
+bin="$PWD/build/bench"
 dir="$PWD/build/bench-demo-$escala"
 if [ ! -f "$dir/ARQ2015/KEPL2015.FDB" ]; then
   rm -rf "$dir"
-  "$bin" demo --dir "$dir" --escala "$escala"
+  "$bin/sicomgen" demo --dir "$dir" --escala "$escala"
 fi
-rm -rf "$dir/saida"
-mkdir -p "$dir/saida"
-args=(generate --config "$dir" --tipo AM --municipio 1338 --entidade 1 --mes 01 --saida "$dir/saida" --manter-csv)
-[ -n "$arquivos" ] && args+=(--arquivos "$arquivos")
-start=$(date +%s.%N)
-"$bin" "${args[@]}" | grep -E '\.CSV' || true
-end=$(date +%s.%N)
-awk -v a="$start" -v b="$end" -v e="$escala" 'BEGIN { printf "Total: %.2f s (escala %s)\n", b - a, e }'
+args=(--config "$dir" --tipo AM --mes 02)
+echo "escala $escala: $bin/sicomgen-bench ${args[*]} $*"
+exec "$bin/sicomgen-bench" "${args[@]}" "$@"

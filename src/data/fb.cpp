@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include <QRegularExpression>
 #include <unistd.h>
@@ -87,6 +88,8 @@ struct Attachment {
     IAttachment* att = nullptr;
     QString database;
     int lockTimeout = 0;   // seconds, for write transactions
+    bool recording = false;
+    std::vector<RecordedQuery> recorded;
     ~Attachment()
     {
         if (!att)
@@ -642,6 +645,21 @@ bool ResultSet::next()
     return true;
 }
 
+std::int64_t ResultSet::discardRemaining()
+{
+    std::int64_t n = 0;
+    while (d->rs && !d->atEnd) {
+        const int r = guarded([&](ThrowStatusWrapper& st) { return d->rs->fetchNext(&st, d->buffer.data()); });
+        if (r != IStatus::RESULT_OK) {
+            d->atEnd = true;
+            d->closeCursor();
+            break;
+        }
+        ++n;
+    }
+    return n;
+}
+
 int ResultSet::columnCount() const { return int(d->columns.size()); }
 QString ResultSet::columnName(int i) const { return d->columns.at(size_t(i)).name; }
 
@@ -666,6 +684,7 @@ void ResultSet::close() { d->closeCursor(); }
 
 struct Statement::Impl {
     std::shared_ptr<Tra> tra;
+    QString sql;
     std::shared_ptr<IStatement> stmt;
     std::shared_ptr<IMessageMetadata> inMeta, outMeta;
     InputMessage input;
@@ -681,6 +700,8 @@ ResultSet Statement::query(const Params& params)
     if (!d->tra->tra)
         throw DbError(QStringLiteral("Transação encerrada"));
     d->input.build(d->inMeta.get(), d->tra->att->att, d->tra->tra, params);
+    if (d->tra->att->recording)
+        d->tra->att->recorded.push_back({d->sql, params});
     auto r = std::make_unique<ResultSet::Impl>();
     r->tra = d->tra;
     r->stmt = d->stmt;
@@ -731,6 +752,7 @@ Statement Transaction::prepare(const QString& sql)
         throw DbError(QStringLiteral("Transação encerrada"));
     auto s = std::make_unique<Statement::Impl>();
     s->tra = d->tra;
+    s->sql = sql;
     guarded([&](ThrowStatusWrapper& st) {
         const QByteArray text = toCp1252Lossy(sql);
         s->stmt = share(d->tra->att->att->prepare(&st, d->tra->tra, unsigned(text.size()), text.constData(), SQL_DIALECT_V6,
@@ -931,6 +953,16 @@ std::int64_t Connection::execute(const QString& sql, const Params& params)
     const std::int64_t n = tx.execute(sql, params);
     tx.commit();
     return n;
+}
+
+void Connection::setRecording(bool on)
+{
+    d->att->recording = on;
+}
+
+std::vector<RecordedQuery> Connection::takeRecorded()
+{
+    return std::exchange(d->att->recorded, {});
 }
 
 QString Connection::database() const { return d->att->database; }

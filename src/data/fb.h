@@ -122,6 +122,9 @@ public:
     ~ResultSet();
 
     bool next();                                  // false past the last row
+    // Reads the remaining rows without decoding them and gives how many there
+    // were (benchmarks time the engine's own fetch with it).
+    std::int64_t discardRemaining();
     int columnCount() const;
     QString columnName(int i) const;              // alias, as the query names it
     int columnIndex(const QString& name) const;   // without regard to case; -1 when absent
@@ -201,6 +204,13 @@ struct ConnectParams {
 // (the wait timed out, or the other transaction changed the row first).
 bool isLockConflict(const DbError& e);
 
+// A statement that opened a cursor, with the values bound to it, as the
+// connection recorded it (benchmarks replay them to time the bare reads).
+struct RecordedQuery {
+    QString sql;
+    Params params;
+};
+
 // True when the database text names a server ("host:path"), not a local file
 // (a Windows drive letter "C:" is a local file).
 bool isServerPath(const QString& database);
@@ -223,6 +233,12 @@ public:
     // committed after each statement.
     ResultSet query(const QString& sql, const Params& params = {});
     std::int64_t execute(const QString& sql, const Params& params = {});
+
+    // While recording is on, every statement that opens a cursor on this
+    // connection is kept with its parameters; takeRecorded() hands them over
+    // in order and empties the record. Off by default.
+    void setRecording(bool on);
+    std::vector<RecordedQuery> takeRecorded();
 
     // The database the connection reached: the path given, or the localhost
     // server path when the fallback was taken.

@@ -108,6 +108,36 @@ TEST_F(FbTest, NullsDatesTimestampsAndBlobs)
     EXPECT_FALSE(rs.next());
 }
 
+TEST_F(FbTest, RecordsTheQueriesItIsAskedToWithTheirParameters)
+{
+    for (int i = 1; i <= 3; ++i)
+        conn->execute(QStringLiteral("INSERT INTO T (ID, DATA) VALUES (?, ?)"), {i, QDate(2015, 1, i)});
+    const QString sql = QStringLiteral("SELECT ID FROM T WHERE DATA >= ? AND DATA < ?");
+
+    conn->query(sql, {QDate(2015, 1, 1), QDate(2015, 1, 2)});   // before recording: not kept
+    conn->setRecording(true);
+    ResultSet rs = conn->query(sql, {QDate(2015, 1, 2), QDate(2015, 2, 1)});
+    conn->execute(QStringLiteral("UPDATE T SET NOME = 'x'"));    // no cursor: not kept
+    conn->query(QStringLiteral("SELECT COUNT(*) FROM T"));
+    conn->setRecording(false);
+    conn->query(sql, {QDate(2015, 1, 1), QDate(2015, 1, 2)});
+
+    std::vector<RecordedQuery> gravadas = conn->takeRecorded();
+    ASSERT_EQ(gravadas.size(), 2u);
+    EXPECT_EQ(gravadas[0].sql, sql);
+    ASSERT_EQ(gravadas[0].params.size(), 2u);
+    EXPECT_EQ(std::get<QDate>(gravadas[0].params[0].storage()), QDate(2015, 1, 2));
+    EXPECT_TRUE(gravadas[1].params.empty());
+    EXPECT_TRUE(conn->takeRecorded().empty());   // handed over once
+
+    // A replay reads the same rows; the bare fetch counts them without decoding.
+    ResultSet replay = conn->query(gravadas[0].sql, gravadas[0].params);
+    EXPECT_EQ(replay.discardRemaining(), 2);
+    EXPECT_FALSE(replay.next());
+    ASSERT_TRUE(rs.next());
+    EXPECT_EQ(rs[0].toInt(), 2);
+}
+
 TEST_F(FbTest, BoundTextIsNeverReadAsSql)
 {
     const QString tricky = QStringLiteral("O'Brien'); DELETE FROM T; --");
