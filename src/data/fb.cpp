@@ -2,6 +2,7 @@
 
 #include "data/plataforma.h"
 #include "format/cp1252.h"
+#include "format/helpers.h"
 
 #include <firebird/Interface.h>
 
@@ -121,18 +122,28 @@ struct Tra {
     }
 };
 
+// ISC_DATE counts days from 17 November 1858 (the modified Julian day).
+constexpr qint64 kJulianDayOfIscDate0 = 2400001;
+
 QDate decodeDate(ISC_DATE d)
 {
-    unsigned y, m, day;
-    util()->decodeDate(d, &y, &m, &day);
-    return QDate(int(y), int(m), int(day));
+    return QDate::fromJulianDay(qint64(d) + kJulianDayOfIscDate0);
 }
 
+ISC_DATE encodeDate(const QDate& d)
+{
+    return ISC_DATE(d.toJulianDay() - kJulianDayOfIscDate0);
+}
+
+// ISC_TIME counts ten-thousandths of a second from midnight.
 QTime decodeTime(ISC_TIME t)
 {
-    unsigned h, m, s, frac;
-    util()->decodeTime(t, &h, &m, &s, &frac);
-    return QTime(int(h), int(m), int(s), int(frac / 10));
+    return QTime::fromMSecsSinceStartOfDay(int(t / 10));
+}
+
+ISC_TIME encodeTime(const QTime& t)
+{
+    return ISC_TIME(t.msecsSinceStartOfDay()) * 10;
 }
 
 std::int64_t pow10(int n)
@@ -258,15 +269,12 @@ struct InputMessage {
                             std::memcpy(field + 2, texts[i].constData(), len);
                         }
                     } else if constexpr (std::is_same_v<T, QDate>) {
-                        const ISC_DATE d = util()->encodeDate(unsigned(v.year()), unsigned(v.month()), unsigned(v.day()));
+                        const ISC_DATE d = encodeDate(v);
                         std::memcpy(field, &d, 4);
                     } else if constexpr (std::is_same_v<T, QDateTime>) {
-                        const QDate dd = v.date();
-                        const QTime tt = v.time();
                         ISC_TIMESTAMP ts;
-                        ts.timestamp_date = util()->encodeDate(unsigned(dd.year()), unsigned(dd.month()), unsigned(dd.day()));
-                        ts.timestamp_time = util()->encodeTime(unsigned(tt.hour()), unsigned(tt.minute()), unsigned(tt.second()),
-                                                               unsigned(tt.msec() * 10));
+                        ts.timestamp_date = encodeDate(v.date());
+                        ts.timestamp_time = encodeTime(v.time());
                         std::memcpy(field, &ts, sizeof ts);
                     } else if constexpr (std::is_same_v<T, double>) {
                         std::memcpy(field, &v, 8);
@@ -320,15 +328,19 @@ QString doubleToText(double d)
 
 QString dateToText(const QDate& d)
 {
-    return d.toString(QStringLiteral("dd/MM/yyyy"));
+    return EscreveData(d, u'/');
+}
+
+QString timestampToText(const QDate& d, const QTime& t)
+{
+    if (!t.isValid() || t == QTime(0, 0))
+        return dateToText(d);
+    return dateToText(d) + QLatin1Char(' ') + EscreveHora(t);
 }
 
 QString timestampToText(const QDateTime& t)
 {
-    const QString date = dateToText(t.date());
-    if (t.time() == QTime(0, 0))
-        return date;
-    return date + QLatin1Char(' ') + t.time().toString(QStringLiteral("HH:mm:ss"));
+    return timestampToText(t.date(), t.time());
 }
 
 // ---------------------------------------------------------------- errors
@@ -340,6 +352,12 @@ DbError::DbError(const QString& message, std::intptr_t code, const QString& sqlS
 
 // ---------------------------------------------------------------- values
 
+void Value::setCp1252Text(const char* data, qsizetype size)
+{
+    kind_ = Kind::Text;
+    decodeCp1252Into(text_, data, size);
+}
+
 QString Value::toText() const
 {
     switch (kind_) {
@@ -347,9 +365,9 @@ QString Value::toText() const
     case Kind::Text: return text_;
     case Kind::Number: return scaledToText(num_);
     case Kind::Double: return doubleToText(dbl_);
-    case Kind::Date: return dateToText(ts_.date());
-    case Kind::Time: return ts_.time().toString(QStringLiteral("HH:mm:ss"));
-    case Kind::Timestamp: return timestampToText(ts_);
+    case Kind::Date: return dateToText(date_);
+    case Kind::Time: return EscreveHora(time_);
+    case Kind::Timestamp: return timestampToText(date_, time_);
     case Kind::Boolean: return bool_ ? QStringLiteral("True") : QStringLiteral("False");
     case Kind::Bytes: return fromCp1252(bytes_);
     }
@@ -438,7 +456,7 @@ QDate Value::toDate() const
     switch (kind_) {
     case Kind::Null: return {};
     case Kind::Date:
-    case Kind::Timestamp: return ts_.date();
+    case Kind::Timestamp: return date_;
     case Kind::Text: {
         QDate d = QDate::fromString(text_.trimmed(), QStringLiteral("dd/MM/yyyy"));
         if (!d.isValid())
@@ -454,8 +472,10 @@ QDate Value::toDate() const
 
 QDateTime Value::toDateTime() const
 {
-    if (kind_ == Kind::Date || kind_ == Kind::Timestamp || kind_ == Kind::Time)
-        return ts_;
+    if (kind_ == Kind::Date || kind_ == Kind::Timestamp)
+        return QDateTime(date_, kind_ == Kind::Date ? QTime(0, 0) : time_);
+    if (kind_ == Kind::Time)
+        return QDateTime(QDate(1900, 1, 1), time_);
     if (kind_ == Kind::Null)
         return {};
     return QDateTime(toDate(), QTime(0, 0));
@@ -491,12 +511,15 @@ struct ResultSet::Impl {
     std::vector<unsigned char> buffer;
     struct Column {
         QString name;
+        QByteArray upperName;   // ASCII upper case, for look-ups by a C string
         unsigned type, subType, length, offset, nullOffset;
         int scale;
     };
     std::vector<Column> columns;
     QHash<QString, int> byName;   // upper-cased alias -> first column with it
     std::vector<Value> row;
+    std::vector<std::uint64_t> decodedAt;   // the row number each column was last decoded for
+    std::uint64_t rowNumber = 0;            // rows fetched so far
     bool atEnd = false;
 
     ~Impl() { closeCursor(); }
@@ -523,6 +546,7 @@ struct ResultSet::Impl {
             buffer.assign(m->getMessageLength(&st), 0);
             columns.resize(n);
             row.resize(n);
+            decodedAt.assign(n, 0);
             for (unsigned i = 0; i < n; ++i) {
                 Column& c = columns[i];
                 const char* alias = m->getAlias(&st, i);
@@ -534,94 +558,106 @@ struct ResultSet::Impl {
                 c.offset = m->getOffset(&st, i);
                 c.nullOffset = m->getNullOffset(&st, i);
                 const QString key = c.name.toUpper();
+                c.upperName = key.toLatin1();
                 if (!byName.contains(key))
                     byName.insert(key, int(i));
             }
         });
     }
 
-    void decodeRow()
+    // A column is decoded from the fetched message when it is first read in
+    // the current row: columns a generator never reads cost nothing.
+    const Value& value(size_t i)
+    {
+        if (i >= columns.size())
+            throw DbError(QStringLiteral("Coluna %1 fora da consulta").arg(i));
+        if (decodedAt[i] != rowNumber) {
+            decodeColumn(i);
+            decodedAt[i] = rowNumber;
+        }
+        return row[i];
+    }
+
+    void decodeColumn(size_t i)
     {
         const unsigned char* b = buffer.data();
-        for (size_t i = 0; i < columns.size(); ++i) {
-            const Column& c = columns[i];
-            if (*reinterpret_cast<const short*>(b + c.nullOffset)) {
-                row[i] = Value();
-                continue;
-            }
-            const unsigned char* f = b + c.offset;
-            switch (c.type) {
-            case SQL_TEXT:
-                row[i] = Value::text(fromCp1252(reinterpret_cast<const char*>(f), c.length));
-                break;
-            case SQL_VARYING: {
-                unsigned short len;
-                std::memcpy(&len, f, 2);
-                row[i] = Value::text(fromCp1252(reinterpret_cast<const char*>(f + 2), len));
-                break;
-            }
-            case SQL_SHORT: {
-                std::int16_t v;
-                std::memcpy(&v, f, 2);
-                row[i] = Value::number({v, c.scale});
-                break;
-            }
-            case SQL_LONG: {
-                std::int32_t v;
-                std::memcpy(&v, f, 4);
-                row[i] = Value::number({v, c.scale});
-                break;
-            }
-            case SQL_INT64: {
-                std::int64_t v;
-                std::memcpy(&v, f, 8);
-                row[i] = Value::number({v, c.scale});
-                break;
-            }
-            case SQL_FLOAT: {
-                float v;
-                std::memcpy(&v, f, 4);
-                row[i] = Value::real(v);
-                break;
-            }
-            case SQL_DOUBLE:
-            case SQL_D_FLOAT: {
-                double v;
-                std::memcpy(&v, f, 8);
-                row[i] = Value::real(v);
-                break;
-            }
-            case SQL_TYPE_DATE: {
-                ISC_DATE v;
-                std::memcpy(&v, f, 4);
-                row[i] = Value::date(decodeDate(v));
-                break;
-            }
-            case SQL_TYPE_TIME: {
-                ISC_TIME v;
-                std::memcpy(&v, f, 4);
-                row[i] = Value::time(decodeTime(v));
-                break;
-            }
-            case SQL_TIMESTAMP: {
-                ISC_TIMESTAMP v;
-                std::memcpy(&v, f, sizeof v);
-                row[i] = Value::timestamp(QDateTime(decodeDate(v.timestamp_date), decodeTime(v.timestamp_time)));
-                break;
-            }
-            case SQL_BOOLEAN:
-                row[i] = Value::boolean(*f != 0);
-                break;
-            case SQL_BLOB: {
-                ISC_QUAD id;
-                std::memcpy(&id, f, sizeof id);
-                QByteArray data = readBlob(tra->att->att, tra->tra, id);
-                row[i] = c.subType == 1 ? Value::text(fromCp1252(data)) : Value::bytes(std::move(data));
-                break;
-            }
-            default:
-                throw DbError(QStringLiteral("Tipo de coluna não suportado (%1) em %2").arg(c.type).arg(c.name));
-            }
+        const Column& c = columns[i];
+        if (*reinterpret_cast<const short*>(b + c.nullOffset)) {
+            row[i].setNull();
+            return;
+        }
+        const unsigned char* f = b + c.offset;
+        switch (c.type) {
+        case SQL_TEXT:
+            row[i].setCp1252Text(reinterpret_cast<const char*>(f), c.length);
+            break;
+        case SQL_VARYING: {
+            unsigned short len;
+            std::memcpy(&len, f, 2);
+            row[i].setCp1252Text(reinterpret_cast<const char*>(f + 2), len);
+            break;
+        }
+        case SQL_SHORT: {
+            std::int16_t v;
+            std::memcpy(&v, f, 2);
+            row[i] = Value::number({v, c.scale});
+            break;
+        }
+        case SQL_LONG: {
+            std::int32_t v;
+            std::memcpy(&v, f, 4);
+            row[i] = Value::number({v, c.scale});
+            break;
+        }
+        case SQL_INT64: {
+            std::int64_t v;
+            std::memcpy(&v, f, 8);
+            row[i] = Value::number({v, c.scale});
+            break;
+        }
+        case SQL_FLOAT: {
+            float v;
+            std::memcpy(&v, f, 4);
+            row[i] = Value::real(v);
+            break;
+        }
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT: {
+            double v;
+            std::memcpy(&v, f, 8);
+            row[i] = Value::real(v);
+            break;
+        }
+        case SQL_TYPE_DATE: {
+            ISC_DATE v;
+            std::memcpy(&v, f, 4);
+            row[i] = Value::date(decodeDate(v));
+            break;
+        }
+        case SQL_TYPE_TIME: {
+            ISC_TIME v;
+            std::memcpy(&v, f, 4);
+            row[i] = Value::time(decodeTime(v));
+            break;
+        }
+        case SQL_TIMESTAMP: {
+            ISC_TIMESTAMP v;
+            std::memcpy(&v, f, sizeof v);
+            row[i] = Value::timestamp(decodeDate(v.timestamp_date), decodeTime(v.timestamp_time));
+            break;
+        }
+        case SQL_BOOLEAN:
+            row[i] = Value::boolean(*f != 0);
+            break;
+        case SQL_BLOB: {
+            ISC_QUAD id;
+            std::memcpy(&id, f, sizeof id);
+            QByteArray data = readBlob(tra->att->att, tra->tra, id);
+            row[i] = c.subType == 1 ? Value::text(fromCp1252(data)) : Value::bytes(std::move(data));
+            break;
+        }
+        default:
+            throw DbError(QStringLiteral("Tipo de coluna não suportado (%1) em %2").arg(c.type).arg(c.name));
         }
     }
 };
@@ -641,7 +677,7 @@ bool ResultSet::next()
         d->closeCursor();
         return false;
     }
-    d->decodeRow();
+    ++d->rowNumber;
     return true;
 }
 
@@ -668,14 +704,59 @@ int ResultSet::columnIndex(const QString& name) const
     return d->byName.value(name.toUpper(), -1);
 }
 
-const Value& ResultSet::operator[](int i) const { return d->row.at(size_t(i)); }
+int ResultSet::columnIndex(const char* name) const
+{
+    // Compared in place, without building a text per call.
+    for (size_t i = 0; i < d->columns.size(); ++i) {
+        const QByteArray& upper = d->columns[i].upperName;
+        const char* p = name;
+        qsizetype k = 0;
+        while (k < upper.size() && *p) {
+            char c = *p;
+            if (c >= 'a' && c <= 'z')
+                c = char(c - 'a' + 'A');
+            if (c != upper[k])
+                break;
+            ++p;
+            ++k;
+        }
+        if (k == upper.size() && !*p)
+            return int(i);
+    }
+    return -1;
+}
 
-const Value& ResultSet::operator[](const QString& name) const
+int ResultSet::requireColumn(const QString& name) const
 {
     const int i = columnIndex(name);
     if (i < 0)
         throw DbError(QStringLiteral("Campo '%1' não encontrado na consulta").arg(name));
-    return d->row[size_t(i)];
+    return i;
+}
+
+int ResultSet::requireColumn(const char* name) const
+{
+    const int i = columnIndex(name);
+    if (i < 0)
+        throw DbError(QStringLiteral("Campo '%1' não encontrado na consulta").arg(QLatin1String(name)));
+    return i;
+}
+
+const Value& ResultSet::operator[](int i) const
+{
+    if (i < 0)
+        throw DbError(QStringLiteral("Coluna %1 fora da consulta").arg(i));
+    return d->value(size_t(i));
+}
+
+const Value& ResultSet::operator[](const QString& name) const
+{
+    return d->value(size_t(requireColumn(name)));
+}
+
+const Value& ResultSet::operator[](const char* name) const
+{
+    return d->value(size_t(requireColumn(name)));
 }
 
 void ResultSet::close() { d->closeCursor(); }
@@ -835,6 +916,8 @@ std::shared_ptr<Attachment> attach(const ConnectParams& p, const QString& databa
         dpb->insertString(&st, isc_dpb_lc_ctype, p.charset.toLatin1().constData());
         if (providers)
             dpb->insertString(&st, isc_dpb_config, (QByteArray("Providers=") + providers).constData());
+        if (p.forcedWrites)
+            dpb->insertInt(&st, isc_dpb_force_write, *p.forcedWrites ? 1 : 0);
         const QByteArray path = QFile::encodeName(database);
         IProvider* prov = master()->getDispatcher();
         struct Release { IProvider* p; ~Release() { p->release(); } } releaseProvider{prov};

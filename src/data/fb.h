@@ -11,8 +11,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <variant>
 #include <vector>
@@ -30,8 +32,10 @@ struct Scaled {
 // comma, no grouping, shortest form ("1234.50" gives "1234,5", "3.00" gives "3").
 QString scaledToText(Scaled s);
 QString doubleToText(double d);
-// "DD/MM/YYYY", and for a timestamp " HH:MM:SS" after it unless the time is midnight.
+// "DD/MM/YYYY", and for a timestamp " HH:MM:SS" after it unless the time is
+// midnight. Written digit by digit: no locale, no time zone.
 QString dateToText(const QDate& d);
+QString timestampToText(const QDate& d, const QTime& t);
 QString timestampToText(const QDateTime& t);
 
 // A database error: the message of the server, the primary error code and
@@ -79,11 +83,21 @@ public:
     static Value text(QString s) { Value v; v.kind_ = Kind::Text; v.text_ = std::move(s); return v; }
     static Value number(Scaled s) { Value v; v.kind_ = Kind::Number; v.num_ = s; return v; }
     static Value real(double d) { Value v; v.kind_ = Kind::Double; v.dbl_ = d; return v; }
-    static Value date(QDate d) { Value v; v.kind_ = Kind::Date; v.ts_ = QDateTime(d, QTime(0, 0)); return v; }
-    static Value time(QTime t) { Value v; v.kind_ = Kind::Time; v.ts_ = QDateTime(QDate(1900, 1, 1), t); return v; }
-    static Value timestamp(QDateTime t) { Value v; v.kind_ = Kind::Timestamp; v.ts_ = std::move(t); return v; }
+    // Dates and times are kept as calendar values, never as a moment of the
+    // local time zone: a date whose midnight the zone skips (the start of
+    // daylight saving) is still that date.
+    static Value date(QDate d) { Value v; v.kind_ = Kind::Date; v.date_ = d; return v; }
+    static Value time(QTime t) { Value v; v.kind_ = Kind::Time; v.time_ = t; return v; }
+    static Value timestamp(QDate d, QTime t) { Value v; v.kind_ = Kind::Timestamp; v.date_ = d; v.time_ = t; return v; }
+    static Value timestamp(const QDateTime& t) { return timestamp(t.date(), t.time()); }
     static Value boolean(bool b) { Value v; v.kind_ = Kind::Boolean; v.bool_ = b; return v; }
     static Value bytes(QByteArray b) { Value v; v.kind_ = Kind::Bytes; v.bytes_ = std::move(b); return v; }
+
+    // The row decoder's forms: text decoded from Windows-1252 bytes into the
+    // buffer this value already holds (no allocation per cell when the text
+    // is not shared), and NULL that keeps the buffer for the next row.
+    void setCp1252Text(const char* data, qsizetype size);
+    void setNull() { kind_ = Kind::Null; }
 
     Kind kind() const { return kind_; }
     bool isNull() const { return kind_ == Kind::Null; }
@@ -97,6 +111,7 @@ public:
     Scaled toScaled() const;
     double toDouble() const;
     QDate toDate() const;
+    // A local QDateTime built on demand (Time gives 01/01/1900 with the time).
     QDateTime toDateTime() const;
     bool toBool() const;
     QByteArray toBytes() const;
@@ -106,7 +121,8 @@ private:
     QString text_;
     Scaled num_;
     double dbl_ = 0;
-    QDateTime ts_;
+    QDate date_;
+    QTime time_;
     bool bool_ = false;
     QByteArray bytes_;
 };
@@ -128,15 +144,29 @@ public:
     int columnCount() const;
     QString columnName(int i) const;              // alias, as the query names it
     int columnIndex(const QString& name) const;   // without regard to case; -1 when absent
+    int columnIndex(const char* name) const;      // ASCII name, without regard to case; -1 when absent
+    // The indexes of the named columns, looked up once per statement instead
+    // of once per cell; throws DbError naming a column that is absent:
+    //
+    //     const auto [nempg, datae] = rs.columnIndexes("NEMPG", "DATAE");
+    //     while (rs.next())
+    //         use(rs[nempg].toText(), rs[datae].toDate());
+    template <typename... Names>
+    std::array<int, sizeof...(Names)> columnIndexes(const Names&... names) const
+    {
+        return {requireColumn(names)...};
+    }
     const Value& operator[](int i) const;
     const Value& operator[](const QString& name) const;   // throws DbError when absent
-    const Value& operator[](const char* name) const { return (*this)[QString::fromLatin1(name)]; }
+    const Value& operator[](const char* name) const;
     void close();
 
     struct Impl;
 private:
     friend class Statement;
     explicit ResultSet(std::unique_ptr<Impl> impl);
+    int requireColumn(const QString& name) const;
+    int requireColumn(const char* name) const;
     std::unique_ptr<Impl> d;
 };
 
@@ -198,6 +228,10 @@ struct ConnectParams {
     // Seconds a write transaction waits for a row that another transaction
     // holds before it fails (isLockConflict); 0 waits for ever.
     int lockTimeout = 0;
+    // When set, the database's forced (synchronous) writes are switched on or
+    // off as the connection opens; the setting stays with the database. A bulk
+    // load switches them off and on again when it is done.
+    std::optional<bool> forcedWrites;
 };
 
 // True when the error is a write that met a row held by another transaction

@@ -43,14 +43,20 @@ Cp1252Error::Cp1252Error(const QString& text, qsizetype position)
 {
 }
 
-QString fromCp1252(const char* data, qsizetype size)
+void decodeCp1252Into(QString& out, const char* data, qsizetype size)
 {
-    QString out(size, Qt::Uninitialized);
+    out.resize(size);
     QChar* d = out.data();
     for (qsizetype i = 0; i < size; ++i) {
         const unsigned char b = static_cast<unsigned char>(data[i]);
         d[i] = QChar((b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : char16_t(b));
     }
+}
+
+QString fromCp1252(const char* data, qsizetype size)
+{
+    QString out;
+    decodeCp1252Into(out, data, size);
     return out;
 }
 
@@ -62,6 +68,11 @@ QByteArray toCp1252(const QString& text)
 QByteArray toCp1252Lossy(const QString& text)
 {
     return encode(text, [](qsizetype) { return '?'; });
+}
+
+int byteCp1252(char16_t c)
+{
+    return byteOf(c);
 }
 
 bool isCp1252(const QString& text)

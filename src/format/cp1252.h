@@ -22,6 +22,8 @@ private:
 // number, as Windows does, so no byte is ever lost or rejected.
 QString fromCp1252(const char* data, qsizetype size);
 inline QString fromCp1252(const QByteArray& bytes) { return fromCp1252(bytes.constData(), bytes.size()); }
+// The same into `out`, whose buffer is reused when it is not shared.
+void decodeCp1252Into(QString& out, const char* data, qsizetype size);
 
 // Encodes strictly: a character outside the code page raises Cp1252Error.
 QByteArray toCp1252(const QString& text);
@@ -29,6 +31,9 @@ QByteArray toCp1252(const QString& text);
 // Encodes leniently, for text typed by a user or sent to the database:
 // a character outside the code page becomes '?'.
 QByteArray toCp1252Lossy(const QString& text);
+
+// The Windows-1252 byte of a character, or -1 when the code page lacks it.
+int byteCp1252(char16_t c);
 
 // True when every character of the text has a Windows-1252 byte.
 bool isCp1252(const QString& text);

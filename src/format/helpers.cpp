@@ -185,6 +185,72 @@ QString FormataNumero(int casas, const Decimal& valor)
     return valor.toString(qBound(0, casas, Decimal::MaxScale));
 }
 
+namespace {
+
+void doisDigitos(QChar*& p, int n)
+{
+    *p++ = QChar(u'0' + n / 10);
+    *p++ = QChar(u'0' + n % 10);
+}
+
+} // namespace
+
+QString EscreveData(const QDate& data, QChar separador)
+{
+    int ano = 0, mes = 0, dia = 0;
+    data.getDate(&ano, &mes, &dia);
+    if (!data.isValid())
+        return {};
+    if (ano < 1 || ano > 9999)   // beyond four digits: Qt's own writing
+        return data.toString(separador.isNull() ? QStringLiteral("ddMMyyyy")
+                                                : QStringLiteral("dd%1MM%1yyyy").arg(separador));
+    const bool sep = !separador.isNull();
+    QString out(sep ? 10 : 8, Qt::Uninitialized);
+    QChar* p = out.data();
+    doisDigitos(p, dia);
+    if (sep)
+        *p++ = separador;
+    doisDigitos(p, mes);
+    if (sep)
+        *p++ = separador;
+    doisDigitos(p, ano / 100);
+    doisDigitos(p, ano % 100);
+    return out;
+}
+
+QString EscreveDataIso(const QDate& data)
+{
+    int ano = 0, mes = 0, dia = 0;
+    data.getDate(&ano, &mes, &dia);
+    if (!data.isValid())
+        return {};
+    if (ano < 1 || ano > 9999)
+        return data.toString(QStringLiteral("yyyy-MM-dd"));
+    QString out(10, Qt::Uninitialized);
+    QChar* p = out.data();
+    doisDigitos(p, ano / 100);
+    doisDigitos(p, ano % 100);
+    *p++ = u'-';
+    doisDigitos(p, mes);
+    *p++ = u'-';
+    doisDigitos(p, dia);
+    return out;
+}
+
+QString EscreveHora(const QTime& hora)
+{
+    if (!hora.isValid())
+        return {};
+    QString out(8, Qt::Uninitialized);
+    QChar* p = out.data();
+    doisDigitos(p, hora.hour());
+    *p++ = u':';
+    doisDigitos(p, hora.minute());
+    *p++ = u':';
+    doisDigitos(p, hora.second());
+    return out;
+}
+
 int UltimoDiaMes(const QString& data)
 {
     const QString d = (data.size() == 5 || data.size() == 7) ? QStringLiteral("01/") + data : data;

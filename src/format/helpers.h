@@ -6,6 +6,8 @@
 #include "format/errors.h"
 
 #include <QChar>
+#include <QDate>
+#include <QTime>
 #include <QString>
 #include <functional>
 
@@ -61,6 +63,14 @@ QString Se(bool condicao, const QString& seVerdadeiro, const QString& seFalso);
 // The amount with exactly `casas` decimals (0 to 18; outside, the nearest
 // bound), rounded half away from zero, decimal comma, no grouping.
 QString FormataNumero(int casas, const Decimal& valor);
+// A date written digit by digit (no locale, no time zone): day, month and
+// four-digit year with the separator between them when one is given,
+// "18/10/2015" for u'/', "18102015" without. Empty for an invalid date.
+QString EscreveData(const QDate& data, QChar separador = QChar());
+// "2015-10-18"; empty for an invalid date.
+QString EscreveDataIso(const QDate& data);
+// "HH:MM:SS"; empty for an invalid time.
+QString EscreveHora(const QTime& hora);
 // Days of the month of a date written "DD/MM/YY", "DD/MM/YYYY", "MM/YY" or
 // "MM/YYYY" (five or seven characters are read as "01/" + text). The month
 // is characters 4 and 5: "04", "06", "09", "11" give 30, "02" 29 or 28, any

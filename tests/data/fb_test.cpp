@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 using namespace sicom;
 using namespace sicom::db;
 
@@ -106,6 +108,32 @@ TEST_F(FbTest, NullsDatesTimestampsAndBlobs)
     ASSERT_TRUE(rs.next());
     EXPECT_EQ(rs["MOMENTO"].toText(), QStringLiteral("01/03/2015"));   // midnight shows the date alone
     EXPECT_FALSE(rs.next());
+}
+
+// The zone's clocks skipped from 00:00 to 01:00 on 18 October 2015: a date is
+// no moment of the local zone and stays that calendar date.
+TEST_F(FbTest, DatesAreCalendarDatesWhateverTheLocalTimeZone)
+{
+    const QByteArray antes = qgetenv("TZ");
+    qputenv("TZ", "America/Sao_Paulo");
+    tzset();
+    conn->execute(QStringLiteral("INSERT INTO T (ID, DATA, MOMENTO) VALUES (1, '2015-10-18', '2015-10-18 00:30:00')"));
+    conn->execute(QStringLiteral("INSERT INTO T (ID, DATA, MOMENTO) VALUES (2, ?, ?)"), {QDate(2015, 10, 18), QDate(2015, 10, 18)});
+    ResultSet rs = conn->query(QStringLiteral("SELECT DATA, MOMENTO, CAST(DATA AS VARCHAR(10)) AS TEXTO FROM T ORDER BY ID"));
+    for (const char* momento : {"18/10/2015 00:30:00", "18/10/2015"}) {
+        SCOPED_TRACE(momento);
+        ASSERT_TRUE(rs.next());
+        EXPECT_EQ(rs["DATA"].toDate(), QDate(2015, 10, 18));
+        EXPECT_EQ(rs["DATA"].toText(), QStringLiteral("18/10/2015"));
+        EXPECT_EQ(rs["TEXTO"].toText(), QStringLiteral("2015-10-18"));   // what was stored
+        EXPECT_EQ(rs["MOMENTO"].toDate(), QDate(2015, 10, 18));
+        EXPECT_EQ(rs["MOMENTO"].toText(), QLatin1String(momento));
+    }
+    if (antes.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", antes);
+    tzset();
 }
 
 TEST_F(FbTest, RecordsTheQueriesItIsAskedToWithTheirParameters)
