@@ -221,15 +221,16 @@ void MotorGeracao::GravaLinha(const QString& linha)
 {
     if (!aberto_)
         throw std::logic_error("GravaLinha without an open file");
-    const QByteArray bytes = bytesDaLinha(linha);
-    if (aberto_->arquivo.write(bytes) != bytes.size())
+    bytesLinha_.resize(0);
+    anexaBytesDaLinha(bytesLinha_, linha);
+    if (aberto_->arquivo.write(bytesLinha_.constData(), bytesLinha_.size()) != bytesLinha_.size())
         throw std::runtime_error(QStringLiteral("Erro ao gravar o arquivo %1: %2")
                                      .arg(aberto_->caminho, plataforma::motivoFalhaGravacao(aberto_->caminho, aberto_->arquivo.errorString()))
                                      .toStdString());
     ++sessao_.LinhaAtual;
 }
 
-void MotorGeracao::GravaRegistro(const LayoutRegistro& layout, const std::vector<QString>& valores)
+void MotorGeracao::GravaRegistro(const LayoutRegistro& layout, std::span<const QString> valores)
 {
     problemas_.clear();
     const QString linha = montaLinha(layout, valores, dm_.Delimitador, sessao_.NomeArquivo, &problemas_);

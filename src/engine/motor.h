@@ -78,6 +78,12 @@ public:
     const db::Value& operator[](int i) const { return rs_[i]; }
     // Shortcut for the text of a column, as the screen would show it.
     QString texto(const char* nome) const { return rs_[nome].toText(); }
+    QString texto(int i) const { return rs_[i].toText(); }
+    // The indexes of the named columns, looked up once instead of per row:
+    //     const auto [nempg, datae] = q.indices("NEMPG", "DATAE");
+    //     while (!q.Eof()) { ... q.texto(nempg) ... q[datae].toDate() ...; e.ProximoRegistro(); }
+    template <typename... Nomes>
+    auto indices(const Nomes&... nomes) const { return rs_.columnIndexes(nomes...); }
     bool proximo();
     qint64 lidos() const { return lidos_; }   // rows read so far
     db::ResultSet& resultado() { return rs_; }
@@ -154,8 +160,13 @@ public:
     db::ResultSet AbreConsultaAux(const QString& sql, const db::Params& params = {});
     Consulta& CdsAux();
     void GravaLinha(const QString& linha);
-    // Renders one record by its layout and writes it as a line.
-    void GravaRegistro(const LayoutRegistro& layout, const std::vector<QString>& valores);
+    // Renders one record by its layout and writes it as a line; the values in
+    // layout order, as a braced list or a vector.
+    void GravaRegistro(const LayoutRegistro& layout, std::initializer_list<QString> valores)
+    {
+        GravaRegistro(layout, std::span<const QString>(valores.begin(), valores.size()));
+    }
+    void GravaRegistro(const LayoutRegistro& layout, std::span<const QString> valores);
     bool ProximoRegistro();
     void GravaRegistro99();
     void FinalizaArquivo();
@@ -224,6 +235,7 @@ private:
     QStringList nomesArquivos_;     // CSV files written in the run
     std::vector<LinhaArquivo> linhas_;
     std::unique_ptr<ArquivoAberto> aberto_;
+    QByteArray bytesLinha_;         // the line being written, its buffer kept from line to line
     std::unique_ptr<Consulta> cdsAux_;
     int feitos_ = 0, totalMarcados_ = 0;
     QSet<QString> itensDuplicados_;   // CadPro of items that share description and unit

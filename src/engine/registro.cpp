@@ -16,34 +16,45 @@ bool ehNumero(const char* tipo)
            !std::strcmp(tipo, "SP");
 }
 
+int numero(QStringView digitos)
+{
+    int n = 0;
+    for (const QChar c : digitos) {
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    return n;
+}
+
 // The date of a rendered date field ("DS" DDMMYYYY, "DB" DD/MM/YYYY, "DTR"
 // YYYY-MM-DD); null for other codes and for an empty date.
-QDate dataDoCampo(const char* tipo, const QString& campo)
+QDate dataDoCampo(const char* tipo, QStringView campo)
 {
-    if (!std::strcmp(tipo, "DS"))
-        return QDate::fromString(campo, QStringLiteral("ddMMyyyy"));
-    if (!std::strcmp(tipo, "DB"))
-        return QDate::fromString(campo, QStringLiteral("dd/MM/yyyy"));
-    if (!std::strcmp(tipo, "DTR"))
-        return QDate::fromString(campo, QStringLiteral("yyyy-MM-dd"));
+    if (!std::strcmp(tipo, "DS") && campo.size() == 8)
+        return QDate(numero(campo.mid(4, 4)), numero(campo.mid(2, 2)), numero(campo.mid(0, 2)));
+    if (!std::strcmp(tipo, "DB") && campo.size() == 10)
+        return QDate(numero(campo.mid(6, 4)), numero(campo.mid(3, 2)), numero(campo.mid(0, 2)));
+    if (!std::strcmp(tipo, "DTR") && campo.size() == 10)
+        return QDate(numero(campo.mid(0, 4)), numero(campo.mid(5, 2)), numero(campo.mid(8, 2)));
     return {};
 }
 
-void verificaCampo(const CampoLayout& c, const QString& campo, std::vector<ProblemaCampo>& problemas)
+void verificaCampo(const CampoLayout& c, QStringView campo, std::vector<ProblemaCampo>& problemas)
 {
     if (ehNumero(c.tipo)) {
         if (campo.trimmed().size() > c.tamanho)
-            problemas.push_back({ProblemaCampo::NaoCabe, &c, campo, {}});
+            problemas.push_back({ProblemaCampo::NaoCabe, &c, campo.toString(), {}});
         return;
     }
     const QDate data = dataDoCampo(c.tipo, campo);
     if (data.isValid() && (data.year() < kPrimeiroAnoAceito || data.year() > kUltimoAnoAceito))
-        problemas.push_back({ProblemaCampo::DataForaDoIntervalo, &c, campo, data});
+        problemas.push_back({ProblemaCampo::DataForaDoIntervalo, &c, campo.toString(), data});
 }
 
 } // namespace
 
-QString montaLinha(const LayoutRegistro& layout, const std::vector<QString>& valores, const QString& delimitador,
+QString montaLinha(const LayoutRegistro& layout, std::span<const QString> valores, const QString& delimitador,
                    const QString& nomeArquivo, std::vector<ProblemaCampo>* problemas)
 {
     if (valores.size() != layout.campos.size())
@@ -51,37 +62,58 @@ QString montaLinha(const LayoutRegistro& layout, const std::vector<QString>& val
                                .arg(nomeArquivo, QLatin1String(layout.tipoRegistro))
                                .arg(layout.campos.size())
                                .arg(valores.size()));
-    QString linha;
+    // Written in place into room for the longest rendering of every field.
+    qsizetype limite = 0;
+    for (size_t i = 0; i < valores.size(); ++i)
+        limite += LimiteCampo(layout.campos[i].tamanho, valores[i], delimitador);
+    QString linha(limite, Qt::Uninitialized);
+    QChar* fim = linha.data();
     for (size_t i = 0; i < valores.size(); ++i) {
         const CampoLayout& c = layout.campos[i];
         try {
-            const QString campo = FormataCampo(QLatin1String(c.tipo), c.tamanho, valores[i], QString());
+            QChar* const inicio = fim;
+            fim = EscreveCampo(fim, c.tipo, c.tamanho, valores[i], delimitador);
             if (problemas)
-                verificaCampo(c, campo, *problemas);
-            linha += campo;
-            linha += delimitador;
+                verificaCampo(c, QStringView(inicio, fim - inicio - delimitador.size()), *problemas);
         } catch (const ConversionError& e) {
             throw ErroRegistro(QStringLiteral("Arquivo %1, registro %2, campo %3: %4")
                                    .arg(nomeArquivo, QLatin1String(layout.tipoRegistro), QLatin1String(c.nome),
                                         QString::fromStdString(e.what())));
         }
     }
+    linha.truncate(fim - linha.constData());
     return linha;
+}
+
+void anexaBytesDaLinha(QByteArray& destino, const QString& linha)
+{
+    // At most one blank per character, and CRLF: written in place, then cut.
+    const qsizetype inicio = destino.size();
+    destino.resize(inicio + 2 * linha.size() + 2);
+    char* d = destino.data() + inicio;
+    char16_t anterior = 0;
+    for (qsizetype i = 0; i < linha.size(); ++i) {
+        const char16_t c = linha[i].unicode();
+        if (c == u';' && anterior == u';')
+            *d++ = ' ';
+        const int b = c < 0x80 ? int(c) : byteCp1252(c);
+        if (b < 0) {
+            destino.resize(inicio);
+            throw Cp1252Error(linha, i);
+        }
+        *d++ = char(b);
+        anterior = c;
+    }
+    *d++ = '\r';
+    *d++ = '\n';
+    destino.resize(d - destino.data());
 }
 
 QByteArray bytesDaLinha(const QString& linha)
 {
-    QString out;
-    out.reserve(linha.size() + 8);
-    QChar anterior;
-    for (const QChar c : linha) {
-        if (c == QLatin1Char(';') && anterior == QLatin1Char(';'))
-            out += QLatin1Char(' ');
-        out += c;
-        anterior = c;
-    }
-    out += QLatin1String("\r\n");
-    return toCp1252(out);
+    QByteArray out;
+    anexaBytesDaLinha(out, linha);
+    return out;
 }
 
 } // namespace sicom

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <initializer_list>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -53,12 +54,20 @@ inline constexpr int kPrimeiroAnoAceito = 1900;
 inline constexpr int kUltimoAnoAceito = 2100;
 
 // The rendered fields of one record, each followed by the separator. The
-// fields the court would refuse are added to `problemas` when given.
-QString montaLinha(const LayoutRegistro& layout, const std::vector<QString>& valores, const QString& delimitador,
+// values come in layout order, as a braced list or a vector. The fields the
+// court would refuse are added to `problemas` when given.
+QString montaLinha(const LayoutRegistro& layout, std::span<const QString> valores, const QString& delimitador,
                    const QString& nomeArquivo = QString(), std::vector<ProblemaCampo>* problemas = nullptr);
+inline QString montaLinha(const LayoutRegistro& layout, std::initializer_list<QString> valores, const QString& delimitador,
+                          const QString& nomeArquivo = QString(), std::vector<ProblemaCampo>* problemas = nullptr)
+{
+    return montaLinha(layout, std::span<const QString>(valores.begin(), valores.size()), delimitador, nomeArquivo, problemas);
+}
 
 // The bytes written for one line: a blank between two ";" in a row, CRLF,
 // Windows-1252. A character outside the code page raises Cp1252Error.
 QByteArray bytesDaLinha(const QString& linha);
+// The same bytes appended to `destino`.
+void anexaBytesDaLinha(QByteArray& destino, const QString& linha);
 
 } // namespace sicom

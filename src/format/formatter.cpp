@@ -1,8 +1,11 @@
 #include "format/formatter.h"
 
 #include "format/decimal.h"
+#include "format/helpers.h"
 
 #include <QDate>
+
+#include <algorithm>
 #include <optional>
 
 namespace sicom {
@@ -145,14 +148,16 @@ std::optional<QDate> readDate(QStringView text)
     return date;
 }
 
-QString date(const QString& tipo, const QString& valor, QStringView pattern)
+// The date read from the value, written by `write`; empty for a blank value.
+template <typename Write>
+QString date(const QString& tipo, const QString& valor, Write write)
 {
     if (isBlankText(valor))
         return {};
     const auto d = readDate(valor);
     if (!d)
         throw ConversionError(tipo, valor, QStringLiteral("uma data DD/MM/AAAA"));
-    return d->toString(pattern);
+    return write(*d);
 }
 
 QString render(const QString& tipo, int tamanho, const QString& valor)
@@ -170,11 +175,11 @@ QString render(const QString& tipo, int tamanho, const QString& valor)
     if (tipo == u"VZ")
         return zeroFilledAmount(tipo, valor, tamanho);
     if (tipo == u"DS")
-        return date(tipo, valor, u"ddMMyyyy");
+        return date(tipo, valor, [](const QDate& d) { return EscreveData(d); });
     if (tipo == u"DB")
-        return date(tipo, valor, u"dd/MM/yyyy");
+        return date(tipo, valor, [](const QDate& d) { return EscreveData(d, u'/'); });
     if (tipo == u"DTR")
-        return date(tipo, valor, u"yyyy-MM-dd");
+        return date(tipo, valor, EscreveDataIso);
     return prepared(valor, tamanho);
 }
 
@@ -183,6 +188,88 @@ QString render(const QString& tipo, int tamanho, const QString& valor)
 QString FormataCampo(const QString& tipo, int tamanho, const QString& valor, const QString& delimitador)
 {
     return render(tipo, tamanho, valor) + delimitador;
+}
+
+namespace {
+
+bool codigo(const char* tipo, char a, char b)
+{
+    return tipo[0] == a && tipo[1] == b && tipo[2] == '\0';
+}
+
+// A value the cleaning leaves as it is: no ";", no carriage return (a CR/LF
+// pair would go), none of the given punctuation.
+bool jaLimpo(QStringView v, QStringView pontuacao = {})
+{
+    for (const QChar c : v) {
+        if (c == u';' || c == u'\r')
+            return false;
+        for (const QChar p : pontuacao)
+            if (c == p)
+                return false;
+    }
+    return true;
+}
+
+// Copies a text to the write position and moves past it.
+void copia(QChar*& p, QStringView texto)
+{
+    std::copy(texto.begin(), texto.end(), p);
+    p += texto.size();
+}
+
+void zeros(QChar*& p, qsizetype n)
+{
+    for (; n > 0; --n)
+        *p++ = u'0';
+}
+
+} // namespace
+
+qsizetype LimiteCampo(int tamanho, const QString& valor, const QString& delimitador)
+{
+    // The longest renderings: a digit code padded to its width in front of
+    // the whole value, an amount with sign, digits, comma and places.
+    return std::max(tamanho, 0) + valor.size() + 32 + delimitador.size();
+}
+
+QChar* EscreveCampo(QChar* p, const char* tipo, int tamanho, const QString& valor, const QString& delimitador)
+{
+    const QStringView v(valor);
+    if (codigo(tipo, 'S', 'T') && jaLimpo(v)) {
+        QStringView s = v.first(std::clamp<qsizetype>(tamanho, 0, v.size()));
+        while (!s.isEmpty() && s.back() == u' ')
+            s.chop(1);
+        if (s.isEmpty())
+            *p++ = u' ';
+        else
+            copia(p, s);
+    } else if ((codigo(tipo, 'T', 'F') || codigo(tipo, 'I', 'N')) && jaLimpo(v, u".,")) {
+        zeros(p, tamanho - lengthWithoutOuterBlanks(v));
+        copia(p, v);
+    } else if (codigo(tipo, 'S', 'P') && jaLimpo(v, u".-/,")) {
+        zeros(p, tamanho - lengthWithoutOuterBlanks(v));
+        copia(p, v);
+    } else if (tipo[0] == 'V' && tipo[1] == 'L' && jaLimpo(v)) {
+        const QStringView s = v.first(std::clamp<qsizetype>(tamanho, 0, v.size()));
+        const auto d = isBlankText(s) ? std::optional<Decimal>(Decimal()) : Decimal::tryParse(s);
+        if (d)
+            copia(p, d->rounded(kReadPlaces).toString(tipo[2] >= '1' && tipo[2] <= '9' ? tipo[2] - '0' : 2));
+        else
+            copia(p, render(QLatin1String(tipo), tamanho, valor));   // raises the conversion error
+    } else {
+        copia(p, render(QLatin1String(tipo), tamanho, valor));
+    }
+    copia(p, delimitador);
+    return p;
+}
+
+void AnexaCampo(QString& linha, const char* tipo, int tamanho, const QString& valor, const QString& delimitador)
+{
+    const qsizetype antes = linha.size();
+    linha.resize(antes + LimiteCampo(tamanho, valor, delimitador));
+    const QChar* fim = EscreveCampo(linha.data() + antes, tipo, tamanho, valor, delimitador);
+    linha.truncate(fim - linha.constData());
 }
 
 } // namespace sicom

@@ -43,4 +43,14 @@ namespace sicom {
 QString FormataCampo(const QString& tipo, int tamanho, const QString& valor,
                      const QString& delimitador = QStringLiteral(";"));
 
+// The same field and separator appended to `linha`; `tipo` is the code in
+// ASCII ("ST", "TF", ...). The common cases are written in place, without a
+// text of their own.
+void AnexaCampo(QString& linha, const char* tipo, int tamanho, const QString& valor, const QString& delimitador);
+
+// The line writer's form: the field and separator written at `destino`, which
+// must have room for LimiteCampo() characters; gives the end of what it wrote.
+qsizetype LimiteCampo(int tamanho, const QString& valor, const QString& delimitador);
+QChar* EscreveCampo(QChar* destino, const char* tipo, int tamanho, const QString& valor, const QString& delimitador);
+
 } // namespace sicom

@@ -22,6 +22,10 @@ void expectRendered(const Case* begin, const Case* end)
         SCOPED_TRACE(std::string(c->code) + " " + std::to_string(c->width) + " [" + c->value + "]");
         EXPECT_EQ(FormataCampo(QString::fromUtf8(c->code), c->width, QString::fromUtf8(c->value)),
                   QString::fromUtf8(c->expected));
+        // The line writer's path appends the same text after what the line holds.
+        QString linha = QStringLiteral("10;");
+        sicom::AnexaCampo(linha, c->code, c->width, QString::fromUtf8(c->value), QStringLiteral(";"));
+        EXPECT_EQ(linha, QStringLiteral("10;") + QString::fromUtf8(c->expected));
     }
 }
 
@@ -183,6 +187,8 @@ TEST(FormataCampo, UnreadableValuesRaiseConversionErrorNamingCodeAndValue)
             EXPECT_TRUE(message.contains(code)) << e.what();
             EXPECT_TRUE(message.contains(u'"' + value + u'"')) << e.what();
         }
+        QString linha;
+        EXPECT_THROW(sicom::AnexaCampo(linha, c.code, c.width, value, QStringLiteral(";")), ConversionError);
     }
 }
 
