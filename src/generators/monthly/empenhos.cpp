@@ -6,6 +6,7 @@
 
 #include "engine/motor.h"
 #include "format/helpers.h"
+#include "generators/comum.h"
 #include "generators/monthly/ordenador.h"
 
 #include <QHash>
@@ -100,40 +101,9 @@ const LayoutRegistro kAnl11{"11", {
     {"vlAnulacaoFonte", "VL", 14},
 }};
 
-// A key as the database compares CHAR/VARCHAR values: trailing blanks do not count.
-QString chave(const db::Value& v)
-{
-    QString t = v.toText();
-    qsizetype n = t.size();
-    while (n > 0 && t.at(n - 1) == QLatin1Char(' '))
-        --n;
-    t.truncate(n);
-    return t;
-}
-
-// The first or last day of the month as a bound date; NULL (no row matches)
-// for the thirteenth month, whose dates are no calendar dates.
-db::Param dataParam(const QString& ddmmyyyy)
-{
-    const QDate d = QDate::fromString(ddmmyyyy, QStringLiteral("dd/MM/yyyy"));
-    return d.isValid() ? db::Param(d) : db::Param();
-}
-
-Decimal valorDe(const db::Value& v)
-{
-    const db::Scaled s = v.toScaled();
-    return Decimal::fromFirebird(s.value, s.scale);
-}
-
 QString duasCasas(const Decimal& d)
 {
     return FormataNumero(2, d);
-}
-
-// A description for the court: ";" would split the field, line breaks the line.
-QString descricao(const QString& texto)
-{
-    return RemoveQuebrasLinha(TrocaCaractere(texto, QLatin1Char(';'), QLatin1Char(','))).left(200);
 }
 
 // ---- EMP look-ups, each read once per file
@@ -225,7 +195,7 @@ struct Reforco {
 
 // The month's reinforcements of the entity, by the key of the reinforced
 // commitment, in date and number order.
-QHash<QString, std::vector<Reforco>> carregaReforcos(MotorGeracao& e, const db::Param& inicio, const db::Param& fim)
+QHash<QString, std::vector<Reforco>> carregaReforcos(MotorGeracao& e, const PeriodoMes& mes)
 {
     QHash<QString, std::vector<Reforco>> h;
     db::ResultSet rs = e.AbreConsultaAux(
@@ -240,16 +210,17 @@ QHash<QString, std::vector<Reforco>> carregaReforcos(MotorGeracao& e, const db::
                        "  left join DESDIS dd on dd.FICHA = dp.FICHA "
                        "  left join DESPES emp on emp.PKEMP = dp.PKEMPA "
                        " where dp.REFORCO = 'S' "
-                       "   and dp.DATAE between ? and ? "
+                       "   and dp.DATAE >= ? and dp.DATAE < ? "
                        "   and dd.EMPRESA = ? "
                        " order by dp.PKEMPA, dp.DATAE, dp.NEMPG, dp.PKEMP"),
-        {inicio, fim, e.sessao().CodEntidade});
+        {mes.inicio, mes.fim, e.sessao().CodEntidade});
+    const auto [pkempa, unidade, empenho, data, numero, fonte, valor] =
+        rs.columnIndexes("PKEMPA", "CODUNIDADE3", "NROEMPENHO3", "DTREFORCO", "NROREFORCO", "CODFONTERECURSOS", "VLREFORCO");
     while (rs.next()) {
-        if (rs["PKEMPA"].isNull())
+        if (rs[pkempa].isNull())
             continue;
-        h[chave(rs["PKEMPA"])].push_back({rs["CODUNIDADE3"].toText(), rs["NROEMPENHO3"].toText(),
-                                          rs["DTREFORCO"].toText(), rs["NROREFORCO"].toText(),
-                                          rs["CODFONTERECURSOS"].toText(), valorDe(rs["VLREFORCO"])});
+        h[chave(rs[pkempa])].push_back({rs[unidade].toText(), rs[empenho].toText(), rs[data].toText(), rs[numero].toText(),
+                                        rs[fonte].toText(), valorDe(rs[valor])});
     }
     return h;
 }
@@ -331,8 +302,7 @@ void AcompMens_EMP(MotorGeracao& e)
     if (!e.IniciaArquivo(QStringLiteral("4.24 EMP - Detalhamento dos Empenhos do Mês")))
         return;
     const RemittanceSession& s = e.sessao();
-    const db::Param inicio = dataParam(s.DataInicialMes);
-    const db::Param fim = dataParam(s.DataFinalMes);
+    const PeriodoMes mes = periodoMes(s);
 
     Consulta& q = e.AbreConsulta(
         QStringLiteral("select d.PKEMP, d.NEMPG, d.DATAE, d.TPEM, d.VADEM, d.ELEMENTO, d.DESDOBRO, d.CODIF, "
@@ -348,27 +318,33 @@ void AcompMens_EMP(MotorGeracao& e)
                        "  left join TABCATEC tc on tc.CATEGORIA = d.CATEGORIA and tc.GRUPO = d.GRUPO "
                        "        and tc.MODALIDADE = d.MODALIDADE and tc.ELEMENTO = d.ELEMENTO and tc.DESDOBRO = d.DESDOBRO "
                        " where dd.EXTRA = 'N' and d.TPEM in ('OR', 'GL', 'ES', 'AD') "
-                       "   and d.DATAE between ? and ? "
+                       "   and d.DATAE >= ? and d.DATAE < ? "
                        "   and dd.EMPRESA = ? "
                        " order by dd.FONGRUPO || dd.FONCODIGO, d.NEMPG, d.PKEMP"),
-        {inicio, fim, s.CodEntidade});
+        {mes.inicio, mes.fim, s.CodEntidade});
+    const auto [pkemp, nempg, datae, tpem, vadem, elemento, desdobro, codif, contrato, fundlegal, licit, proclic, numlic,
+                codunidade, funcao, subfuncao, programa, projativ, elementoDespesa, fonte, especificacao, tipoCat] =
+        q.indices("PKEMP", "NEMPG", "DATAE", "TPEM", "VADEM", "ELEMENTO", "DESDOBRO", "CODIF", "CONTRATO", "FUNDLEGAL", "LICIT",
+                  "PROCLIC", "NUMLIC", "CODUNIDADE", "FUNCAO", "SUBFUNCAO", "PROGRAMA", "PROJATIV", "ELEMENTODESPESA",
+                  "CODFONTERECURSOS", "ESPECIFICACAOEMPENHO", "TIPO_CAT");
 
     const OrdenadorPorPeriodo ordenador(e, OperacaoOrdenador::Empenho);
     const QHash<QString, ProcessoSemDisputa> processos = carregaProcessos(e);
     const QHash<QString, Contrato> contratos = carregaContratos(e);
     const QHash<QString, QString> termos = carregaTermos(e);
     const QHash<QString, Credor> credores = carregaCredores(e);
-    const QHash<QString, std::vector<Reforco>> reforcos = carregaReforcos(e, inicio, fim);
+    const QHash<QString, std::vector<Reforco>> reforcos = carregaReforcos(e, mes);
     const OrgaoReforco orgao = orgaoDaEntidade(e);
+    const Credor semCredor;
     const QString vazio;
 
     while (!q.Eof()) {
-        const QString numero = SoNumeros(q.texto("NEMPG"));
-        const QString unidade = q.texto("CODUNIDADE");
-        const QString valor = duasCasas(valorDe(q["VADEM"]));
+        const QString numero = SoNumeros(q.texto(nempg));
+        const QString unidade = q.texto(codunidade);
+        const QString valor = duasCasas(valorDe(q[vadem]));
 
         // Authoriser of the commitment date.
-        const QString cpf = ordenador.cpf(q["DATAE"].toDate());
+        const QString cpf = ordenador.cpf(q[datae].toDate());
         if (cpf.isEmpty())
             e.RegistraErro(QStringLiteral("CPF do Ordenador da Despesa"),
                            QStringLiteral("Não informado para o empenho: ") + numero,
@@ -376,8 +352,8 @@ void AcompMens_EMP(MotorGeracao& e)
 
         // Procurement indicator: a linked process that is no dispensation or
         // unenforceability (or a works execution) makes the expense "1".
-        QString indicador = despesaDeLicitacao(chave(q["FUNDLEGAL"]));
-        const QString numLic = q.texto("NUMLIC").trimmed();
+        QString indicador = despesaDeLicitacao(chave(q[fundlegal]));
+        const QString numLic = q.texto(numlic).trimmed();
         if (!numLic.isEmpty()) {
             const auto p = processos.constFind(numLic);
             if (p == processos.cend() || p->execucaoObra != QLatin1String("2"))
@@ -386,13 +362,13 @@ void AcompMens_EMP(MotorGeracao& e)
                      (p->licit == QLatin1String("DISPENSA") || p->licit == QLatin1String("INEXIGIBILIDADE")))
                 indicador = QStringLiteral("3");
         }
-        const QString tipoProc = indicador == QLatin1String("3") ? tipoProcesso(q.texto("LICIT")) : vazio;
+        const QString tipoProc = indicador == QLatin1String("3") ? tipoProcesso(q.texto(licit)) : vazio;
 
         // Contract, its signature and first amendment.
         QString despContrato = QStringLiteral("2"), nroContrato, assinatura, termo;
-        if (!q["CONTRATO"].isNull()) {
+        if (!q[contrato].isNull()) {
             despContrato = QStringLiteral("1");
-            const QString k = chave(q["CONTRATO"]);
+            const QString k = chave(q[contrato]);
             const auto c = contratos.constFind(k);
             if (c != contratos.cend()) {
                 nroContrato = c->numero;
@@ -404,7 +380,7 @@ void AcompMens_EMP(MotorGeracao& e)
         // Procurement process number and year.
         QString nroProcesso, anoProcesso;
         if (!s.ChLicitacao && (indicador == QLatin1String("2") || indicador == QLatin1String("3"))) {
-            const QString proc = q.texto("PROCLIC");
+            const QString proc = q.texto(proclic);
             nroProcesso = proc.left(6);
             const QString ano = proc.mid(7, 2);
             if (!EstaVazio(ano))
@@ -416,11 +392,11 @@ void AcompMens_EMP(MotorGeracao& e)
         }
 
         // A synthetic element cannot be committed.
-        const QString elementoDespesa = q.texto("ELEMENTODESPESA");
-        const QString subElemento = q.texto("DESDOBRO");
-        if (q.texto("TIPO_CAT").trimmed() == QLatin1String("S")) {
-            const QString elemento = QStringList{elementoDespesa.mid(0, 1), elementoDespesa.mid(1, 1), elementoDespesa.mid(2, 2),
-                                                 elementoDespesa.mid(4, 2), subElemento}
+        const QString natureza = q.texto(elementoDespesa);
+        const QString subElemento = q.texto(desdobro);
+        if (q.texto(tipoCat).trimmed() == QLatin1String("S")) {
+            const QString elemento = QStringList{natureza.mid(0, 1), natureza.mid(1, 1), natureza.mid(2, 2),
+                                                 natureza.mid(4, 2), subElemento}
                                          .join(QLatin1Char('.'));
             e.RegistraErro(QStringLiteral("EMPENHO: ") + numero + QStringLiteral(" ELEMENTO DE DESPESA \"") + elemento +
                                QStringLiteral("\" "),
@@ -428,19 +404,20 @@ void AcompMens_EMP(MotorGeracao& e)
                            QStringLiteral("VERIFIQUE EM: MÓDULO TCE > CONFIGURAÇÕES > ELEMENTO DE DESPESA. "));
         }
 
-        const Credor credor = credores.value(chave(q["CODIF"]));
+        const auto credor = credores.constFind(chave(q[codif]));
+        const Credor& c = credor == credores.cend() ? semCredor : *credor;
 
         e.GravaRegistro(kEmp10, {
-            QStringLiteral("10"), s.CodOrgao, unidade, q.texto("FUNCAO"), q.texto("SUBFUNCAO"), q.texto("PROGRAMA"),
-            q.texto("PROJATIV"), vazio, elementoDespesa, subElemento, numero, SoNumeros(q.texto("DATAE")),
-            modalidadeEmpenho(q.texto("TPEM").trimmed()), tipoEmpenho(q.texto("ELEMENTO")), valor,
-            descricao(q.texto("ESPECIFICACAOEMPENHO")), despContrato, vazio, vazio, nroContrato, SoNumeros(assinatura), termo,
+            QStringLiteral("10"), s.CodOrgao, unidade, q.texto(funcao), q.texto(subfuncao), q.texto(programa),
+            q.texto(projativ), vazio, natureza, subElemento, numero, dataSemBarras(q[datae]),
+            modalidadeEmpenho(q.texto(tpem).trimmed()), tipoEmpenho(q.texto(elemento)), valor,
+            textoLivre(q.texto(especificacao), 200), despContrato, vazio, vazio, nroContrato, SoNumeros(assinatura), termo,
             QStringLiteral("2"), vazio, vazio, indicador, vazio, vazio, nroProcesso, anoProcesso, tipoProc, cpf,
         });
-        e.GravaRegistro(kEmp11, {QStringLiteral("11"), unidade, numero, q.texto("CODFONTERECURSOS"), valor});
-        e.GravaRegistro(kEmp12, {QStringLiteral("12"), unidade, numero, credor.tipoDocumento, credor.numero});
+        e.GravaRegistro(kEmp11, {QStringLiteral("11"), unidade, numero, q.texto(fonte), valor});
+        e.GravaRegistro(kEmp12, {QStringLiteral("12"), unidade, numero, c.tipoDocumento, c.numero});
 
-        const auto r = reforcos.constFind(chave(q["PKEMP"]));
+        const auto r = reforcos.constFind(chave(q[pkemp]));
         if (r != reforcos.cend()) {
             for (const Reforco& rf : *r) {
                 if (!orgao.problema.isEmpty())
@@ -469,6 +446,7 @@ void AcompMens_ANL(MotorGeracao& e)
     if (!e.IniciaArquivo(QStringLiteral("4.25 ANL - Empenhos Anulados no mês")))
         return;
     const RemittanceSession& s = e.sessao();
+    const PeriodoMes mes = periodoMes(s);
 
     // The annulled commitment is read through its key (PKEMP is unique).
     Consulta& q = e.AbreConsulta(
@@ -485,21 +463,24 @@ void AcompMens_ANL(MotorGeracao& e)
                        "  left join DESDIS dd on dd.FICHA = d.FICHA "
                        "  left join DESPES emp on emp.PKEMP = d.PKEMPA "
                        " where d.TPEM in ('AN', 'DA') and d.VADEM < 0 and dd.EXTRA = 'N' "
-                       "   and d.DATAE between ? and ? "
+                       "   and d.DATAE >= ? and d.DATAE < ? "
                        "   and dd.EMPRESA = ? "
                        " order by emp.NEMPG, d.NEMPG, d.PKEMP"),
-        {dataParam(s.DataInicialMes), dataParam(s.DataFinalMes), s.CodEntidade});
+        {mes.inicio, mes.fim, s.CodEntidade});
+    const auto [codunidade, nroempenho, dtempenho, dtanulacao, nroanulacao, especificacao, vlanulacao, fonte] =
+        q.indices("CODUNIDADE", "NROEMPENHO", "DTEMPENHO", "DTANULACAO", "NROANULACAO", "ESPECANULACAOEMPENHO",
+                  "VLANULACAOFONTE", "CODFONTERECURSOS");
 
     while (!q.Eof()) {
-        const QString unidade = q.texto("CODUNIDADE");
-        const QString empenho = SoNumeros(q.texto("NROEMPENHO"));
-        const QString anulacao = SoNumeros(q.texto("NROANULACAO"));
+        const QString unidade = q.texto(codunidade);
+        const QString empenho = SoNumeros(q.texto(nroempenho));
+        const QString anulacao = SoNumeros(q.texto(nroanulacao));
         // Stored negative, reported as the positive amount annulled.
-        const QString valor = duasCasas(-valorDe(q["VLANULACAOFONTE"]));
-        e.GravaRegistro(kAnl10, {QStringLiteral("10"), s.CodOrgao, unidade, empenho, SoNumeros(q.texto("DTEMPENHO")),
-                                 SoNumeros(q.texto("DTANULACAO")), anulacao, QStringLiteral("1"),
-                                 descricao(q.texto("ESPECANULACAOEMPENHO")), valor});
-        e.GravaRegistro(kAnl11, {QStringLiteral("11"), unidade, empenho, anulacao, q.texto("CODFONTERECURSOS"), valor});
+        const QString valor = duasCasas(-valorDe(q[vlanulacao]));
+        e.GravaRegistro(kAnl10, {QStringLiteral("10"), s.CodOrgao, unidade, empenho, dataSemBarras(q[dtempenho]),
+                                 dataSemBarras(q[dtanulacao]), anulacao, QStringLiteral("1"),
+                                 textoLivre(q.texto(especificacao), 200), valor});
+        e.GravaRegistro(kAnl11, {QStringLiteral("11"), unidade, empenho, anulacao, q.texto(fonte), valor});
         e.ProximoRegistro();
     }
     if (e.linhasGravadas() == 0)

@@ -7,6 +7,7 @@
 #include "engine/motor.h"
 #include "format/documents.h"
 #include "format/helpers.h"
+#include "generators/comum.h"
 
 #include <QHash>
 #include <QSet>
@@ -65,14 +66,6 @@ const LayoutRegistro kOrgao11{"11", {
 // The supplier of this software, as the organ file identifies it to the court.
 const QString kCnpjFornecedorSoftware = QStringLiteral("11222333000181");
 const QString kVersaoSoftware = QStringLiteral("8.21.16.50");
-
-// A date of the run ("DD/MM/YYYY") as a query parameter; the closing period
-// "13" has no calendar dates and gives NULL, which matches no row.
-db::Param dataParametro(const QString& data)
-{
-    const QDate d = QDate::fromString(data, QStringLiteral("dd/MM/yyyy"));
-    return d.isValid() ? db::Param(d) : db::Param();
-}
 
 // Order of supplier codes: numeric codes by their value, then any other code
 // by its text, so "9" comes before "10" and the "first" of several rows is
@@ -163,19 +156,16 @@ void AcompMens_PESSOA(MotorGeracao& e)
 {
     if (!e.IniciaArquivo(QStringLiteral("4.02 PESSOA – Pessoas Físicas e Jurídicas")))
         return;
-    const RemittanceSession& s = e.sessao();
-    const QDate inicio = QDate::fromString(s.DataInicialMes, QStringLiteral("dd/MM/yyyy"));
-    const QDate fim = QDate::fromString(s.DataFinalMes, QStringLiteral("dd/MM/yyyy"));
-    const db::Param ini = dataParametro(s.DataInicialMes), fin = dataParametro(s.DataFinalMes);
+    const PeriodoMes mes = periodoMes(e.sessao());
 
     // Suppliers registered in the month, or changed in it after an earlier registration.
     Consulta& q = e.AbreConsulta(QStringLiteral(
         "SELECT DF.CODIF, DF.CODTIP, DF.INSMF, DF.NOME, DF.DT_INSERIR "
         "  FROM DESFOR DF "
         " WHERE DF.CODTIP IN ( '01','02','03' ) "
-        "   AND (DF.DT_INSERIR BETWEEN ? AND ? "
-        "        OR (DF.DT_ALTERAR BETWEEN ? AND ? AND DF.DT_INSERIR NOT BETWEEN ? AND ?))"),
-        {ini, fin, ini, fin, ini, fin});
+        "   AND ((DF.DT_INSERIR >= ? AND DF.DT_INSERIR < ?) "
+        "        OR (DF.DT_ALTERAR >= ? AND DF.DT_ALTERAR < ? AND NOT (DF.DT_INSERIR >= ? AND DF.DT_INSERIR < ?)))"),
+        {mes.inicio, mes.fim, mes.inicio, mes.fim, mes.inicio, mes.fim});
 
     // One person per document (its digits, so that "123.456.789-09" and
     // "12345678909" are one person); "other" documents are the supplier code.
@@ -188,8 +178,7 @@ void AcompMens_PESSOA(MotorGeracao& e)
         const QString tipo = codtip == QLatin1String("02") ? QStringLiteral("1")
                            : codtip == QLatin1String("01") ? QStringLiteral("2")
                                                            : QStringLiteral("3");
-        const QDate inserido = q["DT_INSERIR"].toDate();
-        const bool novo = inserido.isValid() && inserido >= inicio && inserido <= fim;
+        const bool novo = mes.contem(q["DT_INSERIR"].toDate());
         QString numero, chave;
         if (tipo == QLatin1String("3")) {
             numero = SoNumeros(codif);
@@ -433,15 +422,10 @@ void AcompMens_ORGAO(MotorGeracao& e)
 
 void AcompMens_CONSOR(MotorGeracao& e)
 {
-    if (!e.IniciaArquivo(QStringLiteral("4.04 CONSOR – Consórcios")))
-        return;
     // No consortium is kept in the accounting database: the file reports none.
     // The query matches no client record in a real database; a client record
     // whose CNPJ is "1" leaves the file without any line.
-    Consulta& q = e.AbreConsulta(QStringLiteral(" select * from CadCli where cgc = '1' "));
-    if (q.Eof())
-        e.GravaRegistro99();
-    e.FinalizaArquivo();
+    gravaArquivoSo99(e, QStringLiteral("4.04 CONSOR – Consórcios"), QStringLiteral(" select * from CadCli where cgc = '1' "));
 }
 
 } // namespace sicom

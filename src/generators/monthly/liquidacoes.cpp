@@ -7,6 +7,7 @@
 
 #include "engine/motor.h"
 #include "format/helpers.h"
+#include "generators/comum.h"
 
 #include <QHash>
 #include <QSet>
@@ -75,15 +76,6 @@ const LayoutRegistro kCompetencia12{"12", {
 // seven digits each. It links the records 10, 11 and 12 of one liquidation.
 #define SICOM_CODREDUZIDO(v) "RIGHT('0000000' || " v ".PKEMP, 7) || RIGHT('0000000' || " v ".NUMSUB, 7)"
 
-// The amount of a column rounded to two decimals, as the line shows it.
-QString duasCasas(const db::Value& v, bool inverte = false)
-{
-    if (v.isNull())
-        return QString();
-    const Decimal d = Decimal::parse(v.toText());
-    return FormataNumero(2, inverte ? -d : d);
-}
-
 // Competence rows (month, year, amount) of the file, by reduced code.
 struct Competencia {
     QString mes, ano, valor;
@@ -107,9 +99,10 @@ Competencias carregaCompetencias(MotorGeracao& e, const QString& filtro, const d
         "order by 1, 3, 2");
     Competencias c;
     db::ResultSet rs = e.AbreConsultaAux(sql, params);
+    const auto [codigo, mes, ano, valor] =
+        rs.columnIndexes("CODREDUZIDO2", "MESCOMPETENCIA", "EXERCICIOCOMPETENCIA", "VLDESPEXERCANT");
     while (rs.next())
-        c[rs["CODREDUZIDO2"].toText()].push_back(
-            {rs["MESCOMPETENCIA"].toText(), rs["EXERCICIOCOMPETENCIA"].toText(), duasCasas(rs["VLDESPEXERCANT"])});
+        c[rs[codigo].toText()].push_back({rs[mes].toText(), rs[ano].toText(), FormataNumero(2, valorDe(rs[valor]))});
     return c;
 }
 
@@ -129,7 +122,7 @@ void AcompMens_LQD(MotorGeracao& e)
     if (!e.IniciaArquivo(QStringLiteral("4.27 LQD - Detalhamento da liquidação da despesa")))
         return;
     const RemittanceSession& s = e.sessao();
-    const int mes = s.MesReferencia.toInt();
+    const PeriodoMes mes = periodoMes(s);
 
     Consulta& q = e.AbreConsulta(
         QStringLiteral(
@@ -149,15 +142,22 @@ void AcompMens_LQD(MotorGeracao& e)
             "left join TABEMPRESA te on te.EMPRESA = dd.EMPRESA "
             "left join ORDENPER rp on rp.CODPER = v.CODPER "
             "where v.VADEM > 0 "
-            "  and extract(year from v.DATAE) = (select MEXER from CADCLI) "
             "  and ((dd.BALCO not like '3211%' and dd.EXTRA <> 'S') or (dd.EXTRA = 'N')) "
             "  and dd.EMPRESA = ? "
-            "  and extract(month from v.DATAE) = ? "
+            "  and v.DATAE >= ? and v.DATAE < ? "
             "order by d.NEMPG, v.NUMSUB, v.PKEMP"),
-        {s.CodEntidade, mes});
+        {s.CodEntidade, mes.inicio, mes.fim});
+    const auto [codreduzido, codunidade, tpliquidacao, nroempenho, dtempenho, dtliquidacao, nroliquidacao, vlliquidacao,
+                cpfliquidante, fonte] =
+        q.indices("CODREDUZIDO", "CODUNIDADE", "TPLIQUIDACAO", "NROEMPENHO", "DTEMPENHO", "DTLIQUIDACAO", "NROLIQUIDACAO",
+                  "VLLIQUIDACAO", "CPFLIQUIDANTE", "CODFONTERECURSOS");
 
-    const Competencias competencias = carregaCompetencias(
-        e, QStringLiteral("v.VADEM > 0 and extract(year from v.DATAE) < (select MEXER from CADCLI)"), {s.CodEntidade});
+    // Expense of earlier years: dated before the first day of the fiscal year.
+    bool anoOk = false;
+    const int ano = s.AnoExercicio.toInt(&anoOk);
+    const db::Param inicioDoAno = anoOk ? db::Param(QDate(ano, 1, 1)) : db::Param();
+    const Competencias competencias =
+        carregaCompetencias(e, QStringLiteral("v.VADEM > 0 and v.DATAE < ?"), {s.CodEntidade, inicioDoAno});
 
     // "N": liquidations carry no officer of their own; the officer is the
     // liquidation authoriser of the period that covers the date.
@@ -181,13 +181,13 @@ void AcompMens_LQD(MotorGeracao& e)
 
     const QString campoCpf = QStringLiteral("CPF do Liquidante da Despesa");
     while (!q.Eof()) {
-        const QString codReduzido = q.texto("CODREDUZIDO");
-        const QString nroEmpenho = q.texto("NROEMPENHO");
-        const QString valor = duasCasas(q["VLLIQUIDACAO"]);
+        const QString codReduzido = q.texto(codreduzido);
+        const QString nroEmpenho = q.texto(nroempenho);
+        const QString valor = FormataNumero(2, valorDe(q[vlliquidacao]));
 
-        QString cpf = q.texto("CPFLIQUIDANTE");
+        QString cpf = q.texto(cpfliquidante);
         if (liquidantes)
-            cpf = liquidantes->cpf(q["DTLIQUIDACAO"].toDate());
+            cpf = liquidantes->cpf(q[dtliquidacao].toDate());
         if (EstaVazio(cpf))
             e.RegistraErro(campoCpf, QStringLiteral("Não informado para o empenho: ") + nroEmpenho,
                            QStringLiteral("Informar em: Contas > Cadastros Auxiliares > Autorizador da Despesa > Por Período ( Resp.Liquidação ) "));
@@ -196,10 +196,10 @@ void AcompMens_LQD(MotorGeracao& e)
             e.RegistraErro(campoCpf, QStringLiteral("Cadastrar CPF como pessoa fisica: ") + cpf,
                            QStringLiteral("Informar em: Contas > Cadastros Auxiliares > Fornecedores "));
 
-        e.GravaRegistro(kLqd10, {QStringLiteral("10"), codReduzido, s.CodOrgao, q.texto("CODUNIDADE"), q.texto("TPLIQUIDACAO"),
-                                 nroEmpenho, SoNumeros(q.texto("DTEMPENHO")), SoNumeros(q.texto("DTLIQUIDACAO")),
-                                 q.texto("NROLIQUIDACAO"), valor, SoNumeros(cpf)});
-        e.GravaRegistro(kLqd11, {QStringLiteral("11"), codReduzido, q.texto("CODFONTERECURSOS"), valor});
+        e.GravaRegistro(kLqd10, {QStringLiteral("10"), codReduzido, s.CodOrgao, q.texto(codunidade), q.texto(tpliquidacao),
+                                 nroEmpenho, dataSemBarras(q[dtempenho]), dataSemBarras(q[dtliquidacao]),
+                                 q.texto(nroliquidacao), valor, SoNumeros(cpf)});
+        e.GravaRegistro(kLqd11, {QStringLiteral("11"), codReduzido, q.texto(fonte), valor});
         gravaCompetencias(e, competencias, codReduzido);
         e.ProximoRegistro();
     }
@@ -212,7 +212,7 @@ void AcompMens_ALQ(MotorGeracao& e)
     if (!e.IniciaArquivo(QStringLiteral("4.28 ALQ - Detalhamento da Anulação da liquidação da despesa")))
         return;
     const RemittanceSession& s = e.sessao();
-    const int mes = s.MesReferencia.toInt();
+    const PeriodoMes mes = periodoMes(s);
 
     // An annulment booked on an annulled commitment ('DA') refers to the
     // liquidations of the commitment it annuls; when that one has several,
@@ -239,28 +239,29 @@ void AcompMens_ALQ(MotorGeracao& e)
             "left join DESPES d on d.PKEMP = v.PKEMP "
             "left join DESDIS dd on dd.FICHA = d.FICHA "
             "left join TABEMPRESA te on te.EMPRESA = dd.EMPRESA "
-            "where extract(year from v.DATAE) = (select MEXER from CADCLI) "
-            "  and dd.EMPRESA = ? "
+            "where dd.EMPRESA = ? "
             "  and v.VADEM < 0 "
-            "  and extract(month from v.DATAE) = ? "
+            "  and v.DATAE >= ? and v.DATAE < ? "
             // commitment number and date, annulment number and date
             "order by 3, 4, 6, 7, v.PKEMP"),
-        {s.CodEntidade, mes});
+        {s.CodEntidade, mes.inicio, mes.fim});
+    const auto [codreduzido, codunidade, nroempenho, dtempenho, dtliquidacao, nroliquidacaoanl, dtanulacao, nroliquidacao,
+                tpliquidacao, vlanulado, fonte] =
+        q.indices("CODREDUZIDO", "CODUNIDADE", "NROEMPENHO", "DTEMPENHO", "DTLIQUIDACAO", "NROLIQUIDACAOANL", "DTANULACAOLIQ",
+                  "NROLIQUIDACAO", "TPLIQUIDACAO", "VLANULADO", "CODFONTERECURSOS");
 
     const Competencias competencias = carregaCompetencias(
-        e,
-        QStringLiteral("v.VADEM < 0 and extract(month from v.DATAE) = ? "
-                       "and extract(year from v.DATAE) = (select MEXER from CADCLI)"),
-        {s.CodEntidade, mes});
+        e, QStringLiteral("v.VADEM < 0 and v.DATAE >= ? and v.DATAE < ?"), {s.CodEntidade, mes.inicio, mes.fim});
 
     while (!q.Eof()) {
-        const QString codReduzido = q.texto("CODREDUZIDO");
-        const QString valor = duasCasas(q["VLANULADO"], true);
-        e.GravaRegistro(kAlq10, {QStringLiteral("10"), codReduzido, s.CodOrgao, q.texto("CODUNIDADE"), q.texto("NROEMPENHO"),
-                                 SoNumeros(q.texto("DTEMPENHO")), SoNumeros(q.texto("DTLIQUIDACAO")),
-                                 q.texto("NROLIQUIDACAO"), SoNumeros(q.texto("DTANULACAOLIQ")),
-                                 q.texto("NROLIQUIDACAOANL"), q.texto("TPLIQUIDACAO"), QStringLiteral("anulado"), valor});
-        e.GravaRegistro(kAlq11, {QStringLiteral("11"), codReduzido, q.texto("CODFONTERECURSOS"), valor});
+        const QString codReduzido = q.texto(codreduzido);
+        // Stored negative, reported as the positive amount annulled.
+        const QString valor = FormataNumero(2, -valorDe(q[vlanulado]));
+        e.GravaRegistro(kAlq10, {QStringLiteral("10"), codReduzido, s.CodOrgao, q.texto(codunidade), q.texto(nroempenho),
+                                 dataSemBarras(q[dtempenho]), dataSemBarras(q[dtliquidacao]), q.texto(nroliquidacao),
+                                 dataSemBarras(q[dtanulacao]), q.texto(nroliquidacaoanl), q.texto(tpliquidacao),
+                                 QStringLiteral("anulado"), valor});
+        e.GravaRegistro(kAlq11, {QStringLiteral("11"), codReduzido, q.texto(fonte), valor});
         gravaCompetencias(e, competencias, codReduzido);
         e.ProximoRegistro();
     }

@@ -6,6 +6,7 @@
 
 #include "engine/motor.h"
 #include "format/helpers.h"
+#include "generators/comum.h"
 
 namespace sicom {
 namespace {
@@ -36,7 +37,7 @@ const LayoutRegistro kAop11{"11", {
 }};
 
 // Two kinds of annulment of a payment, both of the entity and dated in the
-// month of the database's year:
+// month:
 // - completed payment orders of negative value, one row per sub-payment they
 //   annul, against the order that paid the sub-payment annulled;
 // - annulments ('DA') of commitments that had been paid, against the order
@@ -70,8 +71,7 @@ const char* const kSqlAop =
     "  left join TABEMPRESA te on te.EMPRESA = dd.EMPRESA "
     " where op.VALOR < 0 "
     "   and dd.EMPRESA = ? "
-    "   and extract(month from op.DATAE) = ? "
-    "   and extract(year from op.DATAE) = (select mexer from cadcli) "
+    "   and op.DATAE >= ? and op.DATAE < ? "
     "   and op.COMP = 'S' "
     "union all "
     "select dp.PKEMP, "
@@ -94,8 +94,7 @@ const char* const kSqlAop =
     "  left join DESPES dpa on dpa.PKEMP = dp.PKEMPA "
     "  left join DESDIS dd on dd.FICHA = dp.FICHA "
     " where dp.TPEM = 'DA' "
-    "   and extract(month from dp.DTPAG) = ? "
-    "   and extract(year from dp.DTPAG) = (select mexer from cadcli) "
+    "   and dp.DTPAG >= ? and dp.DTPAG < ? "
     "   and dp.VADEM < 0 "
     "   and dp.VAPAG < 0 "
     "   and dd.EMPRESA = ? "
@@ -108,16 +107,20 @@ void AcompMens_AOP(MotorGeracao& e)
     if (!e.IniciaArquivo(QStringLiteral("4.32 AOP - Anulações das Ordens de Pagamento (exceto Extra Orçamentária)")))
         return;
     const RemittanceSession& s = e.sessao();
-    const int mes = s.MesReferencia.toInt();
-    Consulta& q = e.AbreConsulta(QString::fromLatin1(kSqlAop), {s.CodEntidade, mes, mes, s.CodEntidade});
+    const PeriodoMes mes = periodoMes(s);
+    Consulta& q = e.AbreConsulta(QString::fromLatin1(kSqlAop), {s.CodEntidade, mes.inicio, mes.fim, mes.inicio, mes.fim, s.CodEntidade});
+    const auto [codreduzido, codunidade, tipopagamento, nroop, dtemissao, nroanulacaoop, dtanulacao, nroempenho, dtempenho,
+                nroliquidacao, dtliquidacao, fonte, vlanulacao] =
+        q.indices("CODREDUZIDO", "CODUNIDADE", "TIPOPAGAMENTO", "NROOP", "DTEMISSAO", "NROANULACAOOP", "DTANULACAO", "NROEMPENHO",
+                  "DTEMPENHO", "NROLIQUIDACAO", "DTLIQUIDACAO", "CODFONTERECURSOS", "VLANULACAOOP");
     while (!q.Eof()) {
         // An annulment is written as the negative value it is stored with.
-        const QString codigo = q.texto("CODREDUZIDO");
-        const QString valor = FormataNumero(2, Decimal::parse(q.texto("VLANULACAOOP")));
-        e.GravaRegistro(kAop10, {QStringLiteral("10"), codigo, s.CodOrgao, q.texto("CODUNIDADE"), q.texto("NROOP"),
-                                 q.texto("DTEMISSAO"), q.texto("NROANULACAOOP"), q.texto("DTANULACAO"), QString(), valor});
-        e.GravaRegistro(kAop11, {QStringLiteral("11"), codigo, q.texto("TIPOPAGAMENTO"), q.texto("NROEMPENHO"), q.texto("DTEMPENHO"),
-                                 q.texto("NROLIQUIDACAO"), q.texto("DTLIQUIDACAO"), SoNumeros(q.texto("CODFONTERECURSOS")), valor});
+        const QString codigo = q.texto(codreduzido);
+        const QString valor = FormataNumero(2, valorDe(q[vlanulacao]));
+        e.GravaRegistro(kAop10, {QStringLiteral("10"), codigo, s.CodOrgao, q.texto(codunidade), q.texto(nroop), q.texto(dtemissao),
+                                 q.texto(nroanulacaoop), q.texto(dtanulacao), QString(), valor});
+        e.GravaRegistro(kAop11, {QStringLiteral("11"), codigo, q.texto(tipopagamento), q.texto(nroempenho), q.texto(dtempenho),
+                                 q.texto(nroliquidacao), q.texto(dtliquidacao), SoNumeros(q.texto(fonte)), valor});
         e.ProximoRegistro();
     }
     if (e.linhasGravadas() == 0)
@@ -125,31 +128,19 @@ void AcompMens_AOP(MotorGeracao& e)
     e.FinalizaArquivo();
 }
 
-namespace {
-
-// No other write-off of commitments by accounting entry is kept: the file
-// holds the "99" line. The query asks for an entity numbered 0, which does
-// not exist; should one exist, the file is left empty.
-void semBaixasPorLancamento(MotorGeracao& e, const QString& descricao)
-{
-    if (!e.IniciaArquivo(descricao))
-        return;
-    Consulta& q = e.AbreConsulta(QStringLiteral(" select * from TabEmpresa Where Empresa = ? "), {0});
-    if (q.Eof())
-        e.GravaRegistro99();
-    e.FinalizaArquivo();
-}
-
-} // namespace
-
+// No other write-off of commitments by accounting entry is kept: both files
+// hold the "99" line. The query asks for an entity numbered 0, which does
+// not exist; should one exist, the files are left empty.
 void AcompMens_OBELAC(MotorGeracao& e)
 {
-    semBaixasPorLancamento(e, QStringLiteral("4.33 OBELAC - Outras Baixas de Empenhos por Lançamento Contábil"));
+    gravaArquivoSo99(e, QStringLiteral("4.33 OBELAC - Outras Baixas de Empenhos por Lançamento Contábil"),
+                     QStringLiteral(" select * from TabEmpresa Where Empresa = ? "), {0});
 }
 
 void AcompMens_AOB(MotorGeracao& e)
 {
-    semBaixasPorLancamento(e, QStringLiteral("4.34 AOB - Anulações de Outras Baixas de Empenhos por Lançamento Contábil"));
+    gravaArquivoSo99(e, QStringLiteral("4.34 AOB - Anulações de Outras Baixas de Empenhos por Lançamento Contábil"),
+                     QStringLiteral(" select * from TabEmpresa Where Empresa = ? "), {0});
 }
 
 } // namespace sicom

@@ -3,20 +3,24 @@
 // documents and bank accounts that carry it (record 12) and the amounts
 // withheld from it (record 13).
 //
-// One record 10 per payment order and payment date. The parts of the orders
-// (RATEIO_PAGAMENTO) are the main query; the details, documents and
-// withholdings of the whole month are read once and grouped by order and date
-// in memory.
+// One record 10 per payment order and payment date. The month's parts of the
+// orders (RATEIO_PAGAMENTO) are read once, with everything the four records
+// need joined to them, and grouped by order and date in memory: no sorting
+// nor grouping is left to the database, whose rows come in any order.
 
 #include "generators/monthly/acomp_mens.h"
 #include "generators/monthly/ordenador.h"
 
 #include "engine/motor.h"
 #include "format/helpers.h"
+#include "generators/comum.h"
 
 #include <QHash>
+#include <QSet>
 
+#include <algorithm>
 #include <map>
+#include <tuple>
 #include <vector>
 
 namespace sicom {
@@ -64,107 +68,53 @@ const LayoutRegistro kOps12{"12", {
     {"vlDocumento", "ST", 14},
 }};
 
-// The filter every query of the file shares: the entity's parts of payment
-// orders dated in the month of the database's year, budget expense only,
-// paid from accounts that are not cash.
-const char* const kFiltroMes =
-    "   and rp.EMPRESA = ? "
-    "   and dc.BALCO not like '3111%' "
-    "   and extract(month from rp.DTLAN) = ? "
-    "   and extract(year from rp.DTLAN) = (select mexer from cadcli) ";
-
-// Parts of the orders, one row per order, date and commitment.
-const char* const kSqlOrdens =
-    "select rp.ORDPG, rp.DTLAN, rp.NEMPG, rp.PKEMP, "
-    "       dd.PODER || '0' || dd.UNIDADE as CODUNIDADESUB, "
-    "       cast(substring(op.PRODU from 1 for 200) as varchar(200)) as PRODU_OP, "
+// The entity's parts of payment orders dated in the month, paid from
+// accounts that are not cash: positive parts, and the withholding parts
+// ("DESCONTO") of any value. Each row brings the order, the commitment and its
+// expense record, the sub-payment with its liquidation and creditor, the
+// account and, for a withholding part, each withheld amount of the
+// sub-payment (DESCSUB) with its extra-budget type; a part with several
+// withheld amounts comes once for each.
+const char* const kSqlPartes =
+    "select rp.CODIGO, rp.ORDPG, rp.DTLAN, rp.NEMPG, rp.PKEMP, rp.NUMSUB, rp.VALOR, rp.CHEQN, "
+    "       case rp.TIPODOCFINAN when 2 then '01' when 6 then '02' when 5 then '03' else '99' end as TIPODOCUMENTOOP, "
+    "       coalesce(dc.CODIGO_TCE, cast(dc.CONTA as varchar(20))) as CONTA, "
+    "       dc.FONGRUPO || dc.FONCODIGO as FONTECONTA, "
+    "       op.COMP, cast(substring(op.PRODU from 1 for 200) as varchar(200)) as PRODU_OP, "
+    "       dp.PKEMP as DESPESA, dp.DATAE as DTEMPENHO, dp.FICHA, "
     "       cast(substring(dp.PRODU from 1 for 200) as varchar(200)) as PRODU_EMP, "
-    "       sum(rp.VALOR) as VLOP "
-    "  from RATEIO_PAGAMENTO rp "
-    "  left join DESPES dp on dp.PKEMP = rp.PKEMP and dp.NEMPG = rp.NEMPG "
-    "  left join DESDIS dd on dd.FICHA = dp.FICHA "
-    "  left join ORDPAG op on op.ORDPG = rp.ORDPG "
-    "  left join DESCON dc on dc.CONTA = rp.CONTA "
-    " where rp.VALOR > 0 and op.COMP = 'S' and dd.EXTRA = 'N' ";
-const char* const kSqlOrdensFim =
-    " group by 1, 2, 3, 4, 5, 6, 7 "
-    " order by 1, 2, 3, 4 ";
-
-// Sub-payments paid by each order, with their commitment and liquidation.
-// The sub-payment key keeps two equal sub-payments of one order apart; the
-// parts of one sub-payment (several documents) give it once.
-const char* const kSqlDetalhes =
-    "select distinct rp.ORDPG, rp.DTLAN, rp.PKEMP, rp.NUMSUB, rp.NEMPG, "
-    "       dp.DATAE as DTEMPENHO, v.NUMSUB as NROLIQUIDACAO, v.DATAE as DTLIQUIDACAO, "
-    "       dd.PODER || '0' || dd.UNIDADE as CODUNIDADESUB, "
     "       dp.CATEGORIA || dp.GRUPO || dp.MODALIDADE || dp.ELEMENTO as ELEMENTODESPESA, "
+    "       dd.EXTRA, dd.PODER || '0' || dd.UNIDADE as CODUNIDADESUB, "
     "       dd.FONGRUPO || dd.FONCODIGO as CODFONTERECURSOS, "
-    "       dp.FICHA, df.NOME as NOMECREDOR, df.INSMF as NRODOCUMENTO, ds.VAPAG, "
     "       case when dp.ELEMENTO = '71' then '2' "
     "            when dp.TPEM = 'EX' and dd.BALCO not like '3211%' then '3' "
     "            when dd.BALCO like '3211%' and dd.RPROC = 'S' then '4' "
     "            when dd.BALCO like '3211%' and dd.RPROC = 'N' then '5' "
     "            else '1' end as TIPOOP, "
-    "       case df.CODTIP when '01' then '2' when '02' then '1' else ' ' end as TIPODOCUMENTOCREDOR "
+    "       ds.VAPAG, v.NUMSUB as NROLIQUIDACAO, v.DATAE as DTLIQUIDACAO, "
+    "       df.CODIF as CREDOR, df.NOME as NOMECREDOR, df.INSMF as NRODOCUMENTO, "
+    "       case df.CODTIP when '01' then '2' when '02' then '1' else ' ' end as TIPODOCUMENTOCREDOR, "
+    "       so.ORDPG as SUBORDEM, dr.FICHA as FICHARETIDA, dr.VALOR as VALORRETIDO, ddr.FICHA as DESTINORETIDO, "
+    "       te.DESCR_SUBTIPO, te.CODSUBTIPO "
     "  from RATEIO_PAGAMENTO rp "
-    "  join DESPES dp on dp.PKEMP = rp.PKEMP and dp.NEMPG = rp.NEMPG "
-    "  join DESDIS dd on dd.FICHA = dp.FICHA "
-    "  join TABEMPRESA te on te.EMPRESA = rp.EMPRESA "
-    "  join VIEWLIQ v on v.PKEMP = dp.PKEMP "
-    "  join DESSUB ds on ds.PKEMP = v.PKEMP and ds.NUMLIQ = v.NUMSUB and ds.NUMSUB = rp.NUMSUB "
-    "  join DESFOR df on df.CODIF = dp.CODIF "
-    "  join ORDPAG op on op.ORDPG = rp.ORDPG "
     "  join DESCON dc on dc.CONTA = rp.CONTA "
-    " where rp.VALOR > 0 and op.COMP = 'S' and dd.EXTRA = 'N' "
-    "   and coalesce(rp.CHEQN, '') <> 'DESCONTO' ";
-const char* const kSqlDetalhesFim =
-    " order by rp.ORDPG, rp.DTLAN, rp.NEMPG, dp.DATAE, v.NUMSUB, v.DATAE, rp.PKEMP, rp.NUMSUB ";
-
-// Financial documents: one row per kind, number, account, source of the
-// account and date, with the sum of the parts.
-const char* const kSqlDocumentos =
-    "select rp.ORDPG, rp.DTLAN, "
-    "       case rp.TIPODOCFINAN when 2 then '01' when 6 then '02' when 5 then '03' else '99' end as TIPODOCUMENTOOP, "
-    "       rp.CHEQN, "
-    "       coalesce(dc.CODIGO_TCE, cast(dc.CONTA as varchar(20))) as CONTA, "
-    "       dc.FONGRUPO || dc.FONCODIGO as CODFONTERECURSOS, "
-    "       sum(rp.VALOR) as VLDOCUMENTO "
-    "  from RATEIO_PAGAMENTO rp "
+    "  left join ORDPAG op on op.ORDPG = rp.ORDPG "
     "  left join DESPES dp on dp.PKEMP = rp.PKEMP and dp.NEMPG = rp.NEMPG "
     "  left join DESDIS dd on dd.FICHA = dp.FICHA "
-    "  left join DESCON dc on dc.CONTA = rp.CONTA "
-    "  left join ORDPAG op on op.ORDPG = rp.ORDPG "
-    " where rp.VALOR > 0 and op.COMP = 'S' and dd.EXTRA = 'N' "
-    "   and coalesce(rp.CHEQN, '') <> 'DESCONTO' ";
-const char* const kSqlDocumentosFim =
-    " group by 1, 2, 3, 4, 5, 6 "
-    " order by 1, 2, 7, 3, 4, 5, 6 ";
-
-// Amounts withheld: each withholding of a sub-payment (DESCSUB row) that an
-// order covers, with the date of the order's withholding part and its type.
-// A withholding reached through several withholding parts comes back more
-// than once and is counted once, in memory.
-const char* const kSqlRetencoes =
-    "select distinct so.ORDPG, rp.DTLAN, ds.PKEMP, ds.NUMSUB, ds.FICHA, ds.VALOR, "
-    "       te.DESCR_SUBTIPO, te.CODSUBTIPO "
-    "  from DESCSUB ds "
-    "  join SUBORD so on so.PKEMP = ds.PKEMP and so.NUMSUB = ds.NUMSUB "
-    "  join RATEIO_PAGAMENTO rp on rp.PKEMP = so.PKEMP and rp.NUMSUB = so.NUMSUB and rp.ORDPG = so.ORDPG "
-    "  join DESPES dp on dp.PKEMP = rp.PKEMP and dp.NEMPG = rp.NEMPG "
-    "  join DESDIS dd on dd.FICHA = ds.FICHA "
-    "  join DESCON dc on dc.CONTA = rp.CONTA "
-    "  left join EXTRA f on f.EXTRA = dd.FICHA_EXTRA "
+    "  left join DESSUB ds on ds.PKEMP = rp.PKEMP and ds.NUMSUB = rp.NUMSUB "
+    "  left join VIEWLIQ v on v.PKEMP = ds.PKEMP and v.NUMSUB = ds.NUMLIQ "
+    "  left join DESFOR df on df.CODIF = dp.CODIF "
+    "  left join SUBORD so on rp.CHEQN = 'DESCONTO' and so.ORDPG = rp.ORDPG and so.PKEMP = rp.PKEMP "
+    "        and so.NUMSUB = rp.NUMSUB "
+    "  left join DESCSUB dr on so.ORDPG is not null and dr.PKEMP = rp.PKEMP and dr.NUMSUB = rp.NUMSUB "
+    "        and dr.VALOR > 0 and dr.COMP = 'S' "
+    "  left join DESDIS ddr on ddr.FICHA = dr.FICHA "
+    "  left join EXTRA f on f.EXTRA = ddr.FICHA_EXTRA "
     "  left join TIPO_EXTRA te on te.CODIGO = f.COD_TIPOEXTRA "
-    " where rp.CHEQN = 'DESCONTO' and ds.VALOR > 0 and ds.COMP = 'S' ";
-const char* const kSqlRetencoesFim =
-    " order by so.ORDPG, ds.PKEMP, ds.NUMSUB, ds.FICHA, rp.DTLAN ";
-
-// Order number and payment date: the key that ties details, documents and
-// withholdings to their order, compared as text.
-QString chaveOrdem(const db::Value& ordpg, const db::Value& data)
-{
-    return ordpg.toText() + QLatin1Char('|') + data.toText();
-}
+    " where rp.EMPRESA = ? "
+    "   and dc.BALCO not like '3111%' "
+    "   and rp.DTLAN >= ? and rp.DTLAN < ? "
+    "   and (rp.VALOR > 0 or rp.CHEQN = 'DESCONTO') ";
 
 QString semBrancosFinais(const QString& texto)
 {
@@ -173,29 +123,6 @@ QString semBrancosFinais(const QString& texto)
         --n;
     return texto.left(n);
 }
-
-// A free text of the file: without line breaks and with "," for ";", so that
-// it can neither break the line nor add a field.
-QString textoLivre(const QString& texto, int largura)
-{
-    return TrocaCaractere(RemoveQuebrasLinha(texto), QLatin1Char(';'), QLatin1Char(',')).left(largura);
-}
-
-struct Detalhe {
-    QString nroEmpenho, dtEmpenho, nroLiquidacao, dtLiquidacao, unidade, elemento, fonte, ficha, nomeCredor,
-        nroDocumento, tipoOp, tipoDocumentoCredor;
-    Decimal valor;
-};
-
-struct Documento {
-    QString tipo, numero, conta, fonte, data;
-    Decimal valor;
-};
-
-struct Retencao {
-    QString tipo, descricao;
-    Decimal valor;
-};
 
 // The withholding type of the court from the description of the
 // extra-budget type, or its own sub-type code.
@@ -217,6 +144,71 @@ QString tipoRetencao(const QString& descricao, const db::Value& codSubTipo)
                       : QString::number(codigo).rightJustified(4, QLatin1Char('0'));
 }
 
+// A sub-payment an order pays (record 11 before two of one liquidation are
+// added up), with its sort key: commitment number and date, liquidation
+// number and date, commitment and sub-payment keys.
+struct Subpagamento {
+    qint64 nempg = 0;
+    QDate dtEmpenho;
+    qint64 nroLiquidacao = 0;
+    QDate dtLiquidacao;
+    qint64 pkemp = 0, numsub = 0;
+    QString unidade, fonte, tipoOp, tipoDocumentoCredor, nroDocumento;
+    QString nomeCredor;        // only when a check of the record names it
+    bool semDocumento = false; // the creditor must have a CPF or CNPJ and has none
+    bool semFonteFicha = false;// no source of funds on a budget expense record
+    Decimal valor;
+
+    auto chave() const { return std::tie(nempg, dtEmpenho, nroLiquidacao, dtLiquidacao, pkemp, numsub); }
+};
+
+// A text of a group key as the database groups and orders it: NULL apart and
+// first, trailing blanks not counted.
+struct TextoChave {
+    bool nulo = true;
+    QString texto;      // as read, for the line
+
+    static TextoChave de(const db::Value& v) { return {v.isNull(), v.toText()}; }
+    bool operator==(const TextoChave& o) const
+    {
+        return nulo == o.nulo && comparaTextoBanco(texto, o.texto) == 0;
+    }
+    int compara(const TextoChave& o) const
+    {
+        if (nulo != o.nulo)
+            return nulo ? -1 : 1;
+        return comparaTextoBanco(texto, o.texto);
+    }
+};
+
+// A financial document of an order: its kind, number, account and source,
+// with the sum of the parts it carries.
+struct Documento {
+    TextoChave tipo, numero, conta, fonte;
+    Decimal valor;
+};
+
+// One record 10 and what it carries.
+struct Ordem {
+    QString empenho, unidade, especificacao;   // from the first commitment (by number, then key)
+    qint64 primeiroNempg = 0, primeiroPkemp = 0;
+    Decimal valor;
+    std::vector<Subpagamento> subpagamentos;
+    std::vector<Documento> documentos;
+    std::map<std::pair<QString, QString>, Decimal> retencoes;   // (type, description) -> amount
+};
+
+// Four numbers that make one key.
+using Chave4 = std::pair<std::pair<qint64, qint64>, std::pair<qint64, qint64>>;
+
+// A withheld amount of one sub-payment paid by one order: counted once, under
+// the first date of the order's withholding parts of that sub-payment.
+struct Retencao {
+    qint64 jd = 0;   // date of the withholding part, as a Julian day
+    QString tipo, descricao;
+    Decimal valor;
+};
+
 } // namespace
 
 void AcompMens_OPS(MotorGeracao& e)
@@ -224,154 +216,198 @@ void AcompMens_OPS(MotorGeracao& e)
     if (!e.IniciaArquivo(QStringLiteral("4.31 OPS - Pagamentos das Despesas (exceto Extra Orçamentária)")))
         return;
     const RemittanceSession& s = e.sessao();
-    const db::Params filtro{s.CodEntidade, s.MesReferencia.toInt()};
-    const QString sqlFiltro = QString::fromLatin1(kFiltroMes);
+    const PeriodoMes mes = periodoMes(s);
 
-    Consulta& q = e.AbreConsulta(QString::fromLatin1(kSqlOrdens) + sqlFiltro + QString::fromLatin1(kSqlOrdensFim), filtro);
+    Consulta& q = e.AbreConsulta(QString::fromLatin1(kSqlPartes), {s.CodEntidade, mes.inicio, mes.fim});
+    const auto [codigo, ordpg, dtlan, nempg, pkemp, numsub, valor, cheqn, tipoDocumento, conta, fonteConta, comp, produOp,
+                despesa, dtEmpenho, ficha, produEmp, elemento, extra, unidade, fonte, tipoOp, vapag, nroLiquidacao,
+                dtLiquidacao, credor, nomeCredor, nroDocumento, tipoDocumentoCredor, subordem, fichaRetida, valorRetido,
+                destinoRetido, descrSubtipo, codSubtipo] =
+        q.indices("CODIGO", "ORDPG", "DTLAN", "NEMPG", "PKEMP", "NUMSUB", "VALOR", "CHEQN", "TIPODOCUMENTOOP", "CONTA",
+                  "FONTECONTA", "COMP", "PRODU_OP", "DESPESA", "DTEMPENHO", "FICHA", "PRODU_EMP", "ELEMENTODESPESA", "EXTRA",
+                  "CODUNIDADESUB", "CODFONTERECURSOS", "TIPOOP", "VAPAG", "NROLIQUIDACAO", "DTLIQUIDACAO", "CREDOR",
+                  "NOMECREDOR", "NRODOCUMENTO", "TIPODOCUMENTOCREDOR", "SUBORDEM", "FICHARETIDA", "VALORRETIDO",
+                  "DESTINORETIDO", "DESCR_SUBTIPO", "CODSUBTIPO");
 
-    // Details by order and date: one per commitment and liquidation paid; two
-    // sub-payments of the same liquidation in one order add up.
-    QHash<QString, std::vector<Detalhe>> detalhes;
-    {
-        QHash<QString, std::size_t> posicao;   // order key + commitment key + liquidation -> index
-        db::ResultSet rs = e.AbreConsultaAux(QString::fromLatin1(kSqlDetalhes) + sqlFiltro + QString::fromLatin1(kSqlDetalhesFim),
-                                             filtro);
-        while (rs.next()) {
-            const QString chave = chaveOrdem(rs["ORDPG"], rs["DTLAN"]);
-            std::vector<Detalhe>& lista = detalhes[chave];
-            const QString chaveLiq = chave + QLatin1Char('|') + rs["PKEMP"].toText() + QLatin1Char('|') + rs["NROLIQUIDACAO"].toText();
-            const Decimal valor = Decimal::parse(rs["VAPAG"].toText());
-            if (auto it = posicao.constFind(chaveLiq); it != posicao.cend()) {
-                lista[*it].valor += valor;
-                continue;
+    // Orders by number and payment date, as they are written.
+    std::map<std::pair<qint64, qint64>, Ordem> ordens;
+    QSet<qint64> partesVistas;                                    // a part counts once in sums
+    QSet<Chave4> subpagamentosVistos;        // order, date, commitment, sub-payment
+    QHash<Chave4, Retencao> retidas;         // order, commitment, sub-payment, extra-budget record
+    const QString desconto = QStringLiteral("DESCONTO");
+
+    while (!q.Eof()) {
+        const qint64 ordem = q[ordpg].toInt();
+        const qint64 dia = q[dtlan].toDate().toJulianDay();
+        const bool parteDesconto = !q[cheqn].isNull() && chave(q[cheqn]) == desconto;
+        const bool temDespesa = !q[despesa].isNull();
+
+        // A withheld amount of a withholding part whose order covers the sub-payment.
+        if (parteDesconto && temDespesa && !q[subordem].isNull() && !q[fichaRetida].isNull() && !q[destinoRetido].isNull()) {
+            const Chave4 k{{ordem, q[pkemp].toInt()}, {q[numsub].toInt(), q[fichaRetida].toInt()}};
+            auto r = retidas.find(k);
+            if (r == retidas.end()) {
+                const QString descricao = q.texto(descrSubtipo);
+                const QString tipo = tipoRetencao(descricao, q[codSubtipo]);
+                const bool semDescricao = tipo == QLatin1String("0001") || tipo == QLatin1String("0002") ||
+                                          tipo == QLatin1String("0003") || tipo == QLatin1String("0004");
+                retidas.insert(k, {dia, tipo, semDescricao ? QString() : textoLivre(descricao, 50), valorDe(q[valorRetido])});
+            } else if (dia < r->jd) {
+                r->jd = dia;
             }
-            posicao.insert(chaveLiq, lista.size());
-            Detalhe d;
-            d.nroEmpenho = rs["NEMPG"].toText();
-            d.dtEmpenho = rs["DTEMPENHO"].toText();
-            d.nroLiquidacao = rs["NROLIQUIDACAO"].toText();
-            d.dtLiquidacao = rs["DTLIQUIDACAO"].toText();
-            d.unidade = rs["CODUNIDADESUB"].toText();
-            d.elemento = rs["ELEMENTODESPESA"].toText();
-            d.fonte = rs["CODFONTERECURSOS"].toText();
-            d.ficha = rs["FICHA"].toText();
-            d.nomeCredor = rs["NOMECREDOR"].toText();
-            d.nroDocumento = rs["NRODOCUMENTO"].toText();
-            d.tipoOp = rs["TIPOOP"].toText();
-            d.tipoDocumentoCredor = rs["TIPODOCUMENTOCREDOR"].toText();
-            d.valor = valor;
-            lista.push_back(std::move(d));
         }
+
+        // Budget expense of a completed order, positive parts.
+        const Decimal valorParte = valorDe(q[valor]);
+        if (!temDespesa || chave(q[extra]) != QLatin1String("N") || chave(q[comp]) != QLatin1String("S") ||
+            valorParte.sign() <= 0 || partesVistas.contains(q[codigo].toInt())) {
+            e.ProximoRegistro();
+            continue;
+        }
+        partesVistas.insert(q[codigo].toInt());
+        Ordem& o = ordens[{ordem, dia}];
+        o.valor += valorParte;
+        const qint64 n = q[nempg].toInt(), k = q[pkemp].toInt();
+        if (o.empenho.isEmpty() || std::tie(n, k) < std::tie(o.primeiroNempg, o.primeiroPkemp)) {
+            o.primeiroNempg = n;
+            o.primeiroPkemp = k;
+            o.empenho = q.texto(nempg);
+            o.unidade = q.texto(unidade);
+            o.especificacao = q[produOp].isNull() ? q.texto(produEmp) : q.texto(produOp);
+        }
+        if (parteDesconto) {
+            e.ProximoRegistro();
+            continue;
+        }
+
+        // The financial document that carries the part.
+        Documento d{TextoChave::de(q[tipoDocumento]), TextoChave::de(q[cheqn]), TextoChave::de(q[conta]),
+                    TextoChave::de(q[fonteConta]), valorParte};
+        const auto doc = std::find_if(o.documentos.begin(), o.documentos.end(), [&](const Documento& x) {
+            return x.tipo == d.tipo && x.numero == d.numero && x.conta == d.conta && x.fonte == d.fonte;
+        });
+        if (doc == o.documentos.end())
+            o.documentos.push_back(std::move(d));
+        else
+            doc->valor += valorParte;
+
+        // The sub-payment it pays, once however many documents carry it.
+        if (!q[vapag].isNull() && !q[nroLiquidacao].isNull() && !q[credor].isNull() &&
+            !subpagamentosVistos.contains({{ordem, dia}, {k, q[numsub].toInt()}})) {
+            subpagamentosVistos.insert({{ordem, dia}, {k, q[numsub].toInt()}});
+            Subpagamento p;
+            p.nempg = n;
+            p.dtEmpenho = q[dtEmpenho].toDate();
+            p.nroLiquidacao = q[nroLiquidacao].toInt();
+            p.dtLiquidacao = q[dtLiquidacao].toDate();
+            p.pkemp = k;
+            p.numsub = q[numsub].toInt();
+            p.unidade = q.texto(unidade);
+            p.fonte = q.texto(fonte);
+            p.tipoOp = q.texto(tipoOp);
+            p.tipoDocumentoCredor = q.texto(tipoDocumentoCredor);
+            p.nroDocumento = SoNumeros(q.texto(nroDocumento));
+            const QString fichaTexto = q.texto(ficha);
+            const QChar f = fichaTexto.isEmpty() ? QChar() : fichaTexto.at(0);
+            p.semDocumento = (p.tipoOp == QLatin1String("1") || p.tipoOp == QLatin1String("2")) && p.nroDocumento.isEmpty() &&
+                             !q.texto(elemento).startsWith(QLatin1String("31"));
+            p.semFonteFicha = p.fonte.isEmpty() && f != QLatin1Char('7') && f != QLatin1Char('8') && f != QLatin1Char('9');
+            if (p.semDocumento || p.semFonteFicha)
+                p.nomeCredor = q.texto(nomeCredor);
+            p.valor = valorDe(q[vapag]);
+            o.subpagamentos.push_back(std::move(p));
+        }
+        e.ProximoRegistro();
     }
 
-    QHash<QString, std::vector<Documento>> documentos;
-    {
-        db::ResultSet rs = e.AbreConsultaAux(
-            QString::fromLatin1(kSqlDocumentos) + sqlFiltro + QString::fromLatin1(kSqlDocumentosFim), filtro);
-        while (rs.next())
-            documentos[chaveOrdem(rs["ORDPG"], rs["DTLAN"])].push_back(
-                {rs["TIPODOCUMENTOOP"].toText(), rs["CHEQN"].toText(), rs["CONTA"].toText(), rs["CODFONTERECURSOS"].toText(),
-                 rs["DTLAN"].toText(), Decimal::parse(rs["VLDOCUMENTO"].toText())});
-    }
-
-    // Withholdings by order and date, summed per type and description. Each
-    // withheld amount counts once, under the first date of the order's
-    // withholding parts of its sub-payment; two equal amounts both count.
-    QHash<QString, std::vector<Retencao>> retencoes;
-    {
-        QHash<QString, std::map<std::pair<QString, QString>, Decimal>> somas;
-        QString ultimaRetencao;
-        db::ResultSet rs = e.AbreConsultaAux(
-            QString::fromLatin1(kSqlRetencoes) + sqlFiltro + QString::fromLatin1(kSqlRetencoesFim), filtro);
-        while (rs.next()) {
-            const QString retencao = rs["ORDPG"].toText() + QLatin1Char('|') + rs["PKEMP"].toText() + QLatin1Char('|') +
-                                     rs["NUMSUB"].toText() + QLatin1Char('|') + rs["FICHA"].toText();
-            if (retencao == ultimaRetencao)   // rows of one withholding come together, earliest date first
-                continue;
-            ultimaRetencao = retencao;
-            const QString descricao = rs["DESCR_SUBTIPO"].toText();
-            const QString tipo = tipoRetencao(descricao, rs["CODSUBTIPO"]);
-            const bool semDescricao = tipo == QLatin1String("0001") || tipo == QLatin1String("0002") ||
-                                      tipo == QLatin1String("0003") || tipo == QLatin1String("0004");
-            somas[chaveOrdem(rs["ORDPG"], rs["DTLAN"])][{tipo, semDescricao ? QString() : textoLivre(descricao, 50)}] +=
-                Decimal::parse(rs["VALOR"].toText());
-        }
-        for (auto it = somas.cbegin(); it != somas.cend(); ++it) {
-            std::vector<Retencao>& lista = retencoes[it.key()];
-            for (const auto& [tipoDescricao, valor] : it.value())
-                lista.push_back({tipoDescricao.first, tipoDescricao.second, valor});
-        }
+    // Withholdings by order and date, summed per type and description.
+    for (auto r = retidas.cbegin(); r != retidas.cend(); ++r) {
+        const auto o = ordens.find({r.key().first.first, r->jd});
+        if (o != ordens.end())
+            o->second.retencoes[{r->tipo, r->descricao}] += r->valor;
     }
 
     const OrdenadorPorPeriodo pagador(e, OperacaoOrdenador::Pagamento);
     const QString delim = e.dm().Delimitador;
 
-    while (!q.Eof()) {
-        // The rows of one order and date come together, by commitment number:
-        // the first commitment gives the unit and, when the order has none,
-        // the description.
-        const db::Value ordpg = q["ORDPG"];
-        const db::Value dtlan = q["DTLAN"];
-        const QString chave = chaveOrdem(ordpg, dtlan);
-        const QString nroOp = ordpg.toText();
-        const QString dataOp = dtlan.toText();
-        const QString empenho = q.texto("NEMPG");
-        const QString unidade = q.texto("CODUNIDADESUB");
-        const QString especificacao = q["PRODU_OP"].isNull() ? q.texto("PRODU_EMP") : q.texto("PRODU_OP");
-        Decimal valorOp;
-        do {
-            valorOp += Decimal::parse(q.texto("VLOP"));
-            e.ProximoRegistro();
-        } while (!q.Eof() && chaveOrdem(q["ORDPG"], q["DTLAN"]) == chave);
+    for (auto& [chaveOrdem, o] : ordens) {
+        const QString nroOp = QString::number(chaveOrdem.first);
+        const QDate data = QDate::fromJulianDay(chaveOrdem.second);
+        const QString dataOp = EscreveData(data);
 
-        const QString cpf = pagador.cpf(dtlan.toDate());
+        const QString cpf = pagador.cpf(data);
         if (cpf.isEmpty())
-            e.RegistraErro(QStringLiteral("CPF do Pagador da Despesa"), QStringLiteral("Não informado para o empenho: ") + empenho,
+            e.RegistraErro(QStringLiteral("CPF do Pagador da Despesa"), QStringLiteral("Não informado para o empenho: ") + o.empenho,
                            QStringLiteral("Informar em: Contas > Cadastros Auxiliares > Autorizador da Despesa > Por Período ( Resp.Pagamento ) "));
-        e.GravaRegistro(kOps10, {QStringLiteral("10"), s.CodOrgao, unidade, nroOp, SoNumeros(dataOp), FormataNumero(2, valorOp),
-                                 textoLivre(especificacao, 200), cpf});
+        e.GravaRegistro(kOps10, {QStringLiteral("10"), s.CodOrgao, o.unidade, nroOp, dataOp, FormataNumero(2, o.valor),
+                                 textoLivre(o.especificacao, 200), cpf});
 
+        // Record 11: one per commitment and liquidation; two sub-payments of
+        // the same liquidation add up.
+        std::sort(o.subpagamentos.begin(), o.subpagamentos.end(),
+                  [](const Subpagamento& a, const Subpagamento& b) { return a.chave() < b.chave(); });
+        std::vector<Subpagamento*> detalhes;
+        for (Subpagamento& p : o.subpagamentos) {
+            const auto igual = std::find_if(detalhes.begin(), detalhes.end(), [&](const Subpagamento* d) {
+                return d->pkemp == p.pkemp && d->nroLiquidacao == p.nroLiquidacao;
+            });
+            if (igual == detalhes.end())
+                detalhes.push_back(&p);
+            else
+                (*igual)->valor += p.valor;
+        }
         // The commitment named by the document check: the last one detailed,
         // or the order's own when it has no detail.
-        QString ultimoEmpenho = empenho;
-        for (const Detalhe& d : detalhes.value(chave)) {
-            ultimoEmpenho = d.nroEmpenho;
-            if ((d.tipoOp == QLatin1String("1") || d.tipoOp == QLatin1String("2")) && SoNumeros(d.nroDocumento).isEmpty() &&
-                d.elemento.left(2) != QLatin1String("31"))
-                e.RegistraErro(QStringLiteral("FORNECEDOR: ") + d.nomeCredor + QStringLiteral(" DO EMPENHO: ") + d.nroEmpenho +
-                                   QStringLiteral(" DE ") + d.dtEmpenho,
+        QString ultimoEmpenho = o.empenho;
+        for (const Subpagamento* d : detalhes) {
+            const QString nroEmpenho = QString::number(d->nempg);
+            ultimoEmpenho = nroEmpenho;
+            if (d->semDocumento)
+                e.RegistraErro(QStringLiteral("FORNECEDOR: ") + d->nomeCredor + QStringLiteral(" DO EMPENHO: ") + nroEmpenho +
+                                   QStringLiteral(" DE ") + EscreveData(d->dtEmpenho, u'/'),
                                QStringLiteral("NÃO ESTÁ DEFINIDO COM CPF OU CNPJ."),
                                QStringLiteral("VERIFICAR EM: MÓDULO CONTAS - DESPESA - EMPENHO."));
-            const QChar ficha = d.ficha.isEmpty() ? QChar() : d.ficha.at(0);
-            if (d.fonte.isEmpty() && ficha != QLatin1Char('7') && ficha != QLatin1Char('8') && ficha != QLatin1Char('9'))
-                e.RegistraErro(QStringLiteral("FONTE DE RECURSO DO EMPENHO : ") + d.nroEmpenho + QStringLiteral(" DO FORNECEDOR: ") +
-                                   d.nomeCredor.left(120),
+            if (d->semFonteFicha)
+                e.RegistraErro(QStringLiteral("FONTE DE RECURSO DO EMPENHO : ") + nroEmpenho + QStringLiteral(" DO FORNECEDOR: ") +
+                                   d->nomeCredor.left(120),
                                QStringLiteral("NÃO INFORMADO."),
                                QStringLiteral("INFORMAR EM CONFIGURAÇÕES  - FONTE DE RECURSOS OU VERIFIQUE SE A FICHA ESTA COM A FONTE DE RECURSO INFORMADA"));
-            if (EstaVazio(d.fonte))
-                e.RegistraErro(QStringLiteral("FONTE DE RECURSO DO EMPENHO : ") + d.nroEmpenho, QStringLiteral("NÃO INFORMADO."),
+            if (EstaVazio(d->fonte))
+                e.RegistraErro(QStringLiteral("FONTE DE RECURSO DO EMPENHO : ") + nroEmpenho, QStringLiteral("NÃO INFORMADO."),
                                QStringLiteral("INFORMAR EM CONFIGURAÇÕES  - FONTE DE RECURSOS OU VERIFIQUE NO CONTAS SE A FICHA "
                                               "UTILIZADA NO EMPENHO ESTA COM A FONTE DE RECURSO INFORMADA."));
-            const bool rpNaoProcessado = d.tipoOp == QLatin1String("5");
-            e.GravaRegistro(kOps11, {QStringLiteral("11"), nroOp, d.unidade, nroOp, SoNumeros(dataOp), d.tipoOp, d.nroEmpenho,
-                                     SoNumeros(d.dtEmpenho), d.nroLiquidacao, SoNumeros(d.dtLiquidacao), d.fonte,
-                                     FormataNumero(2, d.valor), d.tipoDocumentoCredor, SoNumeros(d.nroDocumento),
-                                     rpNaoProcessado ? s.CodOrgao : QString(), rpNaoProcessado ? d.unidade : QString()});
+            const bool rpNaoProcessado = d->tipoOp == QLatin1String("5");
+            e.GravaRegistro(kOps11, {QStringLiteral("11"), nroOp, d->unidade, nroOp, dataOp, d->tipoOp, nroEmpenho,
+                                     EscreveData(d->dtEmpenho), QString::number(d->nroLiquidacao), EscreveData(d->dtLiquidacao),
+                                     d->fonte, FormataNumero(2, d->valor), d->tipoDocumentoCredor, d->nroDocumento,
+                                     rpNaoProcessado ? s.CodOrgao : QString(), rpNaoProcessado ? d->unidade : QString()});
         }
 
-        for (const Documento& d : documentos.value(chave)) {
-            const bool outros = d.tipo == QLatin1String("99");
-            if (!outros && d.numero.trimmed().isEmpty())
+        // Record 12: by value, then kind, number, account and source.
+        std::sort(o.documentos.begin(), o.documentos.end(), [](const Documento& a, const Documento& b) {
+            if (a.valor != b.valor)
+                return a.valor < b.valor;
+            for (const auto& [x, y] : {std::pair{&a.tipo, &b.tipo}, std::pair{&a.numero, &b.numero},
+                                       std::pair{&a.conta, &b.conta}, std::pair{&a.fonte, &b.fonte}})
+                if (const int c = x->compara(*y))
+                    return c < 0;
+            return false;
+        });
+        for (const Documento& d : o.documentos) {
+            const bool outros = d.tipo.texto == QLatin1String("99");
+            if (!outros && d.numero.texto.trimmed().isEmpty())
                 e.RegistraErro(QStringLiteral("Nº DE DOCUMENTO DA OP: ") + nroOp + QStringLiteral(" DO EMPENHO: ") + ultimoEmpenho,
                                QStringLiteral("NÃO INFORMADO."), QStringLiteral("INFORMAR EM: MÓDULO CONTAS - ORDEM DE PAGAMENTO"));
-            e.GravaRegistro(kOps12, {QStringLiteral("12"), nroOp, d.tipo, d.numero, d.conta, d.fonte,
-                                     outros ? QStringLiteral("OUTROS") : QString(), SoNumeros(d.data), FormataNumero(2, d.valor)});
+            e.GravaRegistro(kOps12, {QStringLiteral("12"), nroOp, d.tipo.texto, d.numero.texto, d.conta.texto, d.fonte.texto,
+                                     outros ? QStringLiteral("OUTROS") : QString(), dataOp, FormataNumero(2, d.valor)});
         }
 
         // Record 13 is written as bare values joined by the separator, with
         // nothing after the last one.
-        for (const Retencao& r : retencoes.value(chave))
-            e.GravaLinha(QStringList{QStringLiteral("13"), nroOp, r.tipo, r.descricao, FormataNumero(2, r.valor)}.join(delim));
+        for (const auto& [tipoDescricao, valorRetido] : o.retencoes)
+            e.GravaLinha(QStringList{QStringLiteral("13"), nroOp, tipoDescricao.first, tipoDescricao.second,
+                                     FormataNumero(2, valorRetido)}
+                             .join(delim));
     }
     // A month without payments gives an empty file: OPS writes no "99" line.
     e.FinalizaArquivo();

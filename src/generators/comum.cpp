@@ -1,0 +1,113 @@
+// What the generators share: keys, the month's dates, amounts, dates, free
+// texts and the file that reports nothing.
+
+#include "generators/comum.h"
+
+#include "engine/motor.h"
+#include "engine/session.h"
+#include "format/cp1252.h"
+#include "format/helpers.h"
+
+#include <algorithm>
+
+namespace sicom {
+
+
+namespace {
+
+qsizetype semBrancosFinais(const QString& t)
+{
+    qsizetype n = t.size();
+    while (n > 0 && t.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return n;
+}
+
+} // namespace
+
+int comparaTextoBanco(const QString& a, const QString& b)
+{
+    const qsizetype na = semBrancosFinais(a), nb = semBrancosFinais(b);
+    for (qsizetype i = 0; i < std::min(na, nb); ++i) {
+        const int x = byteCp1252(a[i].unicode()), y = byteCp1252(b[i].unicode());
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return na == nb ? 0 : (na < nb ? -1 : 1);
+}
+
+QString chave(const db::Value& v)
+{
+    QString t = v.toText();
+    t.truncate(semBrancosFinais(t));
+    return t;
+}
+
+bool PeriodoMes::contem(const QDate& data) const
+{
+    return data.isValid() && primeiroDia.isValid() && primeiroDia <= data && data < primeiroDiaSeguinte;
+}
+
+PeriodoMes periodoMes(const RemittanceSession& s)
+{
+    PeriodoMes p;
+    bool mesOk = false, anoOk = false;
+    const int mes = s.MesReferencia.toInt(&mesOk);
+    const int ano = s.AnoExercicio.toInt(&anoOk);
+    if (!mesOk || !anoOk || mes < 1 || mes > 12)
+        return p;   // the closing month, or no month: NULL dates, no row
+    p.primeiroDia = QDate(ano, mes, 1);
+    p.primeiroDiaSeguinte = p.primeiroDia.addMonths(1);
+    if (p.primeiroDia.isValid()) {
+        p.inicio = p.primeiroDia;
+        p.fim = p.primeiroDiaSeguinte;
+    }
+    return p;
+}
+
+Decimal valorDe(const db::Value& v)
+{
+    const db::Scaled s = v.toScaled();
+    return Decimal::fromFirebird(s.value, s.scale);
+}
+
+QString dataSemBarras(const db::Value& v)
+{
+    switch (v.kind()) {
+    case db::Value::Kind::Date:
+    case db::Value::Kind::Timestamp:
+        return EscreveData(v.toDate());
+    default:
+        return SoNumeros(v.toText());
+    }
+}
+
+QString textoLivre(const QString& texto, int largura)
+{
+    const qsizetype limite = std::max(largura, 0);
+    const bool limpo = std::none_of(texto.cbegin(), texto.cend(), [](QChar c) { return c == u';' || c == u'\r' || c == u'\n'; });
+    if (limpo)
+        return texto.size() <= limite ? texto : texto.left(limite);
+    QString out(std::min(texto.size(), limite), Qt::Uninitialized);
+    QChar* p = out.data();
+    const QChar* const fim = p + out.size();
+    for (qsizetype i = 0; i < texto.size() && p != fim; ++i) {
+        const QChar c = texto[i];
+        if (c != u'\r' && c != u'\n')
+            *p++ = c == u';' ? QChar(u',') : c;
+    }
+    out.truncate(p - out.constData());
+    return out;
+}
+
+void gravaArquivoSo99(MotorGeracao& e, const QString& descricao, const QString& sql, const db::Params& params)
+{
+    if (!e.IniciaArquivo(descricao))
+        return;
+    Consulta& q = e.AbreConsulta(sql, params);
+    if (q.Eof())
+        e.GravaRegistro99();
+    e.FinalizaArquivo();
+}
+
+} // namespace sicom

@@ -1,0 +1,78 @@
+#pragma once
+// What the generators share. Look here before writing a helper of your own,
+// and move one here the moment a second generator needs it.
+//
+//   chave(v)             a key compared as the database compares CHAR/VARCHAR
+//   comparaTextoBanco    texts ordered as the database orders them
+//   periodoMes(s)        the run's month as bound dates: "X >= ? and X < ?"
+//   valorDe(v)           an amount column as an exact Decimal
+//   dataSemBarras(v)     a date column as DDMMYYYY
+//   textoLivre(t, n)     a free text made safe for a field: no ";" nor line break, cut
+//   gravaArquivoSo99(..) the file that reports nothing: "99" alone
+//
+// Look column indexes up once per statement, in one line, not by name per cell:
+//     const auto [nempg, datae] = q.indices("NEMPG", "DATAE");          // Consulta
+//     const auto [codif, nome] = rs.columnIndexes("CODIF", "NOME");     // db::ResultSet of a look-up
+//     ... q.texto(nempg), q[datae].toDate(), rs[nome].toText() ...
+// and read look-ups with constFind and references, never copying a row's
+// container (QHash::value copies it).
+
+#include "data/fb.h"
+#include "format/decimal.h"
+
+#include <QDate>
+#include <QString>
+
+namespace sicom {
+
+class MotorGeracao;
+struct RemittanceSession;
+
+// A key as the database compares CHAR and VARCHAR values: trailing blanks do
+// not count ('AB' = 'AB  '). Build every in-memory key read from a text
+// column with it, on both sides of the look-up:
+//     contratos.insert(chave(rs[codigo]), ...);  contratos.constFind(chave(q[contrato]));
+QString chave(const db::Value& v);
+
+// Order of two CHAR/VARCHAR texts as the database sorts them: trailing
+// blanks dropped, then by their Windows-1252 bytes, a text before the longer
+// ones it starts ("A" < "A" + TAB < "A!"). Negative, zero or positive; zero
+// exactly when chave() gives the same key. For groups and orders built in
+// memory from rows that came unsorted (NULLs, which the database puts first,
+// are the caller's to tell apart).
+int comparaTextoBanco(const QString& a, const QString& b);
+
+// The month of the run as dates to bind, so that an index on the column is used:
+//     "where d.DATAE >= ? and d.DATAE < ?", {mes.inicio, mes.fim, ...}
+// `fim` is the first day of the NEXT month, so a TIMESTAMP column keeps every
+// hour of the last day. The thirteenth month (the closing one) has no
+// calendar dates: both are NULL and no row matches.
+struct PeriodoMes {
+    db::Param inicio;             // first day of the month
+    db::Param fim;                // first day of the next month, excluded
+    QDate primeiroDia;            // the same dates for tests in memory;
+    QDate primeiroDiaSeguinte;    // invalid for the thirteenth month
+    // The same test in memory: primeiroDia <= data < primeiroDiaSeguinte.
+    bool contem(const QDate& data) const;
+};
+PeriodoMes periodoMes(const RemittanceSession& s);
+
+// An amount column (NUMERIC, DOUBLE or a number as text) as an exact Decimal;
+// NULL is zero. Write it with FormataNumero(2, valorDe(q[vadem])).
+Decimal valorDe(const db::Value& v);
+
+// A DATE or TIMESTAMP column as the files write dates in "ST" fields:
+// "18102015"; empty for NULL. A text column gives its digits.
+QString dataSemBarras(const db::Value& v);
+
+// A free text sent in a field: a ";" would open a field and a line break end
+// the line, so ";" becomes "," and CR and LF go; then cut to `largura`.
+QString textoLivre(const QString& texto, int largura);
+
+// The whole of a file that has nothing to report: "99;" when `sql` returns no
+// row, an empty file when it returns any (a file the court must never
+// receive with data). Opens the file with `descricao`, the checklist text,
+// and finishes it.
+void gravaArquivoSo99(MotorGeracao& e, const QString& descricao, const QString& sql, const db::Params& params = {});
+
+} // namespace sicom
