@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <vector>
 
@@ -64,9 +65,33 @@ void reiniciaPicoRss()
     }
 }
 
+// Seconds of the wall clock and of processor time (every thread of the
+// process, the embedded engine's included) since start().
+class Tempo {
+public:
+    void start()
+    {
+        parede_.start();
+        cpu_ = cpuAgora();
+    }
+    double parede() const { return double(parede_.nsecsElapsed()) / 1e9; }
+    double cpu() const { return cpuAgora() - cpu_; }
+
+private:
+    static double cpuAgora()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+    }
+    QElapsedTimer parede_;
+    double cpu_ = 0;
+};
+
 struct Arquivo {
     QString nome;
     double segundos = 0;
+    double cpu = 0;
     qint64 linhas = 0;
     qint64 rssKb = 0;
     std::vector<db::RecordedQuery> comandos;
@@ -87,10 +112,10 @@ public:
     }
     void arquivoFinalizado(const LinhaArquivo& l) override
     {
-        const double s = double(relogio_.nsecsElapsed()) / 1e9;
+        const double s = relogio_.parede(), cpu = relogio_.cpu();
         const qint64 rss = picoRssKb();
         picoRss = std::max(picoRss, rss);
-        arquivos.push_back({l.arquivo, s, l.linhas, rss, conexao_.takeRecorded()});
+        arquivos.push_back({l.arquivo, s, cpu, l.linhas, rss, conexao_.takeRecorded()});
     }
     void mensagem(const UserMessage& m) override { out() << "[" << m.caption << "] " << m.text << Qt::endl; }
 
@@ -100,7 +125,7 @@ public:
 
 private:
     db::Connection& conexao_;
-    QElapsedTimer relogio_;
+    Tempo relogio_;
 };
 
 struct Rodada {
@@ -135,20 +160,22 @@ Rodada gera(const config::ConfigContext& ctx, const ParametrosExecucao& p)
 
 struct Leitura {
     double segundos = 0;
+    double cpu = 0;
     qint64 linhas = 0;
 };
 
 // The bare fetch of a list of statements on the given connection.
 Leitura le(db::Connection& conexao, const std::vector<db::RecordedQuery>& comandos)
 {
-    QElapsedTimer relogio;
+    Tempo relogio;
     relogio.start();
     Leitura l;
     for (const db::RecordedQuery& c : comandos) {
         db::ResultSet rs = conexao.query(c.sql, c.params);
         l.linhas += rs.discardRemaining();
     }
-    l.segundos = double(relogio.nsecsElapsed()) / 1e9;
+    l.segundos = relogio.parede();
+    l.cpu = relogio.cpu();
     return l;
 }
 
@@ -214,14 +241,15 @@ int main(int argc, char** argv)
     try {
         // Per file, in the order of the run: the times of each round.
         std::vector<QString> ordem;
-        std::map<QString, std::vector<double>> geracao, leitura, razao;
+        std::map<QString, std::vector<double>> geracao, leitura, razao, razaoCpu;
         std::map<QString, qint64> linhasLidas, linhasGravadas;
         std::map<QString, std::vector<double>> rss;
-        std::vector<double> execucoes, leiturasTotais, geracoesArquivos, leiturasArquivos, rssTotal, razoesExecucao, razoesTotal;
+        std::vector<double> execucoes, leiturasTotais, geracoesArquivos, leiturasArquivos, rssTotal, razoesExecucao, razoesTotal,
+            razoesCpu;
 
         for (int i = 0; i < vezes; ++i) {
             const Rodada r = gera(ctx, p);
-            double somaGeracao = 0, somaLeitura = 0;
+            double somaGeracao = 0, somaLeitura = 0, somaGeracaoCpu = 0, somaLeituraCpu = 0;
             TDM dm(ctx);   // the replay reads through a connection of its own
             db::Connection& conexao = dm.Conexao();
             for (const Arquivo& a : r.arquivos) {
@@ -232,11 +260,15 @@ int main(int argc, char** argv)
                 leitura[a.nome].push_back(l.segundos);
                 if (l.segundos > 0)
                     razao[a.nome].push_back(a.segundos / l.segundos);
+                if (l.cpu > 0)
+                    razaoCpu[a.nome].push_back(a.cpu / l.cpu);
                 rss[a.nome].push_back(double(a.rssKb) / 1024);
                 linhasLidas[a.nome] = l.linhas;
                 linhasGravadas[a.nome] = a.linhas;
                 somaGeracao += a.segundos;
                 somaLeitura += l.segundos;
+                somaGeracaoCpu += a.cpu;
+                somaLeituraCpu += l.cpu;
             }
             const Leitura fora = le(conexao, r.foraDosArquivos);
             execucoes.push_back(r.execucao);
@@ -246,26 +278,30 @@ int main(int argc, char** argv)
             rssTotal.push_back(double(r.picoRssKb) / 1024);
             if (somaLeitura > 0)
                 razoesTotal.push_back(somaGeracao / somaLeitura);
+            if (somaLeituraCpu > 0)
+                razoesCpu.push_back(somaGeracaoCpu / somaLeituraCpu);
             if (somaLeitura + fora.segundos > 0)
                 razoesExecucao.push_back(r.execucao / (somaLeitura + fora.segundos));
         }
 
-        out() << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+        out() << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
                      .arg(QStringLiteral("arquivo"), -12)
                      .arg(QStringLiteral("generate"), 9)
                      .arg(QStringLiteral("raw"), 9)
                      .arg(QStringLiteral("ratio"), 7)
+                     .arg(QStringLiteral("cpu_ratio"), 9)
                      .arg(QStringLiteral("rows"), 9)
                      .arg(QStringLiteral("lines"), 9)
                      .arg(QStringLiteral("rss_mib"), 8)
               << Qt::endl;
         for (const QString& nome : ordem) {
             const double g = mediana(geracao[nome]), l = mediana(leitura[nome]);
-            out() << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+            out() << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
                          .arg(nome, -12)
                          .arg(num(g), 9)
                          .arg(num(l), 9)
                          .arg(razao[nome].empty() ? QStringLiteral("-") : num(mediana(razao[nome]), 2), 7)
+                         .arg(razaoCpu[nome].empty() ? QStringLiteral("-") : num(mediana(razaoCpu[nome]), 2), 9)
                          .arg(linhasLidas[nome], 9)
                          .arg(linhasGravadas[nome], 9)
                          .arg(num(mediana(rss[nome]), 0), 8)
@@ -276,6 +312,9 @@ int main(int argc, char** argv)
         out() << QStringLiteral("run: generate=%1 raw=%2 ratio=%3 (the whole remittance: checks, files, archive and log; %4 rounds)")
                      .arg(num(e), num(leituraExecucao), razoesExecucao.empty() ? QStringLiteral("-") : num(mediana(razoesExecucao), 2))
                      .arg(vezes)
+              << Qt::endl;
+        out() << QStringLiteral("files: cpu_ratio=%1 (processor time of the files against that of their reads)")
+                     .arg(razoesCpu.empty() ? QStringLiteral("-") : num(mediana(razoesCpu), 2))
               << Qt::endl;
         out() << QStringLiteral("total: generate=%1 raw=%2 ratio=%3 rss_mib=%4")
                      .arg(num(g), num(l), razoesTotal.empty() ? QStringLiteral("-") : num(mediana(razoesTotal), 2),

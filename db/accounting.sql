@@ -231,6 +231,9 @@ CREATE TABLE DESFOR (
     CONSTRAINT PK_DESFOR PRIMARY KEY (CODIF)
 );
 CREATE INDEX IX_DESFOR_INSMF ON DESFOR (INSMF);
+-- Month filters: suppliers registered or changed in the month.
+CREATE INDEX IX_DESFOR_DT_INSERIR ON DESFOR (DT_INSERIR);
+CREATE INDEX IX_DESFOR_DT_ALTERAR ON DESFOR (DT_ALTERAR);
 
 -- Kinds of certificate asked of suppliers.
 CREATE TABLE DESFORCRC_PADRAO (
@@ -500,6 +503,8 @@ CREATE TABLE DESPES (
 );
 CREATE INDEX IX_DESPES_DATAE ON DESPES (DATAE);
 CREATE INDEX IX_DESPES_NEMPG ON DESPES (NEMPG);
+-- Month filters on the last payment (annulments of paid commitments).
+CREATE INDEX IX_DESPES_DTPAG ON DESPES (DTPAG);
 
 -- Liquidations (positive VADEM) and their annulments (negative VADEM,
 -- NUMSUBA the liquidation annulled), numbered per commitment.
@@ -617,6 +622,8 @@ CREATE TABLE ORDCAI (
     CONSTRAINT FK_ORDCAI_ORDPAG FOREIGN KEY (ORDPG) REFERENCES ORDPAG (ORDPG)
 );
 CREATE INDEX IX_ORDCAI_CONTA ON ORDCAI (CONTA, DTLAN);
+-- Month filters over every account (the treasury files).
+CREATE INDEX IX_ORDCAI_DTLAN ON ORDCAI (DTLAN);
 
 -- ---------------------------------------------------------------------------
 -- Multi-year plan

@@ -309,15 +309,29 @@ void makeDir(const QString& path)
         throw std::runtime_error(("Não foi possível criar a pasta " + path).toStdString());
 }
 
+// A new database loaded with forced writes off: every commit of the load
+// would otherwise wait for the disk. forcedWritesOn() puts them back.
 db::Connection createDb(const QString& path, const QStringList& scripts)
 {
     db::ConnectParams p;
     p.database = path;
     p.fallBackToLocalServer = false;
+    p.forcedWrites = false;
     db::Connection c = db::Connection::create(p);
     for (const QString& s : scripts)
         db::runScript(c, script(s));
     return c;
+}
+
+// Forced writes on again, as an installation keeps them, once the load is done
+// and its connection closed.
+void forcedWritesOn(const QString& path)
+{
+    db::ConnectParams p;
+    p.database = path;
+    p.fallBackToLocalServer = false;
+    p.forcedWrites = true;
+    db::Connection::open(p).close();
 }
 
 } // namespace
@@ -376,11 +390,13 @@ DemoSummary buildDemo(const DemoOptions& options, std::function<void(const QStri
             writeMonth(w, m, month);
         }
         acc.close();
+        forcedWritesOn(out.accountingDb);
 
         say(QStringLiteral("Criando ") + out.pcaspDb);
         created << out.pcaspDb;
         db::Connection pcasp = createDb(out.pcaspDb, {QStringLiteral("pcasp.sql"), QStringLiteral("pcasp_seed.sql"), QStringLiteral("grants.sql")});
         pcasp.close();
+        forcedWritesOn(out.pcaspDb);
     } catch (...) {
         for (const QString& f : created)
             QFile::remove(f);

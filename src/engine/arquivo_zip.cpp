@@ -18,6 +18,8 @@ namespace sicom {
 
 namespace {
 
+constexpr zip_uint32_t kNivelCompressao = 6;
+
 bool ehCsv(const QString& nome)
 {
     return nome.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive);
@@ -168,10 +170,15 @@ ResultadoZip compactaArquivosCsv(const QString& pasta, const QString& arquivoZip
             return abandona(QStringLiteral("Não foi possível ler %1: %2").arg(caminho, mensagemLibzip(zip)));
         }
         const QByteArray nome = QFileInfo(caminho).fileName().toUtf8();
-        if (zip_file_add(zip, nome.constData(), fonte, ZIP_FL_ENC_UTF_8) < 0) {
+        const zip_int64_t indice = zip_file_add(zip, nome.constData(), fonte, ZIP_FL_ENC_UTF_8);
+        if (indice < 0) {
             zip_source_free(fonte);
             return abandona(QStringLiteral("Não foi possível incluir %1 no arquivo compactado: %2").arg(caminho, mensagemLibzip(zip)));
         }
+        // Deflate at level 6: a third of the time of level 9 for an archive a
+        // few percent larger.
+        if (zip_set_file_compression(zip, zip_uint64_t(indice), ZIP_CM_DEFLATE, kNivelCompressao) < 0)
+            return abandona(QStringLiteral("Não foi possível incluir %1 no arquivo compactado: %2").arg(caminho, mensagemLibzip(zip)));
     }
 
     if (zip_close(zip) < 0)
