@@ -10,6 +10,8 @@
 // Both sides run several times, alternating, and the medians are printed; a
 // ratio is the median of the ratios of each round (generation and replay side
 // by side), which holds when the machine's speed drifts between rounds. The
+// memory is that of the first round, the one a fresh process makes (later
+// rounds start with what the earlier ones left in the allocators). The
 // last line reads "total: generate=<s> raw=<s> ratio=<r> rss_mib=<m>" so that
 // scripts can hold a target.
 
@@ -243,9 +245,9 @@ int main(int argc, char** argv)
         std::vector<QString> ordem;
         std::map<QString, std::vector<double>> geracao, leitura, razao, razaoCpu;
         std::map<QString, qint64> linhasLidas, linhasGravadas;
-        std::map<QString, std::vector<double>> rss;
-        std::vector<double> execucoes, leiturasTotais, geracoesArquivos, leiturasArquivos, rssTotal, razoesExecucao, razoesTotal,
-            razoesCpu;
+        std::map<QString, double> rss;   // of the first round, made by a fresh process as a user's run is
+        std::vector<double> execucoes, leiturasTotais, geracoesArquivos, leiturasArquivos, razoesExecucao, razoesTotal, razoesCpu;
+        double rssTotal = 0;
 
         for (int i = 0; i < vezes; ++i) {
             const Rodada r = gera(ctx, p);
@@ -262,7 +264,8 @@ int main(int argc, char** argv)
                     razao[a.nome].push_back(a.segundos / l.segundos);
                 if (l.cpu > 0)
                     razaoCpu[a.nome].push_back(a.cpu / l.cpu);
-                rss[a.nome].push_back(double(a.rssKb) / 1024);
+                if (i == 0)
+                    rss[a.nome] = double(a.rssKb) / 1024;
                 linhasLidas[a.nome] = l.linhas;
                 linhasGravadas[a.nome] = a.linhas;
                 somaGeracao += a.segundos;
@@ -275,7 +278,8 @@ int main(int argc, char** argv)
             leiturasTotais.push_back(somaLeitura + fora.segundos);
             geracoesArquivos.push_back(somaGeracao);
             leiturasArquivos.push_back(somaLeitura);
-            rssTotal.push_back(double(r.picoRssKb) / 1024);
+            if (i == 0)
+                rssTotal = double(r.picoRssKb) / 1024;
             if (somaLeitura > 0)
                 razoesTotal.push_back(somaGeracao / somaLeitura);
             if (somaLeituraCpu > 0)
@@ -304,7 +308,7 @@ int main(int argc, char** argv)
                          .arg(razaoCpu[nome].empty() ? QStringLiteral("-") : num(mediana(razaoCpu[nome]), 2), 9)
                          .arg(linhasLidas[nome], 9)
                          .arg(linhasGravadas[nome], 9)
-                         .arg(num(mediana(rss[nome]), 0), 8)
+                         .arg(num(rss[nome], 0), 8)
                   << Qt::endl;
         }
         const double g = mediana(geracoesArquivos), l = mediana(leiturasArquivos);
@@ -318,7 +322,7 @@ int main(int argc, char** argv)
               << Qt::endl;
         out() << QStringLiteral("total: generate=%1 raw=%2 ratio=%3 rss_mib=%4")
                      .arg(num(g), num(l), razoesTotal.empty() ? QStringLiteral("-") : num(mediana(razoesTotal), 2),
-                          num(mediana(rssTotal), 0))
+                          num(rssTotal, 0))
               << Qt::endl;
         return 0;
     } catch (const std::exception& e) {

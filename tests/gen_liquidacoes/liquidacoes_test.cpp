@@ -138,6 +138,46 @@ TEST(AcompMensLQD, LiquidationsOfTheMonthWithTheirOfficer)
     }
 }
 
+// The month is every day from its first to its last, and nothing of the
+// days around it: the liquidation numbers each month's file reports.
+TEST(AcompMensLQD, TheMonthRunsFromItsFirstToItsLastDay)
+{
+    test::TempDir tmp;
+    test::Instalacao inst(tmp.path());
+    {
+        db::Connection c = inst.conecta();
+        c.execute(QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, PODER, UNIDADE, FONGRUPO, FONCODIGO, BALCO) "
+                                 "VALUES (10, 1, 'N', '02', '01', 1, '00', '333903000')"));
+        c.execute(QStringLiteral("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, TPEM, VADEM, CATEC) "
+                                 "VALUES (1, 1, 10, '2015-01-02', 'OR', 1000, '3.3.90.30.16')"));
+        const char* const dias[] = {"2015-01-31", "2015-02-01", "2015-02-28", "2015-03-01",
+                                    "2015-12-01", "2015-12-31", "2016-01-01", "2014-12-31"};
+        int numero = 0;
+        for (const char* dia : dias)
+            c.execute(QStringLiteral("INSERT INTO DESLIQ (PKEMP, NUMSUB, DATAE, VADEM) VALUES (1, ?, ?, 10)"),
+                      {++numero, QDate::fromString(QLatin1String(dia), Qt::ISODate)});
+    }
+    const struct {
+        int mes;
+        QStringList numeros;   // liquidations 1 to 8 are dated in the order above
+    } casos[] = {
+        {1, {QStringLiteral("1")}},
+        {2, {QStringLiteral("2"), QStringLiteral("3")}},
+        {3, {QStringLiteral("4")}},
+        {12, {QStringLiteral("5"), QStringLiteral("6")}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.mes);
+        const test::SaidaGerador s = test::geraArquivo(inst, QStringLiteral("LQD"), caso.mes);
+        ASSERT_TRUE(s.existe) << s.resultado.mensagem.text.toStdString();
+        QStringList numeros;
+        for (const QString& l : s.linhas)
+            if (l.startsWith(QLatin1String("10;")))
+                numeros << l.section(u';', 8, 8);
+        EXPECT_EQ(numeros, caso.numeros);
+    }
+}
+
 TEST(AcompMensALQ, AnnulmentsOfTheMonthWithTheirCompetence)
 {
     test::TempDir tmp;
