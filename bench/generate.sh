@@ -24,5 +24,5 @@ if [ ! -f "$dir/ARQ2015/KEPL2015.FDB" ]; then
   "$bin/sicomgen" demo --dir "$dir" --escala "$escala"
 fi
 args=(--config "$dir" --tipo AM --mes 02)
-echo "escala $escala: $bin/sicomgen-bench ${args[*]} $*"
-exec "$bin/sicomgen-bench" "${args[@]}" "$@"
+echo "escala $escala: sicomgen-bench ${args[*]} $*"
+exec "$bin/bench/sicomgen-bench" "${args[@]}" "$@"
