@@ -104,8 +104,10 @@ class Cronometro : public GeracaoObserver {
 public:
     explicit Cronometro(db::Connection& c) : conexao_(c) {}
 
-    void arquivoIniciado(const LinhaArquivo&) override
+    void arquivoIniciado(const LinhaArquivo& l) override
     {
+        if (l.imagem == LinhaArquivo::Indisponivel)   // a file not built yet: no line of its own
+            return;
         auto antes = conexao_.takeRecorded();   // preparation and checks: the run's, no file's
         std::move(antes.begin(), antes.end(), std::back_inserter(foraDosArquivos));
         picoRss = std::max(picoRss, picoRssKb());
@@ -114,6 +116,8 @@ public:
     }
     void arquivoFinalizado(const LinhaArquivo& l) override
     {
+        if (l.imagem == LinhaArquivo::Indisponivel)
+            return;
         const double s = relogio_.parede(), cpu = relogio_.cpu();
         const qint64 rss = picoRssKb();
         picoRss = std::max(picoRss, rss);
@@ -150,7 +154,8 @@ Rodada gera(const config::ConfigContext& ctx, const ParametrosExecucao& p)
     const ResultadoExecucao r = motor.executa(p);
     Rodada rodada;
     rodada.execucao = double(relogio.nsecsElapsed()) / 1e9;
-    if (r.estado == ResultadoExecucao::Falhou || r.estado == ResultadoExecucao::Recusado)
+    if (r.estado == ResultadoExecucao::Falhou || r.estado == ResultadoExecucao::Recusado ||
+        r.estado == ResultadoExecucao::NadaGerado)
         throw std::runtime_error(("a geração falhou: " + r.mensagem.text).toStdString());
     rodada.arquivos = std::move(cronometro.arquivos);
     rodada.foraDosArquivos = std::move(cronometro.foraDosArquivos);
