@@ -699,6 +699,12 @@ std::int64_t ResultSet::discardRemaining()
 int ResultSet::columnCount() const { return int(d->columns.size()); }
 QString ResultSet::columnName(int i) const { return d->columns.at(size_t(i)).name; }
 
+bool ResultSet::isDateColumn(int i) const
+{
+    const unsigned type = d->columns.at(size_t(i)).type;
+    return type == SQL_TYPE_DATE || type == SQL_TIMESTAMP;
+}
+
 int ResultSet::columnIndex(const QString& name) const
 {
     return d->byName.value(name.toUpper(), -1);

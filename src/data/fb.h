@@ -143,6 +143,7 @@ public:
     std::int64_t discardRemaining();
     int columnCount() const;
     QString columnName(int i) const;              // alias, as the query names it
+    bool isDateColumn(int i) const;               // a DATE or TIMESTAMP column
     int columnIndex(const QString& name) const;   // without regard to case; -1 when absent
     int columnIndex(const char* name) const;      // ASCII name, without regard to case; -1 when absent
     // The indexes of the named columns, looked up once per statement instead

@@ -22,6 +22,9 @@ namespace sicom {
 
 Consulta::Consulta(db::ResultSet rs) : rs_(std::move(rs))
 {
+    for (int i = 0, n = rs_.columnCount(); i < n; ++i)
+        if (rs_.isDateColumn(i))
+            colunasDeData_.push_back(i);
     proximo();
 }
 
@@ -272,12 +275,10 @@ void MotorGeracao::verificaDatasDaLinha()
 {
     if (!cdsAux_ || cdsAux_->Eof())
         return;
+    // Only the date columns are read: the others need not be decoded.
     const db::ResultSet& rs = cdsAux_->resultado();
-    for (int i = 0, n = rs.columnCount(); i < n; ++i) {
-        const db::Value& v = rs[i];
-        if (v.kind() != db::Value::Kind::Date && v.kind() != db::Value::Kind::Timestamp)
-            continue;
-        const QDate d = v.toDate();
+    for (const int i : cdsAux_->colunasDeData()) {
+        const QDate d = rs[i].toDate();
         if (!d.isValid() || (d.year() >= kPrimeiroAnoAceito && d.year() <= kUltimoAnoAceito) || datasLogadas_.contains(d))
             continue;
         datasLogadas_.insert(d);

@@ -87,8 +87,11 @@ public:
     bool proximo();
     qint64 lidos() const { return lidos_; }   // rows read so far
     db::ResultSet& resultado() { return rs_; }
+    // The DATE and TIMESTAMP columns, by index.
+    const std::vector<int>& colunasDeData() const { return colunasDeData_; }
 private:
     db::ResultSet rs_;
+    std::vector<int> colunasDeData_;
     bool eof_ = false;
     qint64 lidos_ = 0;
 };

@@ -251,8 +251,8 @@ QChar* EscreveCampo(QChar* p, const char* tipo, int tamanho, const QString& valo
         zeros(p, tamanho - lengthWithoutOuterBlanks(v));
         copia(p, v);
     } else if (tipo[0] == 'V' && tipo[1] == 'L' && jaLimpo(v)) {
-        const QStringView s = v.first(std::clamp<qsizetype>(tamanho, 0, v.size()));
-        const auto d = isBlankText(s) ? std::optional<Decimal>(Decimal()) : Decimal::tryParse(s);
+        // Read whole, as amount() reads it.
+        const auto d = isBlankText(v) ? std::optional<Decimal>(Decimal()) : Decimal::tryParse(v);
         if (d)
             copia(p, d->rounded(kReadPlaces).toString(tipo[2] >= '1' && tipo[2] <= '9' ? tipo[2] - '0' : 2));
         else

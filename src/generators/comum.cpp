@@ -54,6 +54,8 @@ PeriodoMes periodoMes(const RemittanceSession& s)
     bool mesOk = false, anoOk = false;
     const int mes = s.MesReferencia.toInt(&mesOk);
     const int ano = s.AnoExercicio.toInt(&anoOk);
+    if (anoOk && QDate(ano, 1, 1).isValid())
+        p.inicioDoAno = QDate(ano, 1, 1);
     if (!mesOk || !anoOk || mes < 1 || mes > 12)
         return p;   // the closing month, or no month: NULL dates, no row
     p.primeiroDia = QDate(ano, mes, 1);

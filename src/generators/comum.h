@@ -4,7 +4,8 @@
 //
 //   chave(v)             a key compared as the database compares CHAR/VARCHAR
 //   comparaTextoBanco    texts ordered as the database orders them
-//   periodoMes(s)        the run's month as bound dates: "X >= ? and X < ?"
+//   periodoMes(s)        the run's month as bound dates: "X >= ? and X < ?";
+//                        the fiscal year's first day: "X < ?" for earlier years
 //   valorDe(v)           an amount column as an exact Decimal
 //   dataSemBarras(v)     a date column as DDMMYYYY
 //   textoLivre(t, n)     a free text made safe for a field: no ";" nor line break, cut
@@ -50,6 +51,7 @@ int comparaTextoBanco(const QString& a, const QString& b);
 struct PeriodoMes {
     db::Param inicio;             // first day of the month
     db::Param fim;                // first day of the next month, excluded
+    db::Param inicioDoAno;        // 1 January of the fiscal year: "X < ?" reads the earlier years
     QDate primeiroDia;            // the same dates for tests in memory;
     QDate primeiroDiaSeguinte;    // invalid for the thirteenth month
     // The same test in memory: primeiroDia <= data < primeiroDiaSeguinte.

@@ -38,6 +38,7 @@ TEST_F(ComumTest, MonthFiltersTakeEveryHourOfTheMonthAndNothingElse)
 {
     // Each row on both columns: the date, and the last or first second of it.
     const struct { int id; QDate dia; QTime hora; } linhas[] = {
+        {0, QDate(2014, 12, 31), QTime(23, 59, 59)},
         {1, QDate(2015, 1, 31), QTime(23, 59, 59)}, {2, QDate(2015, 2, 1), QTime(0, 0)},
         {3, QDate(2015, 2, 28), QTime(23, 59, 59)}, {4, QDate(2015, 3, 1), QTime(0, 0)},
         {5, QDate(2015, 12, 1), QTime(0, 0)},       {6, QDate(2015, 12, 31), QTime(23, 59, 59)},
@@ -47,12 +48,12 @@ TEST_F(ComumTest, MonthFiltersTakeEveryHourOfTheMonthAndNothingElse)
     for (const auto& l : linhas)
         conn->execute(QStringLiteral("INSERT INTO T (ID, DIA, MOMENTO) VALUES (?, ?, ?)"), {l.id, l.dia, QDateTime(l.dia, l.hora)});
 
-    const struct { const char* ano; const char* mes; QList<int> esperados; } casos[] = {
-        {"2015", "01", {1}},
-        {"2015", "02", {2, 3}},      // 28 February, to its last second
-        {"2015", "12", {5, 6}},      // the next month is in the next year
-        {"2016", "02", {8}},         // a leap year's 29 February
-        {"2015", "13", {}},          // the closing month has no dates
+    const struct { const char* ano; const char* mes; QList<int> esperados, anosAnteriores; } casos[] = {
+        {"2015", "01", {1}, {0}},
+        {"2015", "02", {2, 3}, {0}},                   // 28 February, to its last second
+        {"2015", "12", {5, 6}, {0}},                   // the next month is in the next year
+        {"2016", "02", {8}, {0, 1, 2, 3, 4, 5, 6}},    // a leap year's 29 February
+        {"2015", "13", {}, {0}},                       // the closing month has no dates
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.ano) + "/" + c.mes);
@@ -64,6 +65,7 @@ TEST_F(ComumTest, MonthFiltersTakeEveryHourOfTheMonthAndNothingElse)
                   c.esperados);
         EXPECT_EQ(ids(conn->query(QStringLiteral("SELECT ID FROM T WHERE MOMENTO >= ? AND MOMENTO < ?"), {mes.inicio, mes.fim})),
                   c.esperados);
+        EXPECT_EQ(ids(conn->query(QStringLiteral("SELECT ID FROM T WHERE MOMENTO < ?"), {mes.inicioDoAno})), c.anosAnteriores);
         QList<int> emMemoria;
         for (const auto& l : linhas)
             if (mes.contem(l.dia))

@@ -153,11 +153,8 @@ void AcompMens_LQD(MotorGeracao& e)
                   "VLLIQUIDACAO", "CPFLIQUIDANTE", "CODFONTERECURSOS");
 
     // Expense of earlier years: dated before the first day of the fiscal year.
-    bool anoOk = false;
-    const int ano = s.AnoExercicio.toInt(&anoOk);
-    const db::Param inicioDoAno = anoOk ? db::Param(QDate(ano, 1, 1)) : db::Param();
     const Competencias competencias =
-        carregaCompetencias(e, QStringLiteral("v.VADEM > 0 and v.DATAE < ?"), {s.CodEntidade, inicioDoAno});
+        carregaCompetencias(e, QStringLiteral("v.VADEM > 0 and v.DATAE < ?"), {s.CodEntidade, mes.inicioDoAno});
 
     // "N": liquidations carry no officer of their own; the officer is the
     // liquidation authoriser of the period that covers the date.
