@@ -91,9 +91,15 @@ void anexaBytesDaLinha(QByteArray& destino, const QString& linha)
     const qsizetype inicio = destino.size();
     destino.resize(inicio + 2 * linha.size() + 2);
     char* d = destino.data() + inicio;
+    const char16_t* s = reinterpret_cast<const char16_t*>(linha.constData());
     char16_t anterior = 0;
     for (qsizetype i = 0; i < linha.size(); ++i) {
-        const char16_t c = linha[i].unicode();
+        const char16_t c = s[i];
+        if (c < 0x80 && c != u';') {   // the common case
+            *d++ = char(c);
+            anterior = c;
+            continue;
+        }
         if (c == u';' && anterior == u';')
             *d++ = ' ';
         const int b = c < 0x80 ? int(c) : byteCp1252(c);

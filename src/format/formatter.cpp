@@ -199,7 +199,15 @@ bool codigo(const char* tipo, char a, char b)
 
 // A value the cleaning leaves as it is: no ";", no carriage return (a CR/LF
 // pair would go), none of the given punctuation.
-bool jaLimpo(QStringView v, QStringView pontuacao = {})
+bool jaLimpo(QStringView v)
+{
+    for (const QChar c : v)
+        if (c == u';' || c == u'\r')
+            return false;
+    return true;
+}
+
+bool jaLimpo(QStringView v, QStringView pontuacao)
 {
     for (const QChar c : v) {
         if (c == u';' || c == u'\r')
