@@ -74,7 +74,10 @@ const LayoutRegistro kOps12{"12", {
 // expense record, the sub-payment with its liquidation and creditor, the
 // account and, for a withholding part, each withheld amount of the
 // sub-payment (DESCSUB) with its extra-budget type; a part with several
-// withheld amounts comes once for each.
+// withheld amounts comes once for each. The account is a left join that the
+// filter on its BALCO makes inner: so the month's parts drive the reading (an
+// inner join lets the optimizer start from the accounts and read, for each,
+// its parts of the whole year).
 const char* const kSqlPartes =
     "select rp.CODIGO, rp.ORDPG, rp.DTLAN, rp.NEMPG, rp.PKEMP, rp.NUMSUB, rp.VALOR, rp.CHEQN, "
     "       case rp.TIPODOCFINAN when 2 then '01' when 6 then '02' when 5 then '03' else '99' end as TIPODOCUMENTOOP, "
@@ -97,7 +100,7 @@ const char* const kSqlPartes =
     "       so.ORDPG as SUBORDEM, dr.FICHA as FICHARETIDA, dr.VALOR as VALORRETIDO, ddr.FICHA as DESTINORETIDO, "
     "       te.DESCR_SUBTIPO, te.CODSUBTIPO "
     "  from RATEIO_PAGAMENTO rp "
-    "  join DESCON dc on dc.CONTA = rp.CONTA "
+    "  left join DESCON dc on dc.CONTA = rp.CONTA "
     "  left join ORDPAG op on op.ORDPG = rp.ORDPG "
     "  left join DESPES dp on dp.PKEMP = rp.PKEMP and dp.NEMPG = rp.NEMPG "
     "  left join DESDIS dd on dd.FICHA = dp.FICHA "
