@@ -4,16 +4,19 @@
 #include "format/errors.h"
 #include "format/formatter.h"
 
-#include <cstring>
-
 namespace sicom {
 
 namespace {
 
+bool codigo(const char* tipo, const char* outro)
+{
+    return tipo[0] == outro[0] && tipo[1] == outro[1] && tipo[2] == outro[2] && (outro[2] == '\0' || tipo[3] == '\0');
+}
+
 bool ehNumero(const char* tipo)
 {
-    return (tipo[0] == 'V' && (tipo[1] == 'L' || tipo[1] == 'Z')) || !std::strcmp(tipo, "TF") || !std::strcmp(tipo, "IN") ||
-           !std::strcmp(tipo, "SP");
+    return (tipo[0] == 'V' && (tipo[1] == 'L' || tipo[1] == 'Z')) || codigo(tipo, "TF") || codigo(tipo, "IN") ||
+           codigo(tipo, "SP");
 }
 
 int numero(QStringView digitos)
@@ -31,11 +34,13 @@ int numero(QStringView digitos)
 // YYYY-MM-DD); null for other codes and for an empty date.
 QDate dataDoCampo(const char* tipo, QStringView campo)
 {
-    if (!std::strcmp(tipo, "DS") && campo.size() == 8)
+    if (tipo[0] != 'D')
+        return {};
+    if (codigo(tipo, "DS") && campo.size() == 8)
         return QDate(numero(campo.mid(4, 4)), numero(campo.mid(2, 2)), numero(campo.mid(0, 2)));
-    if (!std::strcmp(tipo, "DB") && campo.size() == 10)
+    if (codigo(tipo, "DB") && campo.size() == 10)
         return QDate(numero(campo.mid(6, 4)), numero(campo.mid(3, 2)), numero(campo.mid(0, 2)));
-    if (!std::strcmp(tipo, "DTR") && campo.size() == 10)
+    if (codigo(tipo, "DTR") && campo.size() == 10)
         return QDate(numero(campo.mid(0, 4)), numero(campo.mid(5, 2)), numero(campo.mid(8, 2)));
     return {};
 }
