@@ -64,8 +64,10 @@ public:
     Param(const QString& v) : v_(v) {}
     Param(const char* utf8) : v_(QString::fromUtf8(utf8)) {}
     Param(Scaled v) : v_(v) {}
-    Param(const QDate& v) : v_(v) {}
-    Param(const QDateTime& v) : v_(v) {}
+    // A null or invalid date binds NULL; a moment binds its calendar date and
+    // time as they are (even one the local zone skips), NULL without a date.
+    Param(const QDate& v) { if (v.isValid()) v_ = v; }
+    Param(const QDateTime& v) { if (v.date().isValid()) v_ = v; }
     Param(double v) : v_(v) {}
     Param(bool v) : v_(v) {}
     const Storage& storage() const { return v_; }
