@@ -368,6 +368,103 @@ CREATE TABLE DESCON (
 );
 
 -- ---------------------------------------------------------------------------
+-- Budget revenue
+-- ---------------------------------------------------------------------------
+
+-- The entity's revenue codes and their names. A code keeps the court's
+-- nature in its first ten characters ('1112.02.00'), or thirteen for a
+-- deduction from revenue ('9517.21.01.02'), and may detail it further.
+CREATE TABLE RECTAB (
+    CODRE  VARCHAR(20) NOT NULL,
+    NOMRE  VARCHAR(200),
+    CONSTRAINT PK_RECTAB PRIMARY KEY (CODRE)
+);
+
+-- Revenue records ("fichas") of each entity: a revenue code with its source
+-- of funds. COD_TCE is the court's revenue code, digits only ('17210102');
+-- a code beginning with '9' is a deduction from revenue. EXTRA 'S' marks
+-- the extra-budget records. A code removed from RECTAB leaves its records
+-- without a name.
+CREATE TABLE RECDIS (
+    FICHA      INTEGER NOT NULL,
+    EMPRESA    INTEGER NOT NULL,
+    CODRE      VARCHAR(20),
+    COD_TCE    VARCHAR(20),
+    EXTRA      CHAR(1) DEFAULT 'N' NOT NULL,
+    FONGRUPO   SMALLINT,                   -- 1 current year, 2 earlier years
+    FONCODIGO  CHAR(2),
+    CONSTRAINT PK_RECDIS PRIMARY KEY (FICHA),
+    CONSTRAINT FK_RECDIS_TABEMPRESA FOREIGN KEY (EMPRESA) REFERENCES TABEMPRESA (EMPRESA)
+);
+CREATE INDEX IX_RECDIS_EMPRESA ON RECDIS (EMPRESA, EXTRA);
+
+-- Updates of the revenue estimate: a positive VALOR raises, a negative one
+-- lowers the estimate of the record FICHA.
+CREATE TABLE RECALP (
+    CODIGO     INTEGER NOT NULL,
+    FICHA      INTEGER NOT NULL,
+    DTLAN      DATE NOT NULL,
+    VALOR      NUMERIC(15,2) NOT NULL,
+    HISTORICO  VARCHAR(200),
+    CONSTRAINT PK_RECALP PRIMARY KEY (CODIGO),
+    CONSTRAINT FK_RECALP_RECDIS FOREIGN KEY (FICHA) REFERENCES RECDIS (FICHA)
+);
+CREATE INDEX IX_RECALP_DTLAN ON RECALP (DTLAN);
+
+-- Revenue collected, one row per receipt order (ORDCRE, the treasury
+-- ledger's ORDCAI.ORDCRE) into the bank or cash account CONTA. A negative
+-- VAREC is a reversal, or the share a deduction takes: FICHADEDUZ is then
+-- the revenue record the deduction reduces.
+CREATE TABLE RECEIT (
+    CODIGO      INTEGER NOT NULL,
+    ORDCRE      INTEGER,
+    FICHA       INTEGER NOT NULL,
+    FICHADEDUZ  INTEGER,
+    CONTA       INTEGER,
+    DTLAN       DATE NOT NULL,
+    VAREC       NUMERIC(15,2) NOT NULL,
+    CONSTRAINT PK_RECEIT PRIMARY KEY (CODIGO),
+    CONSTRAINT FK_RECEIT_RECDIS FOREIGN KEY (FICHA) REFERENCES RECDIS (FICHA),
+    CONSTRAINT FK_RECEIT_DEDUZ FOREIGN KEY (FICHADEDUZ) REFERENCES RECDIS (FICHA),
+    CONSTRAINT FK_RECEIT_DESCON FOREIGN KEY (CONTA) REFERENCES DESCON (CONTA)
+);
+-- Month filters: the revenue of the month.
+CREATE INDEX IX_RECEIT_DTLAN ON RECEIT (DTLAN);
+CREATE INDEX IX_RECEIT_ORDCRE ON RECEIT (ORDCRE);
+
+-- ---------------------------------------------------------------------------
+-- Budget changes
+-- ---------------------------------------------------------------------------
+
+-- Decrees that change the expense budget, with the law that authorises them.
+CREATE TABLE CADDECRETO (
+    DECRETO    VARCHAR(15) NOT NULL,
+    DTLAN      DATE,                       -- date of the decree
+    LEI        VARCHAR(15),
+    DTLEI      DATE,
+    HISTORICO  VARCHAR(1000),
+    CONSTRAINT PK_CADDECRETO PRIMARY KEY (DECRETO)
+);
+
+-- Movements of the budget changes: a positive VALOR raises, a negative one
+-- lowers the allocation of the expense record FICHA. IE is the kind of
+-- change: 1 annulment of allocations, 2 excess collection, 3 financial
+-- surplus, 4 credit operation, 5 other origins, 8 reallocation, 9
+-- transposition.
+CREATE TABLE DESALD (
+    CODIGO   INTEGER NOT NULL,
+    DECRETO  VARCHAR(15),
+    FICHA    INTEGER NOT NULL,
+    DTLAN    DATE NOT NULL,
+    VALOR    NUMERIC(15,2) NOT NULL,
+    IE       SMALLINT,
+    CONSTRAINT PK_DESALD PRIMARY KEY (CODIGO),
+    CONSTRAINT FK_DESALD_DESDIS FOREIGN KEY (FICHA) REFERENCES DESDIS (FICHA)
+);
+-- Month filters: the changes of the month.
+CREATE INDEX IX_DESALD_DTLAN ON DESALD (DTLAN);
+
+-- ---------------------------------------------------------------------------
 -- Contracts and procurement processes
 -- ---------------------------------------------------------------------------
 

@@ -115,6 +115,7 @@ Model buildModel(int escala, int ano)
     Rng rng(20150331u);
     detail::addRegisters(m, rng, escala);
     detail::addMovements(m, rng, escala);
+    detail::addRevenue(m, escala);
     return m;
 }
 

@@ -175,6 +175,7 @@ struct Apportionment {
 };
 struct LedgerEntry {
     int nlanc = 0, conta = 0, ficha = 0, ordpg = 0;
+    int ordcre = 0;     // the receipt order of a revenue line (RECEIT)
     QDate dtlan;
     std::int64_t debit = 0, credi = 0;
     QString cheqn, historico;
@@ -185,6 +186,22 @@ struct LedgerEntry {
 struct Nature { QString categoria, grupo, modalidade, elemento, desdobro, nome, tipoCat; };
 
 struct CatalogItem { QString cadpro, disc1, unid1, grupo; QDate dtInsere, dtAlt; };
+
+// Budget revenue (receitas.cpp): the entity's revenue codes, the revenue
+// records with their court codes and sources, the receipts booked on the
+// treasury ledger and the updates of the estimate.
+struct RevenueCode { QString codre, nomre; };   // an empty name is stored as NULL
+struct RevenueRecord {
+    int ficha = 0, empresa = 0;
+    QString codre, codTce;
+    int fonte = 0;          // 100: group 1, code "00"
+};
+struct Receipt {
+    int codigo = 0, ordcre = 0, ficha = 0, fichaDeduz = 0, conta = 0;
+    QDate dtlan;
+    std::int64_t varec = 0;
+};
+struct EstimateChange { int codigo = 0, ficha = 0; QDate dtlan; std::int64_t valor = 0; QString historico; };
 
 struct PlanProgramme { int codprog = 0; QString programa, nome, objetivo, tipoLanc; };
 struct PlanAction { QString projativ, nome, indicador, unidade; };
@@ -223,6 +240,11 @@ struct Model {
     std::vector<Withholding> withholdings;
     std::vector<Apportionment> apportionments;
     std::vector<LedgerEntry> ledger;
+    // Budget revenue.
+    std::vector<RevenueCode> revenueCodes;
+    std::vector<RevenueRecord> revenueRecords;
+    std::vector<Receipt> receipts;
+    std::vector<EstimateChange> estimateChanges;
 };
 
 // Builds the whole model of the year's first quarter.
@@ -233,6 +255,8 @@ namespace detail {
 // plan) and the quarter's movements, in that order, from one generator.
 void addRegisters(Model& m, Rng& rng, int escala);
 void addMovements(Model& m, Rng& rng, int escala);
+// The budget revenue, booked on the revenue lines of the ledger (receitas.cpp).
+void addRevenue(Model& m, int escala);
 
 // Working days of the municipality: no weekends, New Year, Carnival,
 // Good Friday or Tiradentes.

@@ -54,6 +54,8 @@ public:
 
     // Runs one statement that changes rows already written (no count).
     void execute(const QString& sql, const db::Params& params = {}) { c_.execute(sql, params); }
+    // Reads rows already written.
+    db::ResultSet query(const QString& sql, const db::Params& params = {}) { return c_.query(sql, params); }
 
 private:
     db::Connection& c_;
@@ -66,5 +68,13 @@ struct Model;
 // procurement forecast, items and phase responsibles), written after the
 // registers they refer to (supplementary.cpp).
 void writeSupplementary(Writer& w, const Model& m);
+
+// The budget revenue: codes, records, updates of the estimate and receipts
+// (receitas.cpp), written before the treasury ledger that refers to them.
+void writeRevenue(Writer& w, const Model& m);
+
+// The prefeitura's budget changes of the quarter: decrees with their laws
+// and movements (alteracoes.cpp), written after the expense records.
+void writeBudgetChanges(Writer& w, const Model& m, int escala);
 
 } // namespace sicom::demo
