@@ -24,16 +24,16 @@ const Entrada kGeradores[] = {
     {"IncluProg_IDE", nullptr}, {"IncluProg_INCPRO", nullptr}, {"IncluProg_INCAMP", nullptr}, {"IncluProg_IUOC", nullptr},
 
     {"AcompMens_IDE", &AcompMens_IDE}, {"AcompMens_PESSOA", &AcompMens_PESSOA}, {"AcompMens_ORGAO", &AcompMens_ORGAO}, {"AcompMens_CONSOR", &AcompMens_CONSOR},
-    {"AcompMens_PAREC", nullptr}, {"AcompMens_REC", nullptr}, {"AcompMens_ARC", nullptr}, {"AcompMens_LAO", nullptr},
-    {"AcompMens_AOC", nullptr}, {"AcompMens_ITEM", nullptr}, {"AcompMens_REGLIC", nullptr}, {"AcompMens_ABERLIC", nullptr},
+    {"AcompMens_PAREC", &AcompMens_PAREC}, {"AcompMens_REC", &AcompMens_REC}, {"AcompMens_ARC", &AcompMens_ARC}, {"AcompMens_LAO", &AcompMens_LAO},
+    {"AcompMens_AOC", &AcompMens_AOC}, {"AcompMens_ITEM", nullptr}, {"AcompMens_REGLIC", nullptr}, {"AcompMens_ABERLIC", nullptr},
     {"AcompMens_RESPLIC", nullptr}, {"AcompMens_HABLIC", nullptr}, {"AcompMens_JULGLIC", nullptr}, {"AcompMens_HOMOLIC", nullptr},
     {"AcompMens_PARELIC", nullptr}, {"AcompMens_REGADESAO", nullptr}, {"AcompMens_DISPENSA", nullptr},
     {"AcompMens_CONTRATOS", nullptr}, {"AcompMens_CONV", nullptr}, {"AcompMens_CTB", nullptr}, {"AcompMens_CAIXA", nullptr},
     {"AcompMens_EMP", &AcompMens_EMP}, {"AcompMens_ANL", &AcompMens_ANL}, {"AcompMens_RSP", nullptr}, {"AcompMens_LQD", &AcompMens_LQD},
     {"AcompMens_ALQ", &AcompMens_ALQ}, {"AcompMens_EXT", nullptr}, {"AcompMens_AEX", nullptr}, {"AcompMens_OPS", &AcompMens_OPS},
     {"AcompMens_AOP", &AcompMens_AOP}, {"AcompMens_OBELAC", &AcompMens_OBELAC}, {"AcompMens_AOB", &AcompMens_AOB}, {"AcompMens_NTF", nullptr},
-    {"AcompMens_CVC", nullptr}, {"AcompMens_DDC", nullptr}, {"AcompMens_PARPPS", nullptr}, {"AcompMens_DCLRF", nullptr},
-    {"AcompMens_SUPDEF", nullptr}, {"AcompMens_CONSID", nullptr},
+    {"AcompMens_CVC", nullptr}, {"AcompMens_DDC", &AcompMens_DDC}, {"AcompMens_PARPPS", &AcompMens_PARPPS}, {"AcompMens_DCLRF", &AcompMens_DCLRF},
+    {"AcompMens_SUPDEF", &AcompMens_SUPDEF}, {"AcompMens_CONSID", &AcompMens_CONSID},
 
     {"Balancete_IDE", nullptr}, {"Balancete_CONTABIL", nullptr}, {"Balancete_CONSID", nullptr},
 };

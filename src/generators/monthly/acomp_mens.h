@@ -11,6 +11,15 @@ void AcompMens_PESSOA(MotorGeracao& e);
 void AcompMens_ORGAO(MotorGeracao& e);
 void AcompMens_CONSOR(MotorGeracao& e);
 
+// Revenue: updates of the estimate, collections and their reversals.
+void AcompMens_PAREC(MotorGeracao& e);
+void AcompMens_REC(MotorGeracao& e);
+void AcompMens_ARC(MotorGeracao& e);
+
+// Budget changes: their laws and decrees.
+void AcompMens_LAO(MotorGeracao& e);
+void AcompMens_AOC(MotorGeracao& e);
+
 // Commitments and their annulments.
 void AcompMens_EMP(MotorGeracao& e);
 void AcompMens_ANL(MotorGeracao& e);
@@ -24,5 +33,12 @@ void AcompMens_OPS(MotorGeracao& e);
 void AcompMens_AOP(MotorGeracao& e);
 void AcompMens_OBELAC(MotorGeracao& e);
 void AcompMens_AOB(MotorGeracao& e);
+
+// Debt and fiscal reports, sent without data.
+void AcompMens_DDC(MotorGeracao& e);
+void AcompMens_PARPPS(MotorGeracao& e);
+void AcompMens_DCLRF(MotorGeracao& e);
+void AcompMens_SUPDEF(MotorGeracao& e);
+void AcompMens_CONSID(MotorGeracao& e);
 
 } // namespace sicom
