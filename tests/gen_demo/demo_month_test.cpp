@@ -30,7 +30,22 @@ TEST(DemoMonth, EveryRecordTypeKeepsItsFieldCount)
     const QString saida = tmp.file("saida");
     QDir().mkpath(saida);
 
-    const QStringList arquivos{"IDE", "PESSOA", "ORGAO", "CONSOR", "EMP", "ANL", "LQD", "ALQ", "OPS", "AOP", "OBELAC", "AOB"};
+    const QStringList arquivos{"IDE", "PESSOA", "ORGAO", "CONSOR", "PAREC", "REC", "ARC", "LAO", "AOC", "EMP", "ANL", "LQD", "ALQ",
+                               "OPS", "AOP", "OBELAC", "AOB", "DDC", "PARPPS", "DCLRF", "SUPDEF", "CONSID"};
+    // The fields of each record type of the layouts, where the demo month
+    // has all of them ("99" has one).
+    const std::map<QString, std::map<QString, qsizetype>> layouts{
+        {"PAREC", {{"10", 9}, {"11", 4}}},
+        {"REC", {{"10", 8}, {"11", 4}}},
+        {"ARC", {{"20", 8}, {"21", 4}}},
+        {"LAO", {{"10", 4}, {"11", 6}}},
+        {"AOC", {{"10", 4}, {"11", 5}, {"12", 7}, {"13", 4}, {"14", 14}}},
+        {"DDC", {{"99", 1}}},
+        {"PARPPS", {{"99", 1}}},
+        {"DCLRF", {{"99", 1}}},
+        {"SUPDEF", {{"99", 1}}},
+        {"CONSID", {{"99", 1}}},
+    };
     for (const int entidade : {1, 2}) {
         TDM dm(ctx);
         MotorGeracao motor(dm);
@@ -65,6 +80,22 @@ TEST(DemoMonth, EveryRecordTypeKeepsItsFieldCount)
                 const auto [it, novo] = campos.emplace(tipo, n);
                 EXPECT_TRUE(novo || it->second == n) << nome.toStdString() << " record " << tipo.toStdString() << ": " << n
                                                      << " fields instead of " << it->second << "\n" << linha.toStdString();
+            }
+            // The prefeitura's month has every record type of these layouts;
+            // the chamber sends no budget changes.
+            const auto layout = layouts.find(nome);
+            if (layout == layouts.end())
+                continue;
+            if (entidade == 1) {
+                EXPECT_EQ(campos, layout->second) << nome.toStdString();
+            } else if (nome == QLatin1String("LAO") || nome == QLatin1String("AOC")) {
+                EXPECT_EQ(campos, (std::map<QString, qsizetype>{{"99", 1}})) << nome.toStdString();
+            } else {
+                for (const auto& [tipo, n] : campos) {
+                    const auto it = layout->second.find(tipo);
+                    EXPECT_EQ(tipo == QLatin1String("99") ? 1 : it == layout->second.end() ? -1 : it->second, n)
+                        << nome.toStdString() << " record " << tipo.toStdString();
+                }
             }
         }
         // The big files of the prefeitura carry the month's movements.
