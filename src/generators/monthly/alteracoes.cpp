@@ -86,11 +86,6 @@ const LayoutRegistro kAoc14{"14", {
     {"vlAcrescimoReducao", "VL", 14},
 }};
 
-QString duasCasas(const Decimal& d)
-{
-    return FormataNumero(2, d);
-}
-
 // A law or decree number as its rows are matched: the text, trimmed.
 QString numero(const db::Value& v)
 {
@@ -152,7 +147,7 @@ void AcompMens_LAO(MotorGeracao& e)
             rs.columnIndexes("TIPOLEIALTERACAO", "NROLEIALTERACAO", "DATALEIALTERACAO", "DESCRICAOARTIGO", "VLAUTORIZADOALTERACAO");
         while (rs.next())
             artigos[numero(rs[lei]) + QChar(0x1f) + rs[data].toText()].push_back(
-                {rs[lei].toText(), rs[tipo].toText(), textoLivre(rs[historico].toText(), 512), duasCasas(valorDe(rs[valor]))});
+                {rs[lei].toText(), rs[tipo].toText(), textoLivre(rs[historico].toText(), 512), FormataNumero(2, valorDe(rs[valor]))});
     }
 
     // A law whose number differs only in blanks around it is written once.
@@ -226,7 +221,7 @@ Linhas somaPorDecreto(MotorGeracao& e, const char* coluna, const PeriodoMes& mes
     db::ResultSet rs = e.AbreConsultaAux(sqlSomaPorDecreto(coluna), {mes.inicio, mes.fim});
     const auto [decreto, codigo, valor] = rs.columnIndexes("DECRETO", "CODIGO", "VALOR");
     while (rs.next())
-        h[numero(rs[decreto])].push_back({chave(rs[codigo]), duasCasas(valorDe(rs[valor]))});
+        h[numero(rs[decreto])].push_back({chave(rs[codigo]), FormataNumero(2, valorDe(rs[valor]))});
     return h;
 }
 
@@ -275,7 +270,7 @@ Linhas dotacoesDosDecretos(MotorGeracao& e, const PeriodoMes& mes)
         const Decimal v = valorDe(rs[valor]);
         h[numero(rs[decreto])].push_back({t, rs[unidade].toText(), rs[funcao].toText(), rs[subfuncao].toText(),
                                           rs[programa].toText(), rs[acao].toText(), rs[natureza].toText(), rs[fonte].toText(),
-                                          duasCasas(t == QLatin1String("2") ? -v : v)});
+                                          FormataNumero(2, t == QLatin1String("2") ? -v : v)});
     }
     return h;
 }

@@ -120,11 +120,6 @@ private:
     std::vector<Grupo> grupos_;
 };
 
-QString duasCasas(const Decimal& d)
-{
-    return FormataNumero(2, d);
-}
-
 void erroEspecificacao(MotorGeracao& e)
 {
     e.RegistraErro(QStringLiteral("ESPECIFICACAO DA RECEITA CONFORME TABELA DO TCE-MG"), QStringLiteral("NÃO INFORMADO."),
@@ -194,9 +189,9 @@ void AcompMens_PAREC(MotorGeracao& e)
         e.GravaRegistro(kParec10, {QStringLiteral("10"), reduzido, s.CodOrgao, deducao ? QStringLiteral("1") : QStringLiteral("2"),
                                    deducao ? identificadorDeducao : QString(), naturezaReceita, tipoAtualizacao,
                                    textoLivre(g.especificacao, 100),
-                                   duasCasas(g.valor)});
+                                   FormataNumero(2, g.valor)});
         for (const auto& [f, v] : g.fontes)
-            e.GravaRegistro(kParec11, {QStringLiteral("11"), reduzido, f, duasCasas(v)});
+            e.GravaRegistro(kParec11, {QStringLiteral("11"), reduzido, f, FormataNumero(2, v)});
     }
     if (e.linhasGravadas() == 0)
         e.GravaRegistro99();
@@ -294,9 +289,9 @@ void AcompMens_REC(MotorGeracao& e)
         const bool deducao = codigo.startsWith(QLatin1Char('9'));
         e.GravaRegistro(kRec10, {QStringLiteral("10"), codigo, s.CodOrgao, deducao ? QStringLiteral("1") : QStringLiteral("2"),
                                  deducao ? codigo.left(2) : QString(), deducao ? deduzida : codigo,
-                                 textoLivre(especificacao, 100), duasCasas(g.valor)});
+                                 textoLivre(especificacao, 100), FormataNumero(2, g.valor)});
         for (const auto& [f, v] : g.fontes)
-            e.GravaRegistro(kRec11, {QStringLiteral("11"), codigo, f, duasCasas(v)});
+            e.GravaRegistro(kRec11, {QStringLiteral("11"), codigo, f, FormataNumero(2, v)});
     }
     if (e.linhasGravadas() == 0)
         e.GravaRegistro99();
@@ -337,9 +332,9 @@ void AcompMens_ARC(MotorGeracao& e)
             erroEspecificacao(e);
         const QString& codigo = g.chave[0];
         e.GravaRegistro(kArc20, {QStringLiteral("20"), s.CodOrgao, codigo, QStringLiteral("2"), QString(), codigo,
-                                 textoLivre(g.especificacao, 100), duasCasas(g.valor)});
+                                 textoLivre(g.especificacao, 100), FormataNumero(2, g.valor)});
         for (const auto& [f, v] : g.fontes)
-            e.GravaRegistro(kArc21, {QStringLiteral("21"), codigo, f, duasCasas(v)});
+            e.GravaRegistro(kArc21, {QStringLiteral("21"), codigo, f, FormataNumero(2, v)});
     }
     if (e.linhasGravadas() == 0)
         e.GravaRegistro99();
