@@ -158,7 +158,7 @@ void AcompMens_LAO(MotorGeracao& e)
         if (!escritas.contains(chaveLei)) {
             escritas.insert(chaveLei);
             if (lei.isEmpty())
-                e.RegistraErro(QStringLiteral("NÚMERO DA LEI"), QStringLiteral("INVÁLIDO OU ") + QStringLiteral("NÃO INFORMADO."),
+                e.RegistraErro(QStringLiteral("NÚMERO DA LEI"), QStringLiteral("INVÁLIDO OU NÃO INFORMADO."),
                                QStringLiteral("VERIFICAR EM: MÓDULO CONTAS - DESPESA - MANUTENÇÃO DE DOTAÇÃO"));
             e.GravaRegistro(kLao10, {QStringLiteral("10"), s.CodOrgao, q.texto(nroLei), q.texto(dataLei)});
             const auto a = artigos.constFind(chaveLei);

@@ -188,8 +188,7 @@ void AcompMens_PAREC(MotorGeracao& e)
         const bool deducao = identificadorDeducao != QLatin1String("00");
         e.GravaRegistro(kParec10, {QStringLiteral("10"), reduzido, s.CodOrgao, deducao ? QStringLiteral("1") : QStringLiteral("2"),
                                    deducao ? identificadorDeducao : QString(), naturezaReceita, tipoAtualizacao,
-                                   textoLivre(g.especificacao, 100),
-                                   FormataNumero(2, g.valor)});
+                                   textoLivre(g.especificacao, 100), FormataNumero(2, g.valor)});
         for (const auto& [f, v] : g.fontes)
             e.GravaRegistro(kParec11, {QStringLiteral("11"), reduzido, f, FormataNumero(2, v)});
     }
