@@ -216,6 +216,8 @@ CREATE TABLE DESFOR (
     CODTIP      CHAR(2),
     INSMF       VARCHAR(18),
     INSES       VARCHAR(20),               -- state registration
+    INEST       VARCHAR(30),               -- state registration, as the procurement screens keep it
+    NOM_FANT    VARCHAR(100),              -- trade name (the social object of a company's qualification)
     ENDERECO    VARCHAR(60),
     BAIRRO      VARCHAR(40),
     CIDADE      VARCHAR(60),
@@ -235,6 +237,31 @@ CREATE INDEX IX_DESFOR_INSMF ON DESFOR (INSMF);
 CREATE INDEX IX_DESFOR_DT_INSERIR ON DESFOR (DT_INSERIR);
 CREATE INDEX IX_DESFOR_DT_ALTERAR ON DESFOR (DT_ALTERAR);
 
+-- Partners of a company (CODIF) registered as persons (CODIF_SOCIO), with the
+-- company's registration at the commercial board. CARGOSOCIO is the kind of
+-- participation in the court's codes ('1', '2', '3').
+CREATE TABLE DESFOR_SOCIOS (
+    CODIF          VARCHAR(10) NOT NULL,
+    CODIF_SOCIO    VARCHAR(10) NOT NULL,
+    CARGOSOCIO     CHAR(1),
+    DT_JUNTACOMER  DATE,
+    NUMREGISTRO    VARCHAR(20),
+    CONSTRAINT PK_DESFOR_SOCIOS PRIMARY KEY (CODIF, CODIF_SOCIO),
+    CONSTRAINT FK_DESFOR_SOCIOS_DESFOR FOREIGN KEY (CODIF) REFERENCES DESFOR (CODIF)
+);
+
+-- Certificates presented by a supplier; the kind is told by a marker in the
+-- description ("(INSS)", "(FGTS)", "(CNDT)", "(CVM)").
+CREATE TABLE DESFORCRC (
+    CODIF         VARCHAR(10) NOT NULL,
+    DESCCERTIDAO  VARCHAR(100),
+    DOCNUMCRC     VARCHAR(30),
+    DATAEMICRC    DATE,
+    DATAFIM       DATE,
+    CONSTRAINT FK_DESFORCRC_DESFOR FOREIGN KEY (CODIF) REFERENCES DESFOR (CODIF)
+);
+CREATE INDEX IX_DESFORCRC_CODIF ON DESFORCRC (CODIF);
+
 -- Kinds of certificate asked of suppliers.
 CREATE TABLE DESFORCRC_PADRAO (
     CODIGO  INTEGER NOT NULL,
@@ -252,6 +279,9 @@ CREATE TABLE CADEST (
     DTAALT     DATE,
     CONSTRAINT PK_CADEST PRIMARY KEY (CADPRO)
 );
+-- Month filters: items registered or changed in the month.
+CREATE INDEX IX_CADEST_DTAINSERE ON CADEST (DTAINSERE);
+CREATE INDEX IX_CADEST_DTAALT ON CADEST (DTAALT);
 
 -- ---------------------------------------------------------------------------
 -- Budget classification and expense records
@@ -468,19 +498,39 @@ CREATE INDEX IX_DESALD_DTLAN ON DESALD (DTLAN);
 -- Contracts and procurement processes
 -- ---------------------------------------------------------------------------
 
+-- Procurement processes. LICIT is the modality as the purchase module names
+-- it ('PREGÃO PRESENCIAL', 'MAT / SERV - CONVITE', 'OBRA TOMADA', 'DISPENSA', ...);
+-- COMP '3' marks a process that is complete.
 CREATE TABLE CADLIC (
     NUMLIC         INTEGER NOT NULL,
     EMPRESA        INTEGER,
     PROCLIC        VARCHAR(10),             -- NNNNNN/YY
     LICIT          VARCHAR(40),             -- modality
     DISCR          VARCHAR(500),            -- object
-    DATAE          DATE,
-    DTHOM          DATE,
+    DATAE          DATE,                    -- opening, date of the notice
+    DTHOM          DATE,                    -- homologation
     COMP           CHAR(1),
     EXECUCAO_OBRA  CHAR(1),
+    NUMPRO         VARCHAR(10),             -- number within the modality
+    REGISTROPRECO  CHAR(1),                 -- 'S' price registration
+    DTREAL         DATE,                    -- session: documents received, bids judged
+    DISCR7         VARCHAR(60),             -- judgement criterion ('Menor Preco - GLOBAL', ...)
+    ESPECIETCE     CHAR(1),                 -- nature of the object: '1' works and engineering services
+    PRAZOEXTP      CHAR(1),                 -- unit of the execution term: 'M' months, 'D' days
+    PRAZOEX        INTEGER,                 -- execution term
+    DISCR9         VARCHAR(200),            -- form of payment
+    MICROEMPRESA   CHAR(1),                 -- treatment of small companies: '0' none, '1' exclusive, '2' other
+    DECRETO        VARCHAR(10),             -- municipal decree that regulates the process
+    DTDECRETO      DATE,
+    DTPUBDECRETO   DATE,
+    DTENV          DATE,                    -- qualification of the bidders
+    DTADJ          DATE,                    -- adjudication
     CONSTRAINT PK_CADLIC PRIMARY KEY (NUMLIC),
     CONSTRAINT FK_CADLIC_TABEMPRESA FOREIGN KEY (EMPRESA) REFERENCES TABEMPRESA (EMPRESA)
 );
+-- Month filters: processes homologated, decrees signed in the month.
+CREATE INDEX IX_CADLIC_DTHOM ON CADLIC (DTHOM);
+CREATE INDEX IX_CADLIC_DTDECRETO ON CADLIC (DTDECRETO);
 
 CREATE TABLE CADLICITACAO (
     NLICITACAO  INTEGER NOT NULL,
@@ -489,14 +539,43 @@ CREATE TABLE CADLICITACAO (
     CONSTRAINT PK_CADLICITACAO PRIMARY KEY (NLICITACAO),
     CONSTRAINT FK_CADLICITACAO_CADLIC FOREIGN KEY (NUMLIC) REFERENCES CADLIC (NUMLIC)
 );
+CREATE INDEX IX_CADLICITACAO_NUMLIC ON CADLICITACAO (NUMLIC);
 
--- Items planned in a process, with the expense record that pays them.
+-- Cost centres of the purchase module, each in a budget unit.
+CREATE TABLE CENTROCUSTO (
+    CODCCUSTO  INTEGER NOT NULL,
+    EMPRESA    INTEGER,
+    DESCR      VARCHAR(100),
+    PODER      CHAR(2),
+    ORGAO      CHAR(2),
+    UNIDADE    CHAR(2),
+    CONSTRAINT PK_CENTROCUSTO PRIMARY KEY (CODCCUSTO)
+);
+
+-- Lots of a process. LOTELIC: four characters, then the lot number in four digits.
+CREATE TABLE CADLOTELIC (
+    NUMLIC     INTEGER NOT NULL,
+    LOTELIC    VARCHAR(10) NOT NULL,
+    DESCRICAO  VARCHAR(200),
+    CONSTRAINT PK_CADLOTELIC PRIMARY KEY (NUMLIC, LOTELIC),
+    CONSTRAINT FK_CADLOTELIC_CADLIC FOREIGN KEY (NUMLIC) REFERENCES CADLIC (NUMLIC)
+);
+
+-- Items planned in a process, with the expense record that pays them, the
+-- cost centre that asked for them, their lot, the grouped item number, the
+-- average price of the survey and the quantity.
 CREATE TABLE CADPROLIC (
-    NUMLIC  INTEGER NOT NULL,
-    ITEM    INTEGER NOT NULL,
-    CADPRO  VARCHAR(20),
-    FICHA   INTEGER,
+    NUMLIC     INTEGER NOT NULL,
+    ITEM       INTEGER NOT NULL,
+    CADPRO     VARCHAR(20),
+    FICHA      INTEGER,
+    ITEM_AG    INTEGER,
+    CODCCUSTO  INTEGER,
+    LOTELIC    VARCHAR(10),
+    VAMED1     NUMERIC(15,4),
+    QUAN1      NUMERIC(15,4),
     CONSTRAINT PK_CADPROLIC PRIMARY KEY (NUMLIC, ITEM),
+    CONSTRAINT FK_CADPROLIC_CENTROCUSTO FOREIGN KEY (CODCCUSTO) REFERENCES CENTROCUSTO (CODCCUSTO),
     CONSTRAINT FK_CADPROLIC_CADLIC FOREIGN KEY (NUMLIC) REFERENCES CADLIC (NUMLIC),
     CONSTRAINT FK_CADPROLIC_CADEST FOREIGN KEY (CADPRO) REFERENCES CADEST (CADPRO),
     CONSTRAINT FK_CADPROLIC_DESDIS FOREIGN KEY (FICHA) REFERENCES DESDIS (FICHA)
@@ -517,6 +596,124 @@ CREATE TABLE CADPRO_FICHA_PREVISTA (
     CONSTRAINT FK_CADPRO_FICHA_PREVISTA_DESDIS FOREIGN KEY (FICHA) REFERENCES DESDIS (FICHA)
 );
 CREATE INDEX IX_CADPRO_FICHA_PREVISTA_NUMLIC ON CADPRO_FICHA_PREVISTA (NUMLIC);
+
+-- Price surveys of a process.
+CREATE TABLE CADORC (
+    NUMORC  VARCHAR(10) NOT NULL,
+    NUMLIC  INTEGER,
+    DTORC   DATE,
+    CONSTRAINT PK_CADORC PRIMARY KEY (NUMORC),
+    CONSTRAINT FK_CADORC_CADLIC FOREIGN KEY (NUMLIC) REFERENCES CADLIC (NUMLIC)
+);
+CREATE INDEX IX_CADORC_NUMLIC ON CADORC (NUMLIC);
+
+-- Publications of a process.
+CREATE TABLE PUBLICLIC (
+    NUMLIC  INTEGER NOT NULL,
+    DTPUB   DATE,
+    CONSTRAINT FK_PUBLICLIC_CADLIC FOREIGN KEY (NUMLIC) REFERENCES CADLIC (NUMLIC)
+);
+CREATE INDEX IX_PUBLICLIC_NUMLIC ON PUBLICLIC (NUMLIC);
+
+-- Suppliers taking part in a process.
+CREATE TABLE PROLIC (
+    NUMLIC  INTEGER NOT NULL,
+    CODIF   VARCHAR(10) NOT NULL,
+    CONSTRAINT PK_PROLIC PRIMARY KEY (NUMLIC, CODIF),
+    CONSTRAINT FK_PROLIC_CADLIC FOREIGN KEY (NUMLIC) REFERENCES CADLIC (NUMLIC),
+    CONSTRAINT FK_PROLIC_DESFOR FOREIGN KEY (CODIF) REFERENCES DESFOR (CODIF)
+);
+
+-- Bids per session, supplier and item (ITEMP); LOTELIC is the lot bid for.
+CREATE TABLE CADPRO_PROPOSTA (
+    NUMLIC   INTEGER NOT NULL,
+    SESSAO   SMALLINT NOT NULL,
+    CODIF    VARCHAR(10) NOT NULL,
+    ITEMP    INTEGER NOT NULL,
+    LOTELIC  VARCHAR(10),
+    VAUN1    NUMERIC(15,4),               -- unit price bid
+    CONSTRAINT PK_CADPRO_PROPOSTA PRIMARY KEY (NUMLIC, SESSAO, CODIF, ITEMP),
+    CONSTRAINT FK_CADPRO_PROPOSTA_CADLIC FOREIGN KEY (NUMLIC) REFERENCES CADLIC (NUMLIC)
+);
+
+-- Items of a process with the supplier that won them in the judgement: unit
+-- price, total and quantity. SUBEM '1' marks an item that stands;
+-- ULT_SESSAO is the session of the winning bid.
+CREATE TABLE CADPRO (
+    NUMLIC      INTEGER NOT NULL,
+    ITEM        INTEGER NOT NULL,
+    ITEMP       INTEGER,
+    CADPRO      VARCHAR(20),
+    CODIF       VARCHAR(10),
+    ULT_SESSAO  SMALLINT,
+    SUBEM       CHAR(1),
+    VAUN1       NUMERIC(15,4),
+    VATO1       NUMERIC(15,2),
+    QUAN1       NUMERIC(15,4),
+    CONSTRAINT FK_CADPRO_CADLIC FOREIGN KEY (NUMLIC) REFERENCES CADLIC (NUMLIC)
+);
+CREATE INDEX IX_CADPRO_NUMLIC ON CADPRO (NUMLIC);
+
+-- The final (homologated) state of the items of a process.
+CREATE TABLE CADPRO_FINAL (
+    NUMLIC      INTEGER NOT NULL,
+    ITEM        INTEGER NOT NULL,
+    ITEMP       INTEGER,
+    CADPRO      VARCHAR(20),
+    CODIF       VARCHAR(10),
+    ULT_SESSAO  SMALLINT,
+    SUBEM       CHAR(1),
+    CONSTRAINT FK_CADPRO_FINAL_CADLIC FOREIGN KEY (NUMLIC) REFERENCES CADLIC (NUMLIC)
+);
+CREATE INDEX IX_CADPRO_FINAL_NUMLIC ON CADPRO_FINAL (NUMLIC);
+
+-- Procurement commissions: TIPO 'E' special, 'P' permanent; the act that
+-- appointed them (PORTARIA, DATA) and its validity.
+CREATE TABLE COMISSAO (
+    CODCOMISS  INTEGER NOT NULL,
+    EMPRESA    INTEGER,
+    DESCR      VARCHAR(100),
+    TIPO       CHAR(1),
+    PORTARIA   VARCHAR(10),
+    DATA       DATE,
+    DT_INI_PI  DATE,
+    DT_FIM_PI  DATE,
+    CONSTRAINT PK_COMISSAO PRIMARY KEY (CODCOMISS)
+);
+
+-- Members of a commission: CARGO their role in it ('Presidente', 'Membro',
+-- 'Pregoeiro', ...), CARGOTP the kind of post they hold.
+CREATE TABLE MEMBROS (
+    CODCOMISS  INTEGER NOT NULL,
+    CPF        VARCHAR(14) NOT NULL,
+    NOME       VARCHAR(100),
+    CARGO      VARCHAR(50),
+    CARGOTP    VARCHAR(50),
+    CONSTRAINT PK_MEMBROS PRIMARY KEY (CODCOMISS, CPF),
+    CONSTRAINT FK_MEMBROS_COMISSAO FOREIGN KEY (CODCOMISS) REFERENCES COMISSAO (CODCOMISS)
+);
+
+-- The commissions that conduct a process.
+CREATE TABLE LICITCOMISS (
+    NUMLIC     INTEGER NOT NULL,
+    CODCOMISS  INTEGER NOT NULL,
+    CONSTRAINT PK_LICITCOMISS PRIMARY KEY (NUMLIC, CODCOMISS),
+    CONSTRAINT FK_LICITCOMISS_CADLIC FOREIGN KEY (NUMLIC) REFERENCES CADLIC (NUMLIC),
+    CONSTRAINT FK_LICITCOMISS_COMISSAO FOREIGN KEY (CODCOMISS) REFERENCES COMISSAO (CODCOMISS)
+);
+
+-- Opinions on a process: PARECER the kind ('T' technical, 'J' legal, 'E' and
+-- others); PARECERRESPTPDOC 'C' when the author's document PARECERRESPDOC is a CPF.
+CREATE TABLE PARECERLIC (
+    NUMLIC            INTEGER NOT NULL,
+    PARECERDT         DATE,
+    PARECER           CHAR(1),
+    PARECERRESP       VARCHAR(100),
+    PARECERRESPDOC    VARCHAR(18),
+    PARECERRESPTPDOC  CHAR(1),
+    CONSTRAINT FK_PARECERLIC_CADLIC FOREIGN KEY (NUMLIC) REFERENCES CADLIC (NUMLIC)
+);
+CREATE INDEX IX_PARECERLIC_NUMLIC ON PARECERLIC (NUMLIC);
 
 -- The person (DESFOR, CODTIP '02') responsible for a phase of the
 -- procurement processes of an entity over a period. FASE: 0 adhesion to a
@@ -726,9 +923,11 @@ CREATE INDEX IX_ORDCAI_DTLAN ON ORDCAI (DTLAN);
 -- Multi-year plan
 -- ---------------------------------------------------------------------------
 
+-- Units of measure; TCEMT_COD is the court's code of the unit.
 CREATE TABLE CADUNIMEDIDA (
     SIGLA      VARCHAR(15) NOT NULL,
     DESCRICAO  VARCHAR(60),
+    TCEMT_COD  VARCHAR(10),
     CONSTRAINT PK_CADUNIMEDIDA PRIMARY KEY (SIGLA)
 );
 

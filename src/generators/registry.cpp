@@ -25,9 +25,9 @@ const Entrada kGeradores[] = {
 
     {"AcompMens_IDE", &AcompMens_IDE}, {"AcompMens_PESSOA", &AcompMens_PESSOA}, {"AcompMens_ORGAO", &AcompMens_ORGAO}, {"AcompMens_CONSOR", &AcompMens_CONSOR},
     {"AcompMens_PAREC", &AcompMens_PAREC}, {"AcompMens_REC", &AcompMens_REC}, {"AcompMens_ARC", &AcompMens_ARC}, {"AcompMens_LAO", &AcompMens_LAO},
-    {"AcompMens_AOC", &AcompMens_AOC}, {"AcompMens_ITEM", nullptr}, {"AcompMens_REGLIC", nullptr}, {"AcompMens_ABERLIC", nullptr},
-    {"AcompMens_RESPLIC", nullptr}, {"AcompMens_HABLIC", nullptr}, {"AcompMens_JULGLIC", nullptr}, {"AcompMens_HOMOLIC", nullptr},
-    {"AcompMens_PARELIC", nullptr}, {"AcompMens_REGADESAO", nullptr}, {"AcompMens_DISPENSA", nullptr},
+    {"AcompMens_AOC", &AcompMens_AOC}, {"AcompMens_ITEM", &AcompMens_ITEM}, {"AcompMens_REGLIC", &AcompMens_REGLIC}, {"AcompMens_ABERLIC", &AcompMens_ABERLIC},
+    {"AcompMens_RESPLIC", &AcompMens_RESPLIC}, {"AcompMens_HABLIC", &AcompMens_HABLIC}, {"AcompMens_JULGLIC", &AcompMens_JULGLIC}, {"AcompMens_HOMOLIC", &AcompMens_HOMOLIC},
+    {"AcompMens_PARELIC", &AcompMens_PARELIC}, {"AcompMens_REGADESAO", nullptr}, {"AcompMens_DISPENSA", nullptr},
     {"AcompMens_CONTRATOS", nullptr}, {"AcompMens_CONV", nullptr}, {"AcompMens_CTB", nullptr}, {"AcompMens_CAIXA", nullptr},
     {"AcompMens_EMP", &AcompMens_EMP}, {"AcompMens_ANL", &AcompMens_ANL}, {"AcompMens_RSP", nullptr}, {"AcompMens_LQD", &AcompMens_LQD},
     {"AcompMens_ALQ", &AcompMens_ALQ}, {"AcompMens_EXT", nullptr}, {"AcompMens_AEX", nullptr}, {"AcompMens_OPS", &AcompMens_OPS},

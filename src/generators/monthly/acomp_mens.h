@@ -20,6 +20,18 @@ void AcompMens_ARC(MotorGeracao& e);
 void AcompMens_LAO(MotorGeracao& e);
 void AcompMens_AOC(MotorGeracao& e);
 
+// Procurement: items, decrees and the opening of competitive processes.
+void AcompMens_ITEM(MotorGeracao& e);
+void AcompMens_REGLIC(MotorGeracao& e);
+void AcompMens_ABERLIC(MotorGeracao& e);
+
+// Procurement stages: responsibles, qualification, judgement, homologation, opinions.
+void AcompMens_RESPLIC(MotorGeracao& e);
+void AcompMens_HABLIC(MotorGeracao& e);
+void AcompMens_JULGLIC(MotorGeracao& e);
+void AcompMens_HOMOLIC(MotorGeracao& e);
+void AcompMens_PARELIC(MotorGeracao& e);
+
 // Commitments and their annulments.
 void AcompMens_EMP(MotorGeracao& e);
 void AcompMens_ANL(MotorGeracao& e);

@@ -1,0 +1,576 @@
+// RESPLIC, HABLIC, JULGLIC, HOMOLIC and PARELIC: the stages of the
+// competitive processes homologated in the month: the phase responsibles and
+// the commission, the qualification of the bidders, the judgement of the
+// bids, the homologation and the opinions.
+
+#include "generators/monthly/acomp_mens.h"
+
+#include "engine/motor.h"
+#include "format/helpers.h"
+#include "generators/comum.h"
+#include "generators/monthly/processos.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <vector>
+
+namespace sicom {
+namespace {
+
+// Every record starts with the process prefix.
+#define PREFIXO_PROCESSO                  \
+    {"codOrgao", "TF", 2},                \
+    {"codUnidadeSub", "ST", 5},           \
+    {"exercicioLicitacao", "ST", 4},      \
+    {"nroProcessoLicitatorio", "ST", 12}
+
+const LayoutRegistro kResplic10{"10", {
+    {"tipoRegistro", "TF", 2},
+    PREFIXO_PROCESSO,
+    {"tipoResp", "TF", 1},
+    {"nroCPFResp", "ST", 11},
+}};
+
+const LayoutRegistro kResplic20{"20", {
+    {"tipoRegistro", "TF", 2},
+    PREFIXO_PROCESSO,
+    {"codTipoComissao", "TF", 1},
+    {"descricaoAtoNomeacao", "TF", 1},
+    {"nroAtoNomeacao", "ST", 7},
+    {"dataAtoNomeacao", "DS", 8},
+    {"inicioVigencia", "DS", 8},
+    {"finalVigencia", "DS", 8},
+    {"cpfMembroComissao", "ST", 11},
+    {"codAtribuicao", "ST", 1},
+    {"cargo", "SE", 50},
+    {"naturezaCargo", "ST", 1},
+}};
+
+const LayoutRegistro kHablic10{"10", {
+    {"tipoRegistro", "TF", 2},
+    PREFIXO_PROCESSO,
+    {"tipoDocumento", "TF", 1},
+    {"nroDocumento", "ST", 14},
+    {"objetoSocial", "ST", 2000},
+    {"orgaoRespRegistro", "ST", 1},
+    {"dataRegistro", "DS", 8},
+    {"nroRegistro", "ST", 20},
+    {"dataRegistroCVM", "DS", 8},
+    {"nroRegistroCVM", "ST", 20},
+    {"nroInscricaoEstadual", "ST", 30},
+    {"ufInscricaoEstadual", "TF", 2},
+    {"nroCertidaoRegularidadeINSS", "ST", 30},
+    {"dtEmissaoCertidaoRegularidadeINSS", "DS", 8},
+    {"dtValidadeCertidaoRegularidadeINSS", "DS", 8},
+    {"nroCertidaoRegularidadeFGTS", "ST", 30},
+    {"dtEmissaoCertidaoRegularidadeFGTS", "DS", 8},
+    {"dtValidadeCertidaoRegularidadeFGTS", "DS", 8},
+    {"nroCNDT", "ST", 30},
+    {"dtEmissaoCNDT", "DS", 8},
+    {"dtValidadeCNDT", "DS", 8},
+    {"dtHabilitacao", "DS", 8},
+    {"PresencaLicitantes", "TF", 1},
+    {"renunciaRecurso", "TF", 1},
+}};
+
+const LayoutRegistro kHablic11{"11", {
+    {"tipoRegistro", "TF", 2},
+    PREFIXO_PROCESSO,
+    {"tipoDocumentoCNPJEmpresaHablic", "TF", 1},
+    {"CNPJEmpresaHablic", "ST", 14},
+    {"tipoDocumentoSocio", "TF", 1},
+    {"nroDocumentoSocio", "ST", 14},
+    {"tipoParticipacao", "TF", 1},
+}};
+
+const LayoutRegistro kJulglic10{"10", {
+    {"tipoRegistro", "TF", 2},
+    PREFIXO_PROCESSO,
+    {"tipoDocumento", "ST", 1},
+    {"nroDocumento", "ST", 14},
+    {"nroLote", "ST", 4},
+    {"codItem", "ST", 15},
+    {"vlUnitario", "VL4", 14},
+    {"quantidade", "VL4", 14},
+}};
+
+const LayoutRegistro kJulglic30{"30", {
+    {"tipoRegistro", "TF", 2},
+    PREFIXO_PROCESSO,
+    {"dtJulgamento", "DS", 8},
+    {"PresencaLicitantes", "ST", 1},
+    {"renunciaRecurso", "ST", 1},
+}};
+
+const LayoutRegistro kHomolic10{"10", {
+    {"tipoRegistro", "TF", 2},
+    PREFIXO_PROCESSO,
+    {"tipoDocumento", "TF", 1},
+    {"nroDocumento", "ST", 14},
+    {"nroLote", "ST", 4},
+    {"codItem", "ST", 15},
+    {"quantidade", "VL4", 14},
+    {"vlHomologacao", "VL4", 14},
+}};
+
+const LayoutRegistro kHomolic30{"30", {
+    {"tipoRegistro", "TF", 2},
+    PREFIXO_PROCESSO,
+    {"dtHomologacao", "DS", 8},
+    {"dtAdjudicacao", "DS", 8},
+}};
+
+const LayoutRegistro kParelic10{"10", {
+    {"tipoRegistro", "TF", 2},
+    PREFIXO_PROCESSO,
+    {"dataParecer", "DS", 8},
+    {"tipoParecer", "TF", 1},
+    {"nroCpf", "ST", 11},
+}};
+
+#undef PREFIXO_PROCESSO
+
+// The month's processes whose rows the main query gives, in the files' order.
+std::vector<int> ordenados(QSet<int> numLics, const ProcessosDoMes& processos)
+{
+    std::vector<int> v;
+    for (const int n : numLics)
+        if (processos.processo(n))
+            v.push_back(n);
+    std::sort(v.begin(), v.end(), [&](int a, int b) { return processos.antes(a, b); });
+    return v;
+}
+
+// The winners of the month's processes of the entity: the suppliers of an
+// item that stands in any of them (bound with the filter's values).
+QString sqlVencedores(const FiltroProcessos& f)
+{
+    return QStringLiteral("select distinct f.CODIF from CADLIC cl "
+                          "  join CADPRO_FINAL f on f.NUMLIC = cl.NUMLIC "
+                          " where f.SUBEM = '1' and ") + f.sql;
+}
+
+// ---- RESPLIC
+
+QString atribuicao(const QString& cargo)
+{
+    static const QHash<QString, QString> codigos = {
+        {QStringLiteral("Leiloeiro"), QStringLiteral("1")},  {QStringLiteral("Membro"), QStringLiteral("2")},
+        {QStringLiteral("Presidente"), QStringLiteral("3")}, {QStringLiteral("Secretario"), QStringLiteral("4")},
+        {QStringLiteral("Servidor Designado"), QStringLiteral("5")}, {QStringLiteral("Pregoeiro"), QStringLiteral("6")},
+    };
+    return codigos.value(cargo, QStringLiteral("2"));
+}
+
+QString naturezaCargo(const QString& cargoTp)
+{
+    static const QHash<QString, QString> codigos = {
+        {QStringLiteral("Servidor Efetivo"), QStringLiteral("1")}, {QStringLiteral("Emprego Temporário"), QStringLiteral("2")},
+        {QStringLiteral("Cargo Comissão"), QStringLiteral("3")},   {QStringLiteral("Agente Político"), QStringLiteral("4")},
+    };
+    return codigos.value(cargoTp, QStringLiteral("6"));
+}
+
+struct Membro {
+    QString tipoComissao, portaria, data, inicio, fim, cpf, cargo, cargoTp;
+};
+
+// The members of the commissions of each process with an item awarded in
+// its last session.
+QHash<int, std::vector<Membro>> carregaMembros(MotorGeracao& e, const FiltroProcessos& f)
+{
+    QHash<int, std::vector<Membro>> h;
+    db::ResultSet rs = e.AbreConsultaAux(
+        QStringLiteral("select lc.NUMLIC, c.TIPO, c.PORTARIA, c.DATA, c.DT_INI_PI, c.DT_FIM_PI, m.CPF, m.CARGO, m.CARGOTP "
+                       "  from CADLIC cl "
+                       "  join LICITCOMISS lc on lc.NUMLIC = cl.NUMLIC "
+                       "  join COMISSAO c on c.CODCOMISS = lc.CODCOMISS "
+                       "  join MEMBROS m on m.CODCOMISS = c.CODCOMISS "
+                       " where ") + f.sql + QStringLiteral(" and ") + kAdjudicadoNaUltimaSessao +
+            QStringLiteral(" order by lc.NUMLIC, c.CODCOMISS, m.CPF"),
+        f.params);
+    while (rs.next())
+        h[int(rs[0].toInt())].push_back({chave(rs[1]) == QLatin1String("E") ? QStringLiteral("1") : QStringLiteral("2"),
+                                         rs[2].toText(), rs[3].toText(), rs[4].toText(), rs[5].toText(), rs[6].toText(),
+                                         chave(rs[7]), chave(rs[8])});
+    return h;
+}
+
+// ---- JULGLIC and HOMOLIC
+
+// An item of CADPRO with its winner and the lot of the winning bid.
+struct ItemVencido {
+    int numLic = 0;
+    QString lote, item, codItem, quantidade, valor;
+    qint64 numeroItem = 0;
+    DocumentoFornecedor documento;
+};
+
+// The order of both files: process, lot, item number, item code.
+void ordenaItens(std::vector<ItemVencido>& itens, const ProcessosDoMes& processos)
+{
+    std::stable_sort(itens.begin(), itens.end(), [&](const ItemVencido& a, const ItemVencido& b) {
+        if (a.numLic != b.numLic)
+            return processos.antes(a.numLic, b.numLic);
+        if (const int c = comparaTextoBanco(a.lote, b.lote))
+            return c < 0;
+        if (a.numeroItem != b.numeroItem)
+            return a.numeroItem < b.numeroItem;
+        return comparaTextoBanco(a.codItem, b.codItem) < 0;
+    });
+}
+
+QString tipoParecer(const QString& parecer)
+{
+    if (parecer == QLatin1String("T"))
+        return QStringLiteral("1");
+    if (parecer == QLatin1String("E"))
+        return QStringLiteral("2");
+    if (parecer == QLatin1String("J"))
+        return QStringLiteral("3");
+    return QStringLiteral("4");
+}
+
+} // namespace
+
+void AcompMens_RESPLIC(MotorGeracao& e)
+{
+    if (!e.IniciaArquivo(QStringLiteral("4.13 RESPLIC - Responsáveis pela Licitação")))
+        return;
+    const RemittanceSession& s = e.sessao();
+    ProcessosDoMes processos(e, Modalidades::Competitivas);
+    const FiltroProcessos& f = processos.filtro();
+
+    Consulta& q = e.AbreConsulta(QStringLiteral("select cl.NUMLIC from CADLIC cl where ") + f.sql + QStringLiteral(" and ") +
+                                     kAdjudicadoNaUltimaSessao,
+                                 f.params);
+    QSet<int> numLics;
+    while (!q.Eof()) {
+        numLics.insert(int(q["NUMLIC"].toInt()));
+        e.ProximoRegistro();
+    }
+    // In homologation date, year, number and budget unit order.
+    std::vector<int> ordem = ordenados(numLics, processos);
+    std::sort(ordem.begin(), ordem.end(), [&](int a, int b) {
+        const ProcessoLicitacao& x = *processos.processo(a);
+        const ProcessoLicitacao& y = *processos.processo(b);
+        if (x.dataHomologacao != y.dataHomologacao)
+            return x.dataHomologacao < y.dataHomologacao;
+        for (const auto campo : {&ProcessoLicitacao::exercicio, &ProcessoLicitacao::numero, &ProcessoLicitacao::codUnidade})
+            if (const int c = comparaTextoBanco(x.*campo, y.*campo))
+                return c < 0;
+        return a < b;
+    });
+
+    const ResponsaveisFase responsaveis(e);
+    const QHash<int, std::vector<Membro>> membros = carregaMembros(e, f);
+
+    for (const int numLic : ordem) {
+        const ProcessoLicitacao& p = *processos.usa(numLic);
+        // The responsibles on duty on the homologation date.
+        for (const ResponsavelFase& r : responsaveis.todos())
+            if (r.fase > 0 && r.cobre(p.dataHomologacao))
+                e.GravaRegistro(kResplic10, {QStringLiteral("10"), s.CodOrgao, p.codUnidade, p.exercicio, p.numero,
+                                             QString::number(r.fase), SoNumeros(r.cpf)});
+
+        const auto m = membros.constFind(numLic);
+        if (m == membros.cend())
+            continue;
+        for (const Membro& membro : *m) {
+            const QString resolver = QStringLiteral("Membro: ") + membro.cpf + QStringLiteral(" Completar em Comissões da Licitação: ") +
+                                     p.numero + QLatin1Char('/') + p.exercicio;
+            if (EstaVazio(membro.inicio))
+                e.RegistraErro(QStringLiteral("Data Inicio Vigência"), QStringLiteral("Não Informado"), resolver);
+            if (EstaVazio(membro.fim))
+                e.RegistraErro(QStringLiteral("Data Final Vigência"), QStringLiteral("Não Informado"), resolver);
+            e.GravaRegistro(kResplic20, {QStringLiteral("20"), s.CodOrgao, p.codUnidade, p.exercicio, p.numero,
+                                         membro.tipoComissao, QStringLiteral("1"), membro.portaria, membro.data,
+                                         membro.inicio, membro.fim, SoNumeros(membro.cpf), atribuicao(membro.cargo),
+                                         membro.cargo, naturezaCargo(membro.cargoTp)});
+        }
+    }
+    if (e.linhasGravadas() == 0)
+        e.GravaRegistro99();
+    e.FinalizaArquivo();
+}
+
+void AcompMens_HABLIC(MotorGeracao& e)
+{
+    if (!e.IniciaArquivo(QStringLiteral("4.14 HABLIC - Habilitação da Licitação")))
+        return;
+    const RemittanceSession& s = e.sessao();
+    ProcessosDoMes processos(e, Modalidades::Competitivas);
+    const FiltroProcessos& f = processos.filtro();
+    const QString vencedores = sqlVencedores(f);
+
+    // The bidders of the month's processes that won an item in any of them,
+    // each once per process.
+    db::Params params = f.params;
+    params.insert(params.end(), f.params.begin(), f.params.end());
+    Consulta& q = e.AbreConsulta(
+        QStringLiteral("select distinct cl.NUMLIC, pl.CODIF, d.CODTIP, d.INSMF, d.NOM_FANT, d.INEST, d.UF "
+                       "  from CADLIC cl "
+                       "  join PROLIC pl on pl.NUMLIC = cl.NUMLIC "
+                       "  join DESFOR d on d.CODIF = pl.CODIF "
+                       " where ") + f.sql + QStringLiteral(" and pl.CODIF in (") + vencedores + QStringLiteral(")"),
+        params);
+    struct Habilitado {
+        int numLic = 0;
+        QString codif, objetoSocial, inscricao, uf;
+        DocumentoFornecedor documento;
+        QString digitos;
+    };
+    std::vector<Habilitado> habilitados;
+    while (!q.Eof()) {
+        Habilitado h;
+        h.numLic = int(q["NUMLIC"].toInt());
+        h.codif = chave(q["CODIF"]);
+        h.objetoSocial = q.texto("NOM_FANT");
+        h.inscricao = q.texto("INEST");
+        h.uf = q.texto("UF");
+        h.documento = documentoFornecedor(q.texto("CODTIP"), q.texto("INSMF"), h.codif);
+        h.digitos = SoNumeros(h.documento.numero);
+        if (processos.processo(h.numLic))
+            habilitados.push_back(std::move(h));
+        e.ProximoRegistro();
+    }
+    std::sort(habilitados.begin(), habilitados.end(), [&](const Habilitado& a, const Habilitado& b) {
+        if (a.numLic != b.numLic)
+            return processos.antes(a.numLic, b.numLic);
+        if (a.documento.tipo != b.documento.tipo)
+            return a.documento.tipo < b.documento.tipo;
+        if (const int c = comparaTextoBanco(a.digitos, b.digitos))
+            return c < 0;
+        return comparaTextoBanco(a.codif, b.codif) < 0;
+    });
+
+    const CertidoesFornecedores certidoes(e, vencedores, f.params);
+    const SociosFornecedores socios(e, vencedores, f.params);
+    const QString vazio;
+    const QString cnpj = QStringLiteral("2");
+
+    for (const Habilitado& h : habilitados) {
+        const ProcessoLicitacao& p = *processos.usa(h.numLic);
+        const bool empresa = h.documento.tipo == cnpj;
+        if (EstaVazio(h.objetoSocial) && empresa)
+            e.RegistraErro(QStringLiteral("HABLIC"), QStringLiteral("Completar Objeto Social"),
+                           QStringLiteral("CNPJ: ") + h.documento.numero +
+                               QStringLiteral(" O campo 'objetoSocial' (Nome Fantasia) deve ser informado"));
+
+        // The company's registration, as its first partner row keeps it.
+        const std::vector<Socio>* doFornecedor = socios.doFornecedor(h.codif);
+        const Socio* primeiro = doFornecedor && !doFornecedor->empty() ? &doFornecedor->front() : nullptr;
+        auto certidao = [&](const char* marcador) {
+            static const Certidao nenhuma;
+            const Certidao* c = certidoes.primeiraCom(h.codif, QLatin1String(marcador));
+            return c ? *c : nenhuma;
+        };
+        const Certidao cvm = certidao("(CVM)"), inss = certidao("(INSS)"), fgts = certidao("(FGTS)"), cndt = certidao("(CNDT)");
+        e.GravaRegistro(kHablic10, {
+            QStringLiteral("10"), s.CodOrgao, p.codUnidade, p.exercicio, p.numero, h.documento.tipo, h.digitos,
+            RemoveQuebrasLinha(h.objetoSocial), empresa ? QStringLiteral("1") : vazio,
+            primeiro ? primeiro->dataRegistro : vazio, primeiro ? primeiro->numeroRegistro : vazio,
+            cvm.emissao, cvm.numero, h.inscricao, h.uf,
+            inss.numero, inss.emissao, inss.validade, fgts.numero, fgts.emissao, fgts.validade,
+            cndt.numero, cndt.emissao, cndt.validade, p.dtEnv, QStringLiteral("1"), QStringLiteral("2"),
+        });
+        if (!empresa)
+            continue;
+
+        // The partners registered as persons; a company needs every kind of
+        // participation: two partners or more, or one that holds them all ('3').
+        std::vector<const Socio*> quadro;
+        if (doFornecedor)
+            for (const Socio& socio : *doFornecedor)
+                if (socio.cadastrado)
+                    quadro.push_back(&socio);
+        if (quadro.size() <= 1 && (quadro.empty() || quadro.front()->participacao != QLatin1String("3")))
+            e.RegistraErro(QStringLiteral("HABLIC"), QStringLiteral("Completar"),
+                           QStringLiteral("CNPJ: ") + h.documento.numero +
+                               QStringLiteral(" É necessário informar todos os tipos de participação no quadro societário para empresa habilitada"));
+        for (const Socio* socio : quadro)
+            e.GravaRegistro(kHablic11, {QStringLiteral("11"), s.CodOrgao, p.codUnidade, p.exercicio, p.numero,
+                                        h.documento.tipo, h.digitos, socio->documento.tipo,
+                                        SoNumeros(socio->documento.numero), socio->participacao});
+    }
+    if (e.linhasGravadas() == 0)
+        e.GravaRegistro99();
+    e.FinalizaArquivo();
+}
+
+void AcompMens_JULGLIC(MotorGeracao& e)
+{
+    if (!e.IniciaArquivo(QStringLiteral("4.15 JULGLIC - Julgamento da Licitação")))
+        return;
+    const RemittanceSession& s = e.sessao();
+    ProcessosDoMes processos(e, Modalidades::Competitivas);
+    const FiltroProcessos& f = processos.filtro();
+
+    // The items judged with a price, with their winner and the lot of the
+    // winning bid; the quantity summed over rows that agree on the rest.
+    Consulta& q = e.AbreConsulta(
+        QStringLiteral("select c.NUMLIC, coalesce(substring(pp.LOTELIC from 5 for 4), '') as NROLOTE, c.ITEM, c.CADPRO, "
+                       "       c.VAUN1, d.CODIF, d.CODTIP, d.INSMF, sum(c.QUAN1) as QUANTIDADE "
+                       "  from CADLIC cl "
+                       "  join CADPRO c on c.NUMLIC = cl.NUMLIC "
+                       "  join DESFOR d on d.CODIF = c.CODIF "
+                       "  join CADEST e on e.CADPRO = c.CADPRO "
+                       "  left join CADPRO_PROPOSTA pp on pp.NUMLIC = c.NUMLIC and pp.SESSAO = c.ULT_SESSAO "
+                       "                              and pp.CODIF = c.CODIF and pp.ITEMP = c.ITEMP "
+                       " where c.VAUN1 > 0 and ") + f.sql +
+            QStringLiteral(" group by 1, 2, 3, 4, 5, 6, 7, 8"),
+        f.params);
+    std::vector<ItemVencido> itens;
+    while (!q.Eof()) {
+        ItemVencido i;
+        i.numLic = int(q["NUMLIC"].toInt());
+        i.lote = q.texto("NROLOTE");
+        i.item = q.texto("ITEM");
+        i.numeroItem = q["ITEM"].toInt();
+        i.codItem = q.texto("CADPRO");
+        i.valor = FormataNumero(2, valorDe(q["VAUN1"]));
+        i.quantidade = FormataNumero(4, valorDe(q["QUANTIDADE"]));
+        i.documento = documentoFornecedor(q.texto("CODTIP"), q.texto("INSMF"), chave(q["CODIF"]));
+        if (processos.processo(i.numLic))
+            itens.push_back(std::move(i));
+        e.ProximoRegistro();
+    }
+    ordenaItens(itens, processos);
+
+    // The record 30 of each process follows its records 10.
+    auto fechaProcesso = [&](const ProcessoLicitacao& p) {
+        if (EstaVazio(p.dtReal))
+            e.RegistraErro(QStringLiteral("Data de Julgamento da Licitação: ") + p.numero + QLatin1Char('/') + p.exercicio,
+                           QStringLiteral("NÃO INFORMADO."), QStringLiteral("Informar em: Compras > Cad.Licitação"));
+        e.GravaRegistro(kJulglic30, {QStringLiteral("30"), s.CodOrgao, p.codUnidade, p.exercicio, p.numero, p.dtReal,
+                                     QStringLiteral("1"), QStringLiteral("2")});
+    };
+    const ProcessoLicitacao* atual = nullptr;
+    for (const ItemVencido& i : itens) {
+        if (atual && atual->numLic != i.numLic)
+            fechaProcesso(*atual);
+        atual = processos.usa(i.numLic);
+        e.GravaRegistro(kJulglic10, {QStringLiteral("10"), s.CodOrgao, atual->codUnidade, atual->exercicio, atual->numero,
+                                     i.documento.tipo, SoNumeros(i.documento.numero), i.lote, SoNumeros(i.codItem), i.valor,
+                                     i.quantidade});
+    }
+    if (atual)
+        fechaProcesso(*atual);
+    else
+        e.GravaRegistro99();
+    e.FinalizaArquivo();
+}
+
+void AcompMens_HOMOLIC(MotorGeracao& e)
+{
+    if (!e.IniciaArquivo(QStringLiteral("4.16 HOMOLIC - Homologação da Licitação")))
+        return;
+    const RemittanceSession& s = e.sessao();
+    ProcessosDoMes processos(e, Modalidades::Competitivas);
+    const FiltroProcessos& f = processos.filtro();
+
+    // The items that stand, with their winner and the lot of the winning bid.
+    Consulta& q = e.AbreConsulta(
+        QStringLiteral("select distinct c.NUMLIC, coalesce(substring(pp.LOTELIC from 5 for 4), '') as NROLOTE, c.ITEM, "
+                       "       c.CADPRO, c.CODIF, d.CODTIP, d.INSMF, c.VATO1, c.QUAN1 "
+                       "  from CADLIC cl "
+                       "  join CADPRO c on c.NUMLIC = cl.NUMLIC "
+                       "  left join DESFOR d on d.CODIF = c.CODIF "
+                       "  left join CADPRO_PROPOSTA pp on pp.NUMLIC = c.NUMLIC and pp.SESSAO = c.ULT_SESSAO "
+                       "                              and pp.CODIF = c.CODIF and pp.ITEMP = c.ITEMP "
+                       " where c.SUBEM = '1' and ") + f.sql,
+        f.params);
+    std::vector<ItemVencido> itens;
+    while (!q.Eof()) {
+        ItemVencido i;
+        i.numLic = int(q["NUMLIC"].toInt());
+        i.lote = q.texto("NROLOTE");
+        i.item = q.texto("ITEM");
+        i.numeroItem = q["ITEM"].toInt();
+        i.codItem = q.texto("CADPRO");
+        i.valor = FormataNumero(2, valorDe(q["VATO1"]));
+        i.quantidade = FormataNumero(4, valorDe(q["QUAN1"]));
+        i.documento = documentoFornecedor(q.texto("CODTIP"), q.texto("INSMF"), chave(q["CODIF"]));
+        if (processos.processo(i.numLic))
+            itens.push_back(std::move(i));
+        e.ProximoRegistro();
+    }
+    if (itens.empty()) {
+        e.GravaRegistro99();
+        e.FinalizaArquivo();
+        return;
+    }
+    ordenaItens(itens, processos);
+    for (const ItemVencido& i : itens) {
+        const ProcessoLicitacao& p = *processos.usa(i.numLic);
+        e.GravaRegistro(kHomolic10, {QStringLiteral("10"), s.CodOrgao, p.codUnidade, p.exercicio, p.numero,
+                                     i.documento.tipo, SoNumeros(i.documento.numero), i.lote, SoNumeros(i.codItem),
+                                     i.quantidade, i.valor});
+    }
+    // Every process of the month is homologated, awarded items or not; a
+    // price registration has no adjudication.
+    for (const int numLic : processos.numLics()) {
+        const ProcessoLicitacao& p = *processos.usa(numLic);
+        e.GravaRegistro(kHomolic30, {QStringLiteral("30"), s.CodOrgao, p.codUnidade, p.exercicio, p.numero, p.dtHom,
+                                     p.registroPreco ? QString() : p.dtAdj});
+    }
+    e.FinalizaArquivo();
+}
+
+void AcompMens_PARELIC(MotorGeracao& e)
+{
+    if (!e.IniciaArquivo(QStringLiteral("4.17 PARELIC - Parecer da Licitação")))
+        return;
+    const RemittanceSession& s = e.sessao();
+    ProcessosDoMes processos(e, Modalidades::Competitivas);
+    const FiltroProcessos& f = processos.filtro();
+
+    // The opinions signed by a person on the processes with an item that
+    // stands; each opinion once, however many items stand.
+    Consulta& q = e.AbreConsulta(
+        QStringLiteral("select distinct pa.NUMLIC, pa.PARECERDT, pa.PARECERRESPDOC, pa.PARECER "
+                       "  from CADLIC cl "
+                       "  join PARECERLIC pa on pa.NUMLIC = cl.NUMLIC "
+                       " where pa.PARECERRESPTPDOC = 'C' and ") + f.sql +
+            QStringLiteral(" and exists (select 1 from CADPRO_FINAL f where f.NUMLIC = cl.NUMLIC and f.SUBEM = '1')"),
+        f.params);
+    struct Parecer {
+        int numLic = 0;
+        QDate data;
+        QString dataTexto, tipo, cpf;
+    };
+    std::vector<Parecer> pareceres;
+    while (!q.Eof()) {
+        const int numLic = int(q["NUMLIC"].toInt());
+        if (processos.processo(numLic))
+            pareceres.push_back({numLic, q["PARECERDT"].toDate(), q.texto("PARECERDT"), tipoParecer(chave(q["PARECER"])),
+                                 SoNumeros(q.texto("PARECERRESPDOC"))});
+        e.ProximoRegistro();
+    }
+    std::sort(pareceres.begin(), pareceres.end(), [&](const Parecer& a, const Parecer& b) {
+        if (a.numLic != b.numLic)
+            return processos.antes(a.numLic, b.numLic);
+        if (a.data != b.data)
+            return a.data < b.data;
+        if (a.cpf != b.cpf)
+            return a.cpf < b.cpf;
+        return a.tipo < b.tipo;
+    });
+    pareceres.erase(std::unique(pareceres.begin(), pareceres.end(),
+                                [](const Parecer& a, const Parecer& b) {
+                                    return a.numLic == b.numLic && a.data == b.data && a.cpf == b.cpf && a.tipo == b.tipo;
+                                }),
+                    pareceres.end());
+    for (const Parecer& pa : pareceres) {
+        const ProcessoLicitacao& p = *processos.usa(pa.numLic);
+        e.GravaRegistro(kParelic10, {QStringLiteral("10"), s.CodOrgao, p.codUnidade, p.exercicio, p.numero, pa.dataTexto,
+                                     pa.tipo, pa.cpf});
+    }
+    if (pareceres.empty())
+        e.GravaRegistro99();
+    e.FinalizaArquivo();
+}
+
+} // namespace sicom

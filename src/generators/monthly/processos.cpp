@@ -1,0 +1,255 @@
+// The month's procurement processes and the supplier and responsible
+// look-ups of the procurement files.
+
+#include "generators/monthly/processos.h"
+
+#include "engine/motor.h"
+#include "format/helpers.h"
+#include "generators/comum.h"
+
+#include <algorithm>
+#include <array>
+
+namespace sicom {
+
+FiltroProcessos filtroProcessosMes(const RemittanceSession& s, Modalidades m, const QString& alias)
+{
+    const PeriodoMes mes = periodoMes(s);
+    const QString a = alias + QLatin1Char('.');
+    FiltroProcessos f;
+    f.sql = QStringLiteral(" %1EMPRESA = ? and %1COMP = '3' and %1DTHOM >= ? and %1DTHOM < ? ").arg(a);
+    switch (m) {
+    case Modalidades::Competitivas:
+        f.sql += QStringLiteral(" and (%1LICIT like 'MAT / SERV%' or %1LICIT like 'OBRA%' or %1LICIT like 'LEIL%' "
+                                "or %1LICIT like 'PREGÃO%') ").arg(a);
+        break;
+    case Modalidades::Dispensas:
+        f.sql += QStringLiteral(" and %1LICIT in ('INEXIGIBILIDADE', 'DISPENSA', 'OBRA DISPENSA') ").arg(a);
+        break;
+    case Modalidades::Todas:
+        break;
+    }
+    f.params = {s.CodEntidade, mes.inicio, mes.fim};
+    return f;
+}
+
+QString codigoModalidade(const QString& licit)
+{
+    const auto eh = [&](const char* a, const char* b) { return licit == QLatin1String(a) || licit == QLatin1String(b); };
+    if (eh("MAT / SERV - CONVITE", "OBRA CONVITE"))
+        return QStringLiteral("1");
+    if (eh("MAT / SERV - TOMADA", "OBRA TOMADA"))
+        return QStringLiteral("2");
+    if (eh("MAT / SERV - CONCORRENCIA", "OBRA CONCORRENCIA"))
+        return QStringLiteral("3");
+    if (licit.startsWith(QLatin1String("LEIL")))
+        return QStringLiteral("7");
+    if (licit.startsWith(QLatin1String("DISPENSA")) || licit.startsWith(QLatin1String("INEX")))
+        return QStringLiteral("0");
+    if (licit == QStringLiteral("PREGÃO PRESENCIAL"))
+        return QStringLiteral("5");
+    if (licit == QStringLiteral("PREGÃO ELETRÔNICO"))
+        return QStringLiteral("6");
+    return QStringLiteral("0");
+}
+
+QString loteDe(const db::Value& lotelic)
+{
+    return lotelic.toText().mid(4, 4);
+}
+
+namespace {
+
+// 2000 + the two digits that follow the number and its separator; empty
+// when they are not two digits.
+QString exercicioDe(const QString& procLic)
+{
+    const QString aa = procLic.mid(7, 2);
+    const auto digito = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    if (aa.size() != 2 || !digito(aa.at(0)) || !digito(aa.at(1)))
+        return {};
+    return QString::number(2000 + aa.toInt());
+}
+
+} // namespace
+
+ProcessosDoMes::ProcessosDoMes(MotorGeracao& e, Modalidades m) : e_(e), filtro_(filtroProcessosMes(e.sessao(), m))
+{
+    // The budget unit is that of the first planned item (by ITEM) with a
+    // cost centre: the item's expense record, else the cost centre.
+    db::ResultSet rs = e.AbreConsultaAux(
+        QStringLiteral("select cl.NUMLIC, lc.PROCLIC, cl.LICIT, cl.NUMPRO, cl.REGISTROPRECO, "
+                       "       cl.DATAE, cl.DTREAL, cl.DTHOM, cl.DTADJ, cl.DTENV, "
+                       "       (select first 1 coalesce(dd.PODER, cc.PODER) || '0' || coalesce(dd.UNIDADE, cc.UNIDADE) "
+                       "          from CADPROLIC pl "
+                       "          join CENTROCUSTO cc on cc.CODCCUSTO = pl.CODCCUSTO "
+                       "          left join DESDIS dd on dd.FICHA = pl.FICHA "
+                       "         where pl.NUMLIC = cl.NUMLIC "
+                       "         order by pl.ITEM) as CODUNIDADE "
+                       "  from CADLIC cl "
+                       "  join CADLICITACAO lc on lc.NUMLIC = cl.NUMLIC "
+                       " where ") + filtro_.sql +
+            QStringLiteral(" order by cl.NUMLIC, lc.NLICITACAO"),
+        filtro_.params);
+    const auto [numlic, proclic, licit, numpro, registro, datae, dtreal, dthom, dtadj, dtenv, unidade] =
+        std::array{rs.columnIndex(QStringLiteral("NUMLIC")), rs.columnIndex(QStringLiteral("PROCLIC")),
+                   rs.columnIndex(QStringLiteral("LICIT")), rs.columnIndex(QStringLiteral("NUMPRO")),
+                   rs.columnIndex(QStringLiteral("REGISTROPRECO")), rs.columnIndex(QStringLiteral("DATAE")),
+                   rs.columnIndex(QStringLiteral("DTREAL")), rs.columnIndex(QStringLiteral("DTHOM")),
+                   rs.columnIndex(QStringLiteral("DTADJ")), rs.columnIndex(QStringLiteral("DTENV")),
+                   rs.columnIndex(QStringLiteral("CODUNIDADE"))};
+    while (rs.next()) {
+        const int n = int(rs[numlic].toInt());
+        if (porNumLic_.contains(n))
+            continue;   // a second CADLICITACAO row of the process
+        ProcessoLicitacao p;
+        p.numLic = n;
+        p.procLic = chave(rs[proclic]);
+        p.exercicio = exercicioDe(p.procLic);
+        p.numero = p.procLic.left(6);
+        p.codUnidade = rs[unidade].toText();
+        p.licit = chave(rs[licit]);
+        p.modalidade = codigoModalidade(p.licit);
+        p.numPro = rs[numpro].toText();
+        p.registroPreco = chave(rs[registro]) == QLatin1String("S");
+        p.dataE = rs[datae].toText();
+        p.dtReal = rs[dtreal].toText();
+        p.dtHom = rs[dthom].toText();
+        p.dtAdj = rs[dtadj].toText();
+        p.dtEnv = rs[dtenv].toText();
+        p.dataHomologacao = rs[dthom].toDate();
+        porNumLic_.insert(n, p);
+    }
+}
+
+const ProcessoLicitacao* ProcessosDoMes::processo(int numLic) const
+{
+    const auto it = porNumLic_.constFind(numLic);
+    return it == porNumLic_.cend() ? nullptr : &*it;
+}
+
+const ProcessoLicitacao* ProcessosDoMes::usa(int numLic)
+{
+    const ProcessoLicitacao* p = processo(numLic);
+    if (p && p->exercicio.isEmpty() && !anoLogado_.value(numLic)) {
+        anoLogado_.insert(numLic, true);
+        e_.RegistraErro(QStringLiteral("ANO DO PROCESSO LICITATÓRIO: ") + p->procLic,
+                        QStringLiteral("O NÚMERO DO PROCESSO (NUMLIC ") + QString::number(numLic) +
+                            QStringLiteral(") NÃO TEM O ANO COM DOIS DÍGITOS NAS POSIÇÕES 8 E 9 (NNNNNN/AA). GRAVADO SEM O ANO."),
+                        QStringLiteral("Corrigir o número do processo em: Compras > Cad.Licitação"));
+    }
+    return p;
+}
+
+std::vector<int> ProcessosDoMes::numLics() const
+{
+    std::vector<int> v;
+    v.reserve(std::size_t(porNumLic_.size()));
+    for (auto it = porNumLic_.cbegin(); it != porNumLic_.cend(); ++it)
+        v.push_back(it.key());
+    std::sort(v.begin(), v.end(), [this](int a, int b) { return antes(a, b); });
+    return v;
+}
+
+bool ProcessosDoMes::antes(int numLicA, int numLicB) const
+{
+    const ProcessoLicitacao* a = processo(numLicA);
+    const ProcessoLicitacao* b = processo(numLicB);
+    if (!a || !b)
+        return a ? true : (b ? false : numLicA < numLicB);
+    for (const auto campo : {&ProcessoLicitacao::codUnidade, &ProcessoLicitacao::exercicio, &ProcessoLicitacao::numero}) {
+        const int c = comparaTextoBanco(a->*campo, b->*campo);
+        if (c != 0)
+            return c < 0;
+    }
+    return numLicA < numLicB;
+}
+
+DocumentoFornecedor documentoFornecedor(const QString& codtip, const QString& insmf, const QString& codif)
+{
+    const QString tipo = codtip.trimmed();
+    if (tipo == QLatin1String("02"))
+        return {QStringLiteral("1"), insmf};
+    if (tipo == QLatin1String("01"))
+        return {QStringLiteral("2"), insmf};
+    return {QStringLiteral("3"), codif};
+}
+
+CertidoesFornecedores::CertidoesFornecedores(MotorGeracao& e, const QString& sqlFornecedores, const db::Params& params)
+{
+    db::ResultSet rs = e.AbreConsultaAux(
+        QStringLiteral("select c.CODIF, c.DESCCERTIDAO, c.DOCNUMCRC, c.DATAEMICRC, c.DATAFIM "
+                       "  from (") + sqlFornecedores +
+            QStringLiteral(") w "
+                           "  join DESFORCRC c on c.CODIF = w.CODIF "
+                           " order by c.CODIF, c.DOCNUMCRC"),
+        params);
+    while (rs.next())
+        porFornecedor_[chave(rs[0])].push_back({rs[1].toText(), rs[2].toText(), rs[3].toText(), rs[4].toText()});
+}
+
+const std::vector<Certidao>* CertidoesFornecedores::doFornecedor(const QString& codif) const
+{
+    const auto it = porFornecedor_.constFind(codif);
+    return it == porFornecedor_.cend() ? nullptr : &*it;
+}
+
+const Certidao* CertidoesFornecedores::primeiraCom(const QString& codif, const QString& marcador) const
+{
+    if (const std::vector<Certidao>* v = doFornecedor(codif))
+        for (const Certidao& c : *v)
+            if (c.descricao.contains(marcador))
+                return &c;
+    return nullptr;
+}
+
+SociosFornecedores::SociosFornecedores(MotorGeracao& e, const QString& sqlFornecedores, const db::Params& params)
+{
+    db::ResultSet rs = e.AbreConsultaAux(
+        QStringLiteral("select s.CODIF, s.CODIF_SOCIO, s.CARGOSOCIO, s.DT_JUNTACOMER, s.NUMREGISTRO, "
+                       "       d.CODIF as PESSOA, d.CODTIP, d.INSMF "
+                       "  from (") + sqlFornecedores +
+            QStringLiteral(") w "
+                           "  join DESFOR_SOCIOS s on s.CODIF = w.CODIF "
+                           "  left join DESFOR d on d.CODIF = s.CODIF_SOCIO "
+                           " order by s.CODIF, s.CODIF_SOCIO"),
+        params);
+    while (rs.next()) {
+        std::vector<Socio>& socios = porFornecedor_[chave(rs[0])];
+        Socio s;
+        s.codifSocio = chave(rs[1]);
+        if (!socios.empty() && socios.back().codifSocio == s.codifSocio)
+            continue;
+        s.participacao = rs[2].toText().trimmed();
+        s.dataRegistro = rs[3].toText();
+        s.numeroRegistro = rs[4].toText();
+        s.cadastrado = !rs[5].isNull();
+        s.documento = documentoFornecedor(rs[6].toText(), rs[7].toText(), s.codifSocio);
+        socios.push_back(std::move(s));
+    }
+}
+
+const std::vector<Socio>* SociosFornecedores::doFornecedor(const QString& codif) const
+{
+    const auto it = porFornecedor_.constFind(codif);
+    return it == porFornecedor_.cend() ? nullptr : &*it;
+}
+
+ResponsaveisFase::ResponsaveisFase(MotorGeracao& e)
+{
+    const PeriodoMes mes = periodoMes(e.sessao());
+    const db::Param anoSeguinte = mes.primeiroDia.isValid() ? db::Param(QDate(mes.primeiroDia.year() + 1, 1, 1)) : db::Param();
+    db::ResultSet rs = e.AbreConsultaAux(
+        QStringLiteral("select r.FASE, r.DTINI, r.DTFIM, d.INSMF "
+                       "  from TCEMG_RESPFASELIC r "
+                       "  join DESFOR d on d.CODIF = r.CODIF "
+                       " where r.EMPRESA = ? "
+                       "   and r.DTINI >= ? and r.DTINI < ? "
+                       "   and r.DTFIM >= ? and r.DTFIM < ? "
+                       " order by r.FASE, r.DTINI, r.CODIF"),
+        {e.sessao().CodEntidade, mes.inicioDoAno, mes.fim, mes.inicio, anoSeguinte});
+    while (rs.next())
+        todos_.push_back({rs[0].isNull() ? -1 : int(rs[0].toInt()), rs[1].toDate(), rs[2].toDate(), rs[3].toText()});
+}
+
+} // namespace sicom

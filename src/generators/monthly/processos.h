@@ -1,0 +1,166 @@
+#pragma once
+// What the procurement files of the monthly follow-up share (the opening and
+// stages of competitive processes, price-registration adhesions,
+// dispensations): the month's processes with their identification, and the
+// look-ups of suppliers and responsibles, each read once per file.
+//
+//   FiltroProcessos / filtroProcessosMes   the month's processes of the entity as an SQL condition
+//   ProcessosDoMes                         those processes by NumLic: year, number, budget unit, modality, dates
+//   kAdjudicadoNaUltimaSessao              "has an item awarded in its last session", as an SQL condition
+//   codigoModalidade(licit)                the court's modality code
+//   documentoFornecedor(...)               a supplier's document as these files write it
+//   CertidoesFornecedores                  the certificates of a set of suppliers
+//   SociosFornecedores                     the partners of a set of suppliers
+//   ResponsaveisFase                       the phase responsibles whose period covers the month
+//   loteDe(lotelic)                        the lot number inside a LOTELIC code
+//
+// A set of suppliers is given as a "select distinct ... as CODIF" statement
+// with its bound values, for instance the winners of the month's processes.
+
+#include "data/fb.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+
+#include <vector>
+
+namespace sicom {
+
+class MotorGeracao;
+struct RemittanceSession;
+
+// Which processes a file reports, by the modality text (CADLIC.LICIT).
+enum class Modalidades {
+    Competitivas,   // 'MAT / SERV%', 'OBRA%', 'LEIL%', 'PREGÃO%'
+    Dispensas,      // 'INEXIGIBILIDADE', 'DISPENSA', 'OBRA DISPENSA'
+    Todas,
+};
+
+// The complete processes (COMP '3') of the run's entity homologated in the
+// run's month, as a condition on CADLIC under `alias`, with its values to
+// bind in order. The thirteenth month binds no dates: no process.
+struct FiltroProcessos {
+    QString sql;
+    db::Params params;
+};
+FiltroProcessos filtroProcessosMes(const RemittanceSession& s, Modalidades m, const QString& alias = QStringLiteral("cl"));
+
+// A process with an item that stands (CADPRO_FINAL.SUBEM '1') whose bid of
+// the last session exists, as a condition on CADLIC aliased "cl".
+inline const QString kAdjudicadoNaUltimaSessao = QStringLiteral(
+    " exists (select 1 from CADPRO_FINAL f "
+    "          join CADPRO_PROPOSTA pp on pp.NUMLIC = f.NUMLIC and pp.SESSAO = f.ULT_SESSAO "
+    "                                 and pp.CODIF = f.CODIF and pp.ITEMP = f.ITEMP "
+    "         where f.NUMLIC = cl.NUMLIC and f.SUBEM = '1') ");
+
+// The court's modality code of a LICIT text: '1' invitation, '2' price
+// taking, '3' competition, '5' and '6' auctions by bid (presential,
+// electronic), '7' auction, '0' anything else.
+QString codigoModalidade(const QString& licit);
+
+// The lot number of a LOTELIC code: its characters 5 to 8; empty for NULL.
+QString loteDe(const db::Value& lotelic);
+
+struct ProcessoLicitacao {
+    int numLic = 0;
+    QString procLic;        // NNNNNN/YY, as CADLICITACAO keeps it
+    QString exercicio;      // 2000 + YY; empty when YY is not two digits
+    QString numero;         // the first six characters of ProcLic
+    QString codUnidade;     // budget unit of the first planned item: power, "0", unit
+    QString licit;          // modality text, trailing blanks dropped
+    QString modalidade;     // codigoModalidade(licit)
+    QString numPro;         // number within the modality
+    bool registroPreco = false;   // REGISTROPRECO 'S'
+    QString dataE, dtReal, dtHom, dtAdj, dtEnv;   // DD/MM/YYYY or empty
+    QDate dataHomologacao;
+};
+
+// The month's processes of the entity, read once per file (one statement),
+// by NumLic. The year of a process is derived here: a ProcLic whose
+// characters 8 and 9 are not two digits gives an empty year, and the file
+// that writes the process logs it once (usa).
+class ProcessosDoMes {
+public:
+    ProcessosDoMes(MotorGeracao& e, Modalidades m);
+
+    const FiltroProcessos& filtro() const { return filtro_; }
+    // The process, or nullptr when it is not one of the month's.
+    const ProcessoLicitacao* processo(int numLic) const;
+    // The same for a process about to be written: the first time a file
+    // writes a process whose year could not be read, the error is logged.
+    const ProcessoLicitacao* usa(int numLic);
+    // Every process of the month, in the order of the files (antes).
+    std::vector<int> numLics() const;
+    // The order of the files: budget unit, year, number (as the database
+    // orders texts), then NumLic; processes of another month last.
+    bool antes(int numLicA, int numLicB) const;
+
+private:
+    MotorGeracao& e_;
+    FiltroProcessos filtro_;
+    QHash<int, ProcessoLicitacao> porNumLic_;
+    QHash<int, bool> anoLogado_;
+};
+
+// A supplier's document in the procurement files: type 1 with the CPF of a
+// natural person (CODTIP '02'), 2 with the CNPJ of a company ('01'), 3 with
+// the supplier's code for any other. `numero` as stored; files write its digits.
+struct DocumentoFornecedor {
+    QString tipo;
+    QString numero;
+};
+DocumentoFornecedor documentoFornecedor(const QString& codtip, const QString& insmf, const QString& codif);
+
+// The certificates of a set of suppliers, each supplier's in DOCNUMCRC order.
+struct Certidao {
+    QString descricao, numero, emissao, validade;   // dates DD/MM/YYYY or empty
+};
+class CertidoesFornecedores {
+public:
+    CertidoesFornecedores(MotorGeracao& e, const QString& sqlFornecedores, const db::Params& params);
+    // The supplier's first certificate whose description holds the marker
+    // ("(INSS)", as LIKE '%(INSS)%' finds it); nullptr when none.
+    const Certidao* primeiraCom(const QString& codif, const QString& marcador) const;
+    // All of the supplier's certificates; nullptr when none.
+    const std::vector<Certidao>* doFornecedor(const QString& codif) const;
+private:
+    QHash<QString, std::vector<Certidao>> porFornecedor_;
+};
+
+// The partners of a set of suppliers, each supplier's in CODIF_SOCIO order,
+// each partner once; with the document of the partner when the partner is a
+// registered person.
+struct Socio {
+    QString codifSocio, participacao;   // DESFOR_SOCIOS.CARGOSOCIO
+    QString dataRegistro, numeroRegistro;   // the company's registration, as the partner row keeps it
+    bool cadastrado = false;            // the partner is in DESFOR
+    DocumentoFornecedor documento;
+};
+class SociosFornecedores {
+public:
+    SociosFornecedores(MotorGeracao& e, const QString& sqlFornecedores, const db::Params& params);
+    // nullptr when the supplier has no partner row.
+    const std::vector<Socio>* doFornecedor(const QString& codif) const;
+private:
+    QHash<QString, std::vector<Socio>> porFornecedor_;
+};
+
+// The persons responsible for the phases of the entity's processes
+// (TCEMG_RESPFASELIC) whose period starts in the fiscal year not after the
+// run's month and ends in it not before; in phase and start order.
+struct ResponsavelFase {
+    int fase = -1;          // -1 when not informed
+    QDate inicio, fim;
+    QString cpf;            // DESFOR.INSMF of the person
+    bool cobre(const QDate& data) const { return data.isValid() && inicio <= data && data <= fim; }
+};
+class ResponsaveisFase {
+public:
+    explicit ResponsaveisFase(MotorGeracao& e);
+    const std::vector<ResponsavelFase>& todos() const { return todos_; }
+private:
+    std::vector<ResponsavelFase> todos_;
+};
+
+} // namespace sicom
