@@ -386,6 +386,7 @@ DemoSummary buildDemo(const DemoOptions& options, std::function<void(const QStri
         writeSupplementary(w, m);
         writeRevenue(w, m);
         writeBudgetChanges(w, m, options.escala);
+        writeProcurementStages(w, m, options.escala);
         static const char* const months[] = {"janeiro", "fevereiro", "março"};
         for (int month = 1; month <= 3; ++month) {
             say(QStringLiteral("Gravando a execução de %1...").arg(QString::fromUtf8(months[month - 1])));

@@ -77,4 +77,10 @@ void writeRevenue(Writer& w, const Model& m);
 // and movements (alteracoes.cpp), written after the expense records.
 void writeBudgetChanges(Writer& w, const Model& m, int escala);
 
+// The stages of the procurement processes (details, lots, surveys, bids,
+// awards, commissions, opinions, publications), the suppliers' partners and
+// certificates, the catalogue items of the quarter and new processes of each
+// month, scaled by `escala`; written after writeSupplementary (licitacoes.cpp).
+void writeProcurementStages(Writer& w, const Model& m, int escala);
+
 } // namespace sicom::demo

@@ -1,6 +1,8 @@
 // The monthly files on the demo installation: every built file has content,
-// and every line of a record type has the same number of fields, whatever
-// text the demo data holds (";" and line breaks included).
+// every line of a record type has the same number of fields, whatever text
+// the demo data holds (";" and line breaks included), and the files of known
+// layouts write each of their record types, with its field count, in some
+// month of the quarter.
 
 #include "demo/demo.h"
 #include "engine/motor.h"
@@ -13,10 +15,83 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 using namespace sicom;
 
 namespace {
+
+// The fields of each record type of the files whose layouts this test knows.
+const std::map<QString, std::map<QString, qsizetype>> kCampos = {
+    {"PAREC", {{"10", 9}, {"11", 4}}},
+    {"REC", {{"10", 8}, {"11", 4}}},
+    {"ARC", {{"20", 8}, {"21", 4}}},
+    {"LAO", {{"10", 4}, {"11", 6}}},
+    {"AOC", {{"10", 4}, {"11", 5}, {"12", 7}, {"13", 4}, {"14", 14}}},
+    {"DDC", {{"99", 1}}},
+    {"PARPPS", {{"99", 1}}},
+    {"DCLRF", {{"99", 1}}},
+    {"SUPDEF", {{"99", 1}}},
+    {"CONSID", {{"99", 1}}},
+    {"ITEM", {{"10", 6}}},
+    {"REGLIC", {{"10", 6}}},
+    {"ABERLIC", {{"10", 32}, {"11", 7}, {"12", 7}, {"13", 7}, {"14", 11}, {"16", 15}}},
+    {"RESPLIC", {{"10", 7}, {"20", 15}}},
+    {"HABLIC", {{"10", 27}, {"11", 10}}},
+    {"JULGLIC", {{"10", 11}, {"30", 8}}},
+    {"HOMOLIC", {{"10", 11}, {"30", 7}}},
+    {"PARELIC", {{"10", 8}}},
+};
+
+// The revenue files whose every record type the prefeitura's February has.
+const QStringList kCompletosEmFevereiro{"PAREC", "REC", "ARC", "LAO", "AOC", "DDC", "PARPPS", "DCLRF", "SUPDEF", "CONSID"};
+
+struct Arquivo {
+    QStringList linhas;
+    std::map<QString, qsizetype> campos;   // fields per record type
+};
+
+// The lines of a written file, checked: CRLF, no line break inside a line,
+// never two ";" in a row, one field count per record type (the known one
+// when the file is in kCampos, "99" alone having one field). The record
+// types met are added to `vistos`.
+Arquivo confereArquivo(const QString& saida, const QString& nome, std::map<QString, std::set<QString>>& vistos)
+{
+    QFile f(saida + QStringLiteral("/ACOMP_MENS/") + nome + QStringLiteral(".CSV"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nome.toStdString();
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.endsWith("\r\n")) << nome.toStdString();
+    const QStringList linhas = fromCp1252(bytes.left(bytes.size() - 2)).split(QStringLiteral("\r\n"));
+    const auto conhecido = kCampos.find(nome);
+    // IDE has no record type: its lines are all of one kind.
+    std::map<QString, qsizetype> campos;
+    for (const QString& linha : linhas) {
+        EXPECT_FALSE(linha.contains(QLatin1Char('\n')) || linha.contains(QLatin1Char('\r'))) << nome.toStdString();
+        EXPECT_FALSE(linha.contains(QStringLiteral(";;"))) << nome.toStdString();
+        const QString tipo = nome == QLatin1String("IDE") ? QString() : linha.section(QLatin1Char(';'), 0, 0);
+        const qsizetype n = linha.count(QLatin1Char(';'));
+        const auto [it, novo] = campos.emplace(tipo, n);
+        EXPECT_TRUE(novo || it->second == n) << nome.toStdString() << " record " << tipo.toStdString() << ": " << n
+                                             << " fields instead of " << it->second << "\n" << linha.toStdString();
+        if (conhecido == kCampos.end())
+            continue;
+        if (tipo == QLatin1String("99")) {
+            EXPECT_EQ(linhas.size(), 1) << nome.toStdString();
+            EXPECT_EQ(n, 1) << nome.toStdString();
+            if (conhecido->second.count(tipo))
+                vistos[nome].insert(tipo);
+            continue;
+        }
+        const auto esperado = conhecido->second.find(tipo);
+        if (esperado == conhecido->second.end()) {
+            ADD_FAILURE() << nome.toStdString() << ": record type " << tipo.toStdString() << " not in its layout";
+            continue;
+        }
+        EXPECT_EQ(n, esperado->second) << nome.toStdString() << " record " << tipo.toStdString() << "\n" << linha.toStdString();
+        vistos[nome].insert(tipo);
+    }
+    return {linhas, campos};
+}
 
 TEST(DemoMonth, EveryRecordTypeKeepsItsFieldCount)
 {
@@ -30,34 +105,27 @@ TEST(DemoMonth, EveryRecordTypeKeepsItsFieldCount)
     const QString saida = tmp.file("saida");
     QDir().mkpath(saida);
 
-    const QStringList arquivos{"IDE", "PESSOA", "ORGAO", "CONSOR", "PAREC", "REC", "ARC", "LAO", "AOC", "EMP", "ANL", "LQD", "ALQ",
-                               "OPS", "AOP", "OBELAC", "AOB", "DDC", "PARPPS", "DCLRF", "SUPDEF", "CONSID"};
-    // The fields of each record type of the layouts, where the demo month
-    // has all of them ("99" has one).
-    const std::map<QString, std::map<QString, qsizetype>> layouts{
-        {"PAREC", {{"10", 9}, {"11", 4}}},
-        {"REC", {{"10", 8}, {"11", 4}}},
-        {"ARC", {{"20", 8}, {"21", 4}}},
-        {"LAO", {{"10", 4}, {"11", 6}}},
-        {"AOC", {{"10", 4}, {"11", 5}, {"12", 7}, {"13", 4}, {"14", 14}}},
-        {"DDC", {{"99", 1}}},
-        {"PARPPS", {{"99", 1}}},
-        {"DCLRF", {{"99", 1}}},
-        {"SUPDEF", {{"99", 1}}},
-        {"CONSID", {{"99", 1}}},
-    };
-    for (const int entidade : {1, 2}) {
+    auto executa = [&](int entidade, int mes, const QStringList& marcados) {
         TDM dm(ctx);
         MotorGeracao motor(dm);
         ParametrosExecucao p;
         p.tipo = AcompanhamentoMensal;
         p.municipio = QStringLiteral("1338");
         p.entidade = QString::number(entidade);
-        p.mes = 1;   // February
+        p.mes = mes - 1;
         p.pasta = saida;
         p.zipar = false;
         p.salvaParametros = false;
-        const ResultadoExecucao r = motor.executa(p);
+        p.arquivos = marcados;
+        return motor.executa(p);
+    };
+
+    std::map<QString, std::set<QString>> vistos;
+    const QStringList arquivos{"IDE", "PESSOA", "ORGAO", "CONSOR", "PAREC", "REC", "ARC", "LAO", "AOC", "ITEM", "REGLIC",
+                               "ABERLIC", "RESPLIC", "HABLIC", "JULGLIC", "HOMOLIC", "PARELIC", "EMP", "ANL", "LQD", "ALQ",
+                               "OPS", "AOP", "OBELAC", "AOB", "DDC", "PARPPS", "DCLRF", "SUPDEF", "CONSID"};
+    for (const int entidade : {1, 2}) {
+        const ResultadoExecucao r = executa(entidade, 2, {});
         ASSERT_NE(r.estado, ResultadoExecucao::Falhou) << r.mensagem.text.toStdString();
         // Every built file is written; the others are listed as not available.
         const auto escritos = std::count_if(r.arquivos.begin(), r.arquivos.end(),
@@ -65,47 +133,45 @@ TEST(DemoMonth, EveryRecordTypeKeepsItsFieldCount)
         ASSERT_EQ(int(escritos), int(arquivos.size()));
 
         for (const QString& nome : arquivos) {
-            QFile f(saida + QStringLiteral("/ACOMP_MENS/") + nome + QStringLiteral(".CSV"));
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << nome.toStdString();
-            const QByteArray bytes = f.readAll();
-            ASSERT_TRUE(bytes.endsWith("\r\n")) << nome.toStdString();
-            const QStringList linhas = fromCp1252(bytes.left(bytes.size() - 2)).split(QStringLiteral("\r\n"));
-            // IDE has no record type: its lines are all of one kind.
-            std::map<QString, qsizetype> campos;
-            for (const QString& linha : linhas) {
-                EXPECT_FALSE(linha.contains(QLatin1Char('\n')) || linha.contains(QLatin1Char('\r'))) << nome.toStdString();
-                EXPECT_FALSE(linha.contains(QStringLiteral(";;"))) << nome.toStdString();
-                const QString tipo = nome == QLatin1String("IDE") ? QString() : linha.section(QLatin1Char(';'), 0, 0);
-                const qsizetype n = linha.count(QLatin1Char(';'));
-                const auto [it, novo] = campos.emplace(tipo, n);
-                EXPECT_TRUE(novo || it->second == n) << nome.toStdString() << " record " << tipo.toStdString() << ": " << n
-                                                     << " fields instead of " << it->second << "\n" << linha.toStdString();
+            const Arquivo a = confereArquivo(saida, nome, vistos);
+            // Only the municipality reports the procurement decrees.
+            if (entidade == 2 && nome == QLatin1String("REGLIC")) {
+                EXPECT_EQ(a.linhas, QStringList{QStringLiteral("99;")});
             }
-            // The prefeitura's month has every record type of these layouts;
-            // the chamber sends no budget changes.
-            const auto layout = layouts.find(nome);
-            if (layout == layouts.end())
+            // The prefeitura's February has every record type of the revenue
+            // files; the chamber sends no budget changes.
+            if (!kCompletosEmFevereiro.contains(nome))
                 continue;
             if (entidade == 1) {
-                EXPECT_EQ(campos, layout->second) << nome.toStdString();
+                EXPECT_EQ(a.campos, kCampos.at(nome)) << nome.toStdString();
             } else if (nome == QLatin1String("LAO") || nome == QLatin1String("AOC")) {
-                EXPECT_EQ(campos, (std::map<QString, qsizetype>{{"99", 1}})) << nome.toStdString();
-            } else {
-                for (const auto& [tipo, n] : campos) {
-                    const auto it = layout->second.find(tipo);
-                    EXPECT_EQ(tipo == QLatin1String("99") ? 1 : it == layout->second.end() ? -1 : it->second, n)
-                        << nome.toStdString() << " record " << tipo.toStdString();
-                }
+                EXPECT_EQ(a.campos, (std::map<QString, qsizetype>{{"99", 1}})) << nome.toStdString();
             }
         }
         // The big files of the prefeitura carry the month's movements.
         if (entidade == 1) {
             for (const LinhaArquivo& l : r.arquivos) {
-                if (QStringList{"EMP.CSV", "LQD.CSV", "OPS.CSV"}.contains(l.arquivo))
+                if (QStringList{"EMP.CSV", "LQD.CSV", "OPS.CSV"}.contains(l.arquivo)) {
                     EXPECT_GT(l.linhas, 1000) << l.arquivo.toStdString();
+                }
             }
         }
     }
+
+    // The files of known layouts in the quarter's other months: every record
+    // type of each is met in some month.
+    QStringList conhecidos;
+    for (const auto& [nome, tipos] : kCampos)
+        conhecidos << nome;
+    for (const int mes : {1, 3}) {
+        const ResultadoExecucao r = executa(1, mes, conhecidos);
+        ASSERT_NE(r.estado, ResultadoExecucao::Falhou) << r.mensagem.text.toStdString();
+        for (const QString& nome : conhecidos)
+            confereArquivo(saida, nome, vistos);
+    }
+    for (const auto& [nome, tipos] : kCampos)
+        for (const auto& [tipo, n] : tipos)
+            EXPECT_TRUE(vistos[nome].count(tipo)) << nome.toStdString() << " record " << tipo.toStdString() << " never written";
 }
 
 } // namespace
