@@ -282,15 +282,16 @@ void AcompMens_ITEM(MotorGeracao& e)
                        " order by 4, 1"),
         {mes.inicio, mes.fim, mes.inicio, mes.fim, mes.inicio, mes.fim});
 
+    const auto [coditem, dscitem, unidademedida, tipocadastro] = q.indices("CODITEM", "DSCITEM", "UNIDADEMEDIDA", "TIPOCADASTRO");
     while (!q.Eof()) {
-        const QString codItem = q.texto("CODITEM");
-        const QString unidade = q.texto("UNIDADEMEDIDA");
+        const QString codItem = q.texto(coditem);
+        const QString unidade = q.texto(unidademedida);
         if (EstaVazio(unidade))
             e.RegistraErro(QStringLiteral("Unidade de medida do item: ") + codItem, QStringLiteral("NÃO INFORMADO."),
                            QStringLiteral("Informar em: Compras > Cadastros > Produtos"));
         e.GravaRegistro(kItem10, {QStringLiteral("10"), SoNumeros(codItem),
-                                  RemoveQuebrasLinha(e.DescricaoItem(codItem, q.texto("DSCITEM"))), unidade,
-                                  q.texto("TIPOCADASTRO"), QStringLiteral(" ")});
+                                  RemoveQuebrasLinha(e.DescricaoItem(codItem, q.texto(dscitem))), unidade,
+                                  q.texto(tipocadastro), QStringLiteral(" ")});
         e.ProximoRegistro();
     }
     if (e.linhasGravadas() == 0)
@@ -319,9 +320,10 @@ void AcompMens_REGLIC(MotorGeracao& e)
                        " where cl.DTDECRETO >= ? and cl.DTDECRETO < ? and cl.COMP = '3' "
                        " order by 2, 3, 1, 4"),
         {mes.inicio, mes.fim});
+    const auto [tipo, decreto, data, publicacao] = q.indices("TIPODECRETO", "DECRETO", "DTDECRETO", "DTPUBDECRETO");
     while (!q.Eof()) {
-        e.GravaRegistro(kReglic10, {QStringLiteral("10"), s.CodOrgao, q.texto("TIPODECRETO"), q.texto("DECRETO"),
-                                    q.texto("DTDECRETO"), q.texto("DTPUBDECRETO")});
+        e.GravaRegistro(kReglic10, {QStringLiteral("10"), s.CodOrgao, q.texto(tipo), q.texto(decreto), q.texto(data),
+                                    q.texto(publicacao)});
         e.ProximoRegistro();
     }
     if (e.linhasGravadas() == 0)
@@ -350,24 +352,28 @@ void AcompMens_ABERLIC(MotorGeracao& e)
                        "  from CADLIC cl "
                        " where ") + f.sql + QStringLiteral(" and ") + kAdjudicadoNaUltimaSessao,
         f.params);
+    const auto [numlic, numpro, registro, datae, dtreal, discr7, natureza, discr, prazoextp, prazoex, discr9, micro, publicacao,
+                convidados, semlote] =
+        q.indices("NUMLIC", "NUMPRO", "REGISTROPRECO", "DATAE", "DTREAL", "DISCR7", "NATUREZAOBJETO", "DISCR", "PRAZOEXTP",
+                  "PRAZOEX", "DISCR9", "MICROEMPRESA", "DTPUBLICACAO", "CONVIDADOS", "SEMLOTE");
     std::vector<Abertura> aberturas;
     while (!q.Eof()) {
         Abertura a;
-        a.numLic = int(q["NUMLIC"].toInt());
-        a.numPro = q.texto("NUMPRO");
-        a.registroPreco = chave(q["REGISTROPRECO"]) == QLatin1String("S");
-        a.dataE = q.texto("DATAE");
-        a.dtReal = q.texto("DTREAL");
-        a.discr7 = q.texto("DISCR7");
-        a.especie = q.texto("NATUREZAOBJETO");
-        a.objeto = q.texto("DISCR");
-        a.prazoTipo = chave(q["PRAZOEXTP"]);
-        a.prazo = q.texto("PRAZOEX");
-        a.formaPagamento = q.texto("DISCR9");
-        a.microEmpresa = chave(q["MICROEMPRESA"]);
-        a.dtPublicacao = q.texto("DTPUBLICACAO");
-        a.convidados = q["CONVIDADOS"].toInt();
-        a.itensSemLote = q["SEMLOTE"].toInt();
+        a.numLic = int(q[numlic].toInt());
+        a.numPro = q.texto(numpro);
+        a.registroPreco = chave(q[registro]) == QLatin1String("S");
+        a.dataE = q.texto(datae);
+        a.dtReal = q.texto(dtreal);
+        a.discr7 = q.texto(discr7);
+        a.especie = q.texto(natureza);
+        a.objeto = q.texto(discr);
+        a.prazoTipo = chave(q[prazoextp]);
+        a.prazo = q.texto(prazoex);
+        a.formaPagamento = q.texto(discr9);
+        a.microEmpresa = chave(q[micro]);
+        a.dtPublicacao = q.texto(publicacao);
+        a.convidados = q[convidados].toInt();
+        a.itensSemLote = q[semlote].toInt();
         if (processos.processo(a.numLic))
             aberturas.push_back(std::move(a));
         e.ProximoRegistro();

@@ -203,7 +203,7 @@ QHash<int, std::vector<Membro>> carregaMembros(MotorGeracao& e, const FiltroProc
 // An item of CADPRO with its winner and the lot of the winning bid.
 struct ItemVencido {
     int numLic = 0;
-    QString lote, item, codItem, quantidade, valor;
+    QString lote, codItem, quantidade, valor;
     qint64 numeroItem = 0;
     DocumentoFornecedor documento;
 };
@@ -248,7 +248,7 @@ void AcompMens_RESPLIC(MotorGeracao& e)
                                  f.params);
     QSet<int> numLics;
     while (!q.Eof()) {
-        numLics.insert(int(q["NUMLIC"].toInt()));
+        numLics.insert(int(q[0].toInt()));
         e.ProximoRegistro();
     }
     // In homologation date, year, number and budget unit order.
@@ -322,15 +322,16 @@ void AcompMens_HABLIC(MotorGeracao& e)
         DocumentoFornecedor documento;
         QString digitos;
     };
+    const auto [numlic, codif, codtip, insmf, nomfant, inest, uf] = q.indices("NUMLIC", "CODIF", "CODTIP", "INSMF", "NOM_FANT", "INEST", "UF");
     std::vector<Habilitado> habilitados;
     while (!q.Eof()) {
         Habilitado h;
-        h.numLic = int(q["NUMLIC"].toInt());
-        h.codif = chave(q["CODIF"]);
-        h.objetoSocial = q.texto("NOM_FANT");
-        h.inscricao = q.texto("INEST");
-        h.uf = q.texto("UF");
-        h.documento = documentoFornecedor(q.texto("CODTIP"), q.texto("INSMF"), h.codif);
+        h.numLic = int(q[numlic].toInt());
+        h.codif = chave(q[codif]);
+        h.objetoSocial = q.texto(nomfant);
+        h.inscricao = q.texto(inest);
+        h.uf = q.texto(uf);
+        h.documento = documentoFornecedor(q.texto(codtip), q.texto(insmf), h.codif);
         h.digitos = SoNumeros(h.documento.numero);
         if (processos.processo(h.numLic))
             habilitados.push_back(std::move(h));
@@ -422,17 +423,18 @@ void AcompMens_JULGLIC(MotorGeracao& e)
                        " where c.VAUN1 > 0 and ") + f.sql +
             QStringLiteral(" group by 1, 2, 3, 4, 5, 6, 7, 8"),
         f.params);
+    const auto [numlic, nrolote, item, cadpro, vaun1, codif, codtip, insmf, quantidade] =
+        q.indices("NUMLIC", "NROLOTE", "ITEM", "CADPRO", "VAUN1", "CODIF", "CODTIP", "INSMF", "QUANTIDADE");
     std::vector<ItemVencido> itens;
     while (!q.Eof()) {
         ItemVencido i;
-        i.numLic = int(q["NUMLIC"].toInt());
-        i.lote = q.texto("NROLOTE");
-        i.item = q.texto("ITEM");
-        i.numeroItem = q["ITEM"].toInt();
-        i.codItem = q.texto("CADPRO");
-        i.valor = FormataNumero(2, valorDe(q["VAUN1"]));
-        i.quantidade = FormataNumero(4, valorDe(q["QUANTIDADE"]));
-        i.documento = documentoFornecedor(q.texto("CODTIP"), q.texto("INSMF"), chave(q["CODIF"]));
+        i.numLic = int(q[numlic].toInt());
+        i.lote = q.texto(nrolote);
+        i.numeroItem = q[item].toInt();
+        i.codItem = q.texto(cadpro);
+        i.valor = FormataNumero(2, valorDe(q[vaun1]));
+        i.quantidade = FormataNumero(4, valorDe(q[quantidade]));
+        i.documento = documentoFornecedor(q.texto(codtip), q.texto(insmf), chave(q[codif]));
         if (processos.processo(i.numLic))
             itens.push_back(std::move(i));
         e.ProximoRegistro();
@@ -482,17 +484,18 @@ void AcompMens_HOMOLIC(MotorGeracao& e)
                        "                              and pp.CODIF = c.CODIF and pp.ITEMP = c.ITEMP "
                        " where c.SUBEM = '1' and ") + f.sql,
         f.params);
+    const auto [numlic, nrolote, item, cadpro, codif, codtip, insmf, vato1, quan1] =
+        q.indices("NUMLIC", "NROLOTE", "ITEM", "CADPRO", "CODIF", "CODTIP", "INSMF", "VATO1", "QUAN1");
     std::vector<ItemVencido> itens;
     while (!q.Eof()) {
         ItemVencido i;
-        i.numLic = int(q["NUMLIC"].toInt());
-        i.lote = q.texto("NROLOTE");
-        i.item = q.texto("ITEM");
-        i.numeroItem = q["ITEM"].toInt();
-        i.codItem = q.texto("CADPRO");
-        i.valor = FormataNumero(2, valorDe(q["VATO1"]));
-        i.quantidade = FormataNumero(4, valorDe(q["QUAN1"]));
-        i.documento = documentoFornecedor(q.texto("CODTIP"), q.texto("INSMF"), chave(q["CODIF"]));
+        i.numLic = int(q[numlic].toInt());
+        i.lote = q.texto(nrolote);
+        i.numeroItem = q[item].toInt();
+        i.codItem = q.texto(cadpro);
+        i.valor = FormataNumero(2, valorDe(q[vato1]));
+        i.quantidade = FormataNumero(4, valorDe(q[quan1]));
+        i.documento = documentoFornecedor(q.texto(codtip), q.texto(insmf), chave(q[codif]));
         if (processos.processo(i.numLic))
             itens.push_back(std::move(i));
         e.ProximoRegistro();
@@ -541,12 +544,12 @@ void AcompMens_PARELIC(MotorGeracao& e)
         QDate data;
         QString dataTexto, tipo, cpf;
     };
+    const auto [numlic, data, cpf, parecer] = q.indices("NUMLIC", "PARECERDT", "PARECERRESPDOC", "PARECER");
     std::vector<Parecer> pareceres;
     while (!q.Eof()) {
-        const int numLic = int(q["NUMLIC"].toInt());
+        const int numLic = int(q[numlic].toInt());
         if (processos.processo(numLic))
-            pareceres.push_back({numLic, q["PARECERDT"].toDate(), q.texto("PARECERDT"), tipoParecer(chave(q["PARECER"])),
-                                 SoNumeros(q.texto("PARECERRESPDOC"))});
+            pareceres.push_back({numLic, q[data].toDate(), q.texto(data), tipoParecer(chave(q[parecer])), SoNumeros(q.texto(cpf))});
         e.ProximoRegistro();
     }
     std::sort(pareceres.begin(), pareceres.end(), [&](const Parecer& a, const Parecer& b) {

@@ -8,7 +8,6 @@
 #include "generators/comum.h"
 
 #include <algorithm>
-#include <array>
 
 namespace sicom {
 
@@ -92,12 +91,8 @@ ProcessosDoMes::ProcessosDoMes(MotorGeracao& e, Modalidades m) : e_(e), filtro_(
             QStringLiteral(" order by cl.NUMLIC, lc.NLICITACAO"),
         filtro_.params);
     const auto [numlic, proclic, licit, numpro, registro, datae, dtreal, dthom, dtadj, dtenv, unidade] =
-        std::array{rs.columnIndex(QStringLiteral("NUMLIC")), rs.columnIndex(QStringLiteral("PROCLIC")),
-                   rs.columnIndex(QStringLiteral("LICIT")), rs.columnIndex(QStringLiteral("NUMPRO")),
-                   rs.columnIndex(QStringLiteral("REGISTROPRECO")), rs.columnIndex(QStringLiteral("DATAE")),
-                   rs.columnIndex(QStringLiteral("DTREAL")), rs.columnIndex(QStringLiteral("DTHOM")),
-                   rs.columnIndex(QStringLiteral("DTADJ")), rs.columnIndex(QStringLiteral("DTENV")),
-                   rs.columnIndex(QStringLiteral("CODUNIDADE"))};
+        rs.columnIndexes("NUMLIC", "PROCLIC", "LICIT", "NUMPRO", "REGISTROPRECO", "DATAE", "DTREAL", "DTHOM", "DTADJ", "DTENV",
+                         "CODUNIDADE");
     while (rs.next()) {
         const int n = int(rs[numlic].toInt());
         if (porNumLic_.contains(n))
