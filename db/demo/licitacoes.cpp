@@ -290,7 +290,7 @@ void Stages::units()
 // quarter (some changed later in it).
 void Stages::catalogue()
 {
-    const int perMonth = 6 + 10 * escala_;
+    const int perMonth = 6 + 40 * escala_;
     const int older = 8;   // per family
     std::map<const Family*, int> next;
     auto add = [&](const Family& f, const QDate& insere) {
@@ -329,6 +329,7 @@ void Stages::catalogue()
     // Inserted and corrected in the same month; registered without unit (kept).
     items_[firstOf[1]].altera = items_[firstOf[1]].insere.addDays(1);
     items_[firstOf[2] + 2].unid1.clear();
+    items_[firstOf[2] + 2].altera = QDate();
     // The services the works buy.
     for (std::size_t i = 0; i < std::size(kWorks); ++i) {
         NewItem it;
@@ -684,7 +685,7 @@ void Stages::monthProcesses(int month)
     // With the scale, more of the usual kinds over the month.
     const SupplierKind kinds[] = {SupplierKind::Alimentos, SupplierKind::Papelaria, SupplierKind::Farma, SupplierKind::Construcao,
                                   SupplierKind::Oficina, SupplierKind::Informatica, SupplierKind::Moveis};
-    for (int i = 0; i < 2 * escala_; ++i) {
+    for (int i = 0; i < 8 * escala_; ++i) {
         const SupplierKind kind = kinds[std::size_t(i + month) % std::size(kinds)];
         const Family* f = family(kind, i / int(std::size(kinds)));
         const QDate dthom = day(int(rng_.between(2, 26)));

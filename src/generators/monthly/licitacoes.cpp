@@ -251,7 +251,7 @@ QString tipoLicitacao(const QString& discr7)
 
 // A process opened in the month, as its main row gives it.
 struct Abertura {
-    int numLic = 0;
+    int numLic = 0, ordem = 0;
     QString numPro, dataE, dtReal, discr7, especie, objeto, prazoTipo, prazo, formaPagamento, microEmpresa;
     bool registroPreco = false;
     qint64 convidados = 0, itensSemLote = 0;
@@ -374,12 +374,13 @@ void AcompMens_ABERLIC(MotorGeracao& e)
         a.dtPublicacao = q.texto(publicacao);
         a.convidados = q[convidados].toInt();
         a.itensSemLote = q[semlote].toInt();
-        if (processos.processo(a.numLic))
+        if (const ProcessoLicitacao* p = processos.processo(a.numLic)) {
+            a.ordem = p->ordem;
             aberturas.push_back(std::move(a));
+        }
         e.ProximoRegistro();
     }
-    std::sort(aberturas.begin(), aberturas.end(),
-              [&](const Abertura& x, const Abertura& y) { return processos.antes(x.numLic, y.numLic); });
+    std::sort(aberturas.begin(), aberturas.end(), [](const Abertura& x, const Abertura& y) { return x.ordem < y.ordem; });
 
     const QHash<int, std::vector<Lote>> lotes = carregaLotes(e, f);
     const QHash<int, std::vector<ItemProcesso>> itens = carregaItens(e, f);

@@ -139,7 +139,7 @@ std::vector<int> ordenados(QSet<int> numLics, const ProcessosDoMes& processos)
     for (const int n : numLics)
         if (processos.processo(n))
             v.push_back(n);
-    std::sort(v.begin(), v.end(), [&](int a, int b) { return processos.antes(a, b); });
+    std::sort(v.begin(), v.end(), [&](int a, int b) { return processos.processo(a)->ordem < processos.processo(b)->ordem; });
     return v;
 }
 
@@ -174,7 +174,8 @@ QString naturezaCargo(const QString& cargoTp)
 }
 
 struct Membro {
-    QString tipoComissao, portaria, data, inicio, fim, cpf, cargo, cargoTp;
+    QString tipoComissao, portaria, data, inicio, fim, cpf, cargo;
+    QString cpfDigitos, atribuicao, natureza;   // as written
 };
 
 // The members of the commissions of each process with an item awarded in
@@ -191,10 +192,13 @@ QHash<int, std::vector<Membro>> carregaMembros(MotorGeracao& e, const FiltroProc
                        " where ") + f.sql + QStringLiteral(" and ") + kAdjudicadoNaUltimaSessao +
             QStringLiteral(" order by lc.NUMLIC, c.CODCOMISS, m.CPF"),
         f.params);
-    while (rs.next())
-        h[int(rs[0].toInt())].push_back({chave(rs[1]) == QLatin1String("E") ? QStringLiteral("1") : QStringLiteral("2"),
-                                         rs[2].toText(), rs[3].toText(), rs[4].toText(), rs[5].toText(), rs[6].toText(),
-                                         chave(rs[7]), chave(rs[8])});
+    while (rs.next()) {
+        const QString cpf = rs[6].toText(), cargo = chave(rs[7]);
+        Membro m{chave(rs[1]) == QLatin1String("E") ? QStringLiteral("1") : QStringLiteral("2"),
+                 rs[2].toText(), rs[3].toText(), rs[4].toText(), rs[5].toText(), cpf, cargo,
+                 SoNumeros(cpf), atribuicao(cargo), naturezaCargo(chave(rs[8]))};
+        h[int(rs[0].toInt())].push_back(std::move(m));
+    }
     return h;
 }
 
@@ -202,24 +206,17 @@ QHash<int, std::vector<Membro>> carregaMembros(MotorGeracao& e, const FiltroProc
 
 // An item of CADPRO with its winner and the lot of the winning bid.
 struct ItemVencido {
-    int numLic = 0;
+    int numLic = 0, ordem = 0;
     QString lote, codItem, quantidade, valor;
     qint64 numeroItem = 0;
     DocumentoFornecedor documento;
 };
 
-// The order of both files: process, lot, item number, item code.
-void ordenaItens(std::vector<ItemVencido>& itens, const ProcessosDoMes& processos)
+// The order of both files: process, then lot, item number and item code as
+// the query gives them.
+void ordenaItens(std::vector<ItemVencido>& itens)
 {
-    std::stable_sort(itens.begin(), itens.end(), [&](const ItemVencido& a, const ItemVencido& b) {
-        if (a.numLic != b.numLic)
-            return processos.antes(a.numLic, b.numLic);
-        if (const int c = comparaTextoBanco(a.lote, b.lote))
-            return c < 0;
-        if (a.numeroItem != b.numeroItem)
-            return a.numeroItem < b.numeroItem;
-        return comparaTextoBanco(a.codItem, b.codItem) < 0;
-    });
+    std::stable_sort(itens.begin(), itens.end(), [](const ItemVencido& a, const ItemVencido& b) { return a.ordem < b.ordem; });
 }
 
 QString tipoParecer(const QString& parecer)
@@ -264,31 +261,43 @@ void AcompMens_RESPLIC(MotorGeracao& e)
         return a < b;
     });
 
+    // The responsibles of a phase ('0' and none are never written).
+    struct Responsavel {
+        const ResponsavelFase* periodo;
+        QString fase, cpf;
+    };
     const ResponsaveisFase responsaveis(e);
+    std::vector<Responsavel> comFase;
+    for (const ResponsavelFase& r : responsaveis.todos())
+        if (r.fase > 0)
+            comFase.push_back({&r, QString::number(r.fase), SoNumeros(r.cpf)});
     const QHash<int, std::vector<Membro>> membros = carregaMembros(e, f);
 
     for (const int numLic : ordem) {
         const ProcessoLicitacao& p = *processos.usa(numLic);
         // The responsibles on duty on the homologation date.
-        for (const ResponsavelFase& r : responsaveis.todos())
-            if (r.fase > 0 && r.cobre(p.dataHomologacao))
-                e.GravaRegistro(kResplic10, {QStringLiteral("10"), s.CodOrgao, p.codUnidade, p.exercicio, p.numero,
-                                             QString::number(r.fase), SoNumeros(r.cpf)});
+        for (const Responsavel& r : comFase)
+            if (r.periodo->cobre(p.dataHomologacao))
+                e.GravaRegistro(kResplic10, {QStringLiteral("10"), s.CodOrgao, p.codUnidade, p.exercicio, p.numero, r.fase, r.cpf});
 
         const auto m = membros.constFind(numLic);
         if (m == membros.cend())
             continue;
         for (const Membro& membro : *m) {
-            const QString resolver = QStringLiteral("Membro: ") + membro.cpf + QStringLiteral(" Completar em Comissões da Licitação: ") +
-                                     p.numero + QLatin1Char('/') + p.exercicio;
-            if (EstaVazio(membro.inicio))
-                e.RegistraErro(QStringLiteral("Data Inicio Vigência"), QStringLiteral("Não Informado"), resolver);
-            if (EstaVazio(membro.fim))
-                e.RegistraErro(QStringLiteral("Data Final Vigência"), QStringLiteral("Não Informado"), resolver);
+            const bool semInicio = EstaVazio(membro.inicio), semFim = EstaVazio(membro.fim);
+            if (semInicio || semFim) {
+                const QString resolver = QStringLiteral("Membro: ") + membro.cpf +
+                                         QStringLiteral(" Completar em Comissões da Licitação: ") + p.numero + QLatin1Char('/') +
+                                         p.exercicio;
+                if (semInicio)
+                    e.RegistraErro(QStringLiteral("Data Inicio Vigência"), QStringLiteral("Não Informado"), resolver);
+                if (semFim)
+                    e.RegistraErro(QStringLiteral("Data Final Vigência"), QStringLiteral("Não Informado"), resolver);
+            }
             e.GravaRegistro(kResplic20, {QStringLiteral("20"), s.CodOrgao, p.codUnidade, p.exercicio, p.numero,
                                          membro.tipoComissao, QStringLiteral("1"), membro.portaria, membro.data,
-                                         membro.inicio, membro.fim, SoNumeros(membro.cpf), atribuicao(membro.cargo),
-                                         membro.cargo, naturezaCargo(membro.cargoTp)});
+                                         membro.inicio, membro.fim, membro.cpfDigitos, membro.atribuicao, membro.cargo,
+                                         membro.natureza});
         }
     }
     if (e.linhasGravadas() == 0)
@@ -311,13 +320,14 @@ void AcompMens_HABLIC(MotorGeracao& e)
     params.insert(params.end(), f.params.begin(), f.params.end());
     Consulta& q = e.AbreConsulta(
         QStringLiteral("select distinct cl.NUMLIC, pl.CODIF, d.CODTIP, d.INSMF, d.NOM_FANT, d.INEST, d.UF "
-                       "  from CADLIC cl "
-                       "  join PROLIC pl on pl.NUMLIC = cl.NUMLIC "
+                       "  from (") + vencedores + QStringLiteral(") w "
+                       "  join PROLIC pl on pl.CODIF = w.CODIF "
+                       "  join CADLIC cl on cl.NUMLIC = pl.NUMLIC "
                        "  join DESFOR d on d.CODIF = pl.CODIF "
-                       " where ") + f.sql + QStringLiteral(" and pl.CODIF in (") + vencedores + QStringLiteral(")"),
+                       " where ") + f.sql,
         params);
     struct Habilitado {
-        int numLic = 0;
+        int numLic = 0, ordem = 0;
         QString codif, objetoSocial, inscricao, uf;
         DocumentoFornecedor documento;
         QString digitos;
@@ -333,13 +343,15 @@ void AcompMens_HABLIC(MotorGeracao& e)
         h.uf = q.texto(uf);
         h.documento = documentoFornecedor(q.texto(codtip), q.texto(insmf), h.codif);
         h.digitos = SoNumeros(h.documento.numero);
-        if (processos.processo(h.numLic))
+        if (const ProcessoLicitacao* p = processos.processo(h.numLic)) {
+            h.ordem = p->ordem;
             habilitados.push_back(std::move(h));
+        }
         e.ProximoRegistro();
     }
     std::sort(habilitados.begin(), habilitados.end(), [&](const Habilitado& a, const Habilitado& b) {
-        if (a.numLic != b.numLic)
-            return processos.antes(a.numLic, b.numLic);
+        if (a.ordem != b.ordem)
+            return a.ordem < b.ordem;
         if (a.documento.tipo != b.documento.tipo)
             return a.documento.tipo < b.documento.tipo;
         if (const int c = comparaTextoBanco(a.digitos, b.digitos))
@@ -351,6 +363,8 @@ void AcompMens_HABLIC(MotorGeracao& e)
     const SociosFornecedores socios(e, vencedores, f.params);
     const QString vazio;
     const QString cnpj = QStringLiteral("2");
+    const QString cCvm = QStringLiteral("(CVM)"), cInss = QStringLiteral("(INSS)"), cFgts = QStringLiteral("(FGTS)"),
+                  cCndt = QStringLiteral("(CNDT)");
 
     for (const Habilitado& h : habilitados) {
         const ProcessoLicitacao& p = *processos.usa(h.numLic);
@@ -363,12 +377,15 @@ void AcompMens_HABLIC(MotorGeracao& e)
         // The company's registration, as its first partner row keeps it.
         const std::vector<Socio>* doFornecedor = socios.doFornecedor(h.codif);
         const Socio* primeiro = doFornecedor && !doFornecedor->empty() ? &doFornecedor->front() : nullptr;
-        auto certidao = [&](const char* marcador) {
-            static const Certidao nenhuma;
-            const Certidao* c = certidoes.primeiraCom(h.codif, QLatin1String(marcador));
+        static const Certidao nenhuma;
+        auto certidao = [&](const QString& marcador) -> const Certidao& {
+            const Certidao* c = certidoes.primeiraCom(h.codif, marcador);
             return c ? *c : nenhuma;
         };
-        const Certidao cvm = certidao("(CVM)"), inss = certidao("(INSS)"), fgts = certidao("(FGTS)"), cndt = certidao("(CNDT)");
+        const Certidao& cvm = certidao(cCvm);
+        const Certidao& inss = certidao(cInss);
+        const Certidao& fgts = certidao(cFgts);
+        const Certidao& cndt = certidao(cCndt);
         e.GravaRegistro(kHablic10, {
             QStringLiteral("10"), s.CodOrgao, p.codUnidade, p.exercicio, p.numero, h.documento.tipo, h.digitos,
             RemoveQuebrasLinha(h.objetoSocial), empresa ? QStringLiteral("1") : vazio,
@@ -382,19 +399,21 @@ void AcompMens_HABLIC(MotorGeracao& e)
 
         // The partners registered as persons; a company needs every kind of
         // participation: two partners or more, or one that holds them all ('3').
-        std::vector<const Socio*> quadro;
+        int cadastrados = 0;
+        const Socio* primeiroCadastrado = nullptr;
         if (doFornecedor)
             for (const Socio& socio : *doFornecedor)
-                if (socio.cadastrado)
-                    quadro.push_back(&socio);
-        if (quadro.size() <= 1 && (quadro.empty() || quadro.front()->participacao != QLatin1String("3")))
+                if (socio.cadastrado && ++cadastrados == 1)
+                    primeiroCadastrado = &socio;
+        if (cadastrados <= 1 && (!primeiroCadastrado || primeiroCadastrado->participacao != QLatin1String("3")))
             e.RegistraErro(QStringLiteral("HABLIC"), QStringLiteral("Completar"),
                            QStringLiteral("CNPJ: ") + h.documento.numero +
                                QStringLiteral(" É necessário informar todos os tipos de participação no quadro societário para empresa habilitada"));
-        for (const Socio* socio : quadro)
-            e.GravaRegistro(kHablic11, {QStringLiteral("11"), s.CodOrgao, p.codUnidade, p.exercicio, p.numero,
-                                        h.documento.tipo, h.digitos, socio->documento.tipo,
-                                        SoNumeros(socio->documento.numero), socio->participacao});
+        if (doFornecedor)
+            for (const Socio& socio : *doFornecedor)
+                if (socio.cadastrado)
+                    e.GravaRegistro(kHablic11, {QStringLiteral("11"), s.CodOrgao, p.codUnidade, p.exercicio, p.numero,
+                                                h.documento.tipo, h.digitos, socio.documento.tipo, socio.digitos, socio.participacao});
     }
     if (e.linhasGravadas() == 0)
         e.GravaRegistro99();
@@ -421,7 +440,8 @@ void AcompMens_JULGLIC(MotorGeracao& e)
                        "  left join CADPRO_PROPOSTA pp on pp.NUMLIC = c.NUMLIC and pp.SESSAO = c.ULT_SESSAO "
                        "                              and pp.CODIF = c.CODIF and pp.ITEMP = c.ITEMP "
                        " where c.VAUN1 > 0 and ") + f.sql +
-            QStringLiteral(" group by 1, 2, 3, 4, 5, 6, 7, 8"),
+            QStringLiteral(" group by 1, 2, 3, 4, 5, 6, 7, 8 "
+                           " order by 1, 2, 3, 4, 5, 6, 7, 8"),
         f.params);
     const auto [numlic, nrolote, item, cadpro, vaun1, codif, codtip, insmf, quantidade] =
         q.indices("NUMLIC", "NROLOTE", "ITEM", "CADPRO", "VAUN1", "CODIF", "CODTIP", "INSMF", "QUANTIDADE");
@@ -435,11 +455,13 @@ void AcompMens_JULGLIC(MotorGeracao& e)
         i.valor = FormataNumero(2, valorDe(q[vaun1]));
         i.quantidade = FormataNumero(4, valorDe(q[quantidade]));
         i.documento = documentoFornecedor(q.texto(codtip), q.texto(insmf), chave(q[codif]));
-        if (processos.processo(i.numLic))
+        if (const ProcessoLicitacao* p = processos.processo(i.numLic)) {
+            i.ordem = p->ordem;
             itens.push_back(std::move(i));
+        }
         e.ProximoRegistro();
     }
-    ordenaItens(itens, processos);
+    ordenaItens(itens);
 
     // The record 30 of each process follows its records 10.
     auto fechaProcesso = [&](const ProcessoLicitacao& p) {
@@ -482,7 +504,8 @@ void AcompMens_HOMOLIC(MotorGeracao& e)
                        "  left join DESFOR d on d.CODIF = c.CODIF "
                        "  left join CADPRO_PROPOSTA pp on pp.NUMLIC = c.NUMLIC and pp.SESSAO = c.ULT_SESSAO "
                        "                              and pp.CODIF = c.CODIF and pp.ITEMP = c.ITEMP "
-                       " where c.SUBEM = '1' and ") + f.sql,
+                       " where c.SUBEM = '1' and ") + f.sql +
+            QStringLiteral(" order by 1, 2, 3, 4, 5, 6, 7, 8, 9"),
         f.params);
     const auto [numlic, nrolote, item, cadpro, codif, codtip, insmf, vato1, quan1] =
         q.indices("NUMLIC", "NROLOTE", "ITEM", "CADPRO", "CODIF", "CODTIP", "INSMF", "VATO1", "QUAN1");
@@ -496,8 +519,10 @@ void AcompMens_HOMOLIC(MotorGeracao& e)
         i.valor = FormataNumero(2, valorDe(q[vato1]));
         i.quantidade = FormataNumero(4, valorDe(q[quan1]));
         i.documento = documentoFornecedor(q.texto(codtip), q.texto(insmf), chave(q[codif]));
-        if (processos.processo(i.numLic))
+        if (const ProcessoLicitacao* p = processos.processo(i.numLic)) {
+            i.ordem = p->ordem;
             itens.push_back(std::move(i));
+        }
         e.ProximoRegistro();
     }
     if (itens.empty()) {
@@ -505,7 +530,7 @@ void AcompMens_HOMOLIC(MotorGeracao& e)
         e.FinalizaArquivo();
         return;
     }
-    ordenaItens(itens, processos);
+    ordenaItens(itens);
     for (const ItemVencido& i : itens) {
         const ProcessoLicitacao& p = *processos.usa(i.numLic);
         e.GravaRegistro(kHomolic10, {QStringLiteral("10"), s.CodOrgao, p.codUnidade, p.exercicio, p.numero,
@@ -540,7 +565,7 @@ void AcompMens_PARELIC(MotorGeracao& e)
             QStringLiteral(" and exists (select 1 from CADPRO_FINAL f where f.NUMLIC = cl.NUMLIC and f.SUBEM = '1')"),
         f.params);
     struct Parecer {
-        int numLic = 0;
+        int numLic = 0, ordem = 0;
         QDate data;
         QString dataTexto, tipo, cpf;
     };
@@ -548,13 +573,14 @@ void AcompMens_PARELIC(MotorGeracao& e)
     std::vector<Parecer> pareceres;
     while (!q.Eof()) {
         const int numLic = int(q[numlic].toInt());
-        if (processos.processo(numLic))
-            pareceres.push_back({numLic, q[data].toDate(), q.texto(data), tipoParecer(chave(q[parecer])), SoNumeros(q.texto(cpf))});
+        if (const ProcessoLicitacao* p = processos.processo(numLic))
+            pareceres.push_back({numLic, p->ordem, q[data].toDate(), q.texto(data), tipoParecer(chave(q[parecer])),
+                                 SoNumeros(q.texto(cpf))});
         e.ProximoRegistro();
     }
     std::sort(pareceres.begin(), pareceres.end(), [&](const Parecer& a, const Parecer& b) {
-        if (a.numLic != b.numLic)
-            return processos.antes(a.numLic, b.numLic);
+        if (a.ordem != b.ordem)
+            return a.ordem < b.ordem;
         if (a.data != b.data)
             return a.data < b.data;
         if (a.cpf != b.cpf)
@@ -563,7 +589,7 @@ void AcompMens_PARELIC(MotorGeracao& e)
     });
     pareceres.erase(std::unique(pareceres.begin(), pareceres.end(),
                                 [](const Parecer& a, const Parecer& b) {
-                                    return a.numLic == b.numLic && a.data == b.data && a.cpf == b.cpf && a.tipo == b.tipo;
+                                    return a.ordem == b.ordem && a.data == b.data && a.cpf == b.cpf && a.tipo == b.tipo;
                                 }),
                     pareceres.end());
     for (const Parecer& pa : pareceres) {

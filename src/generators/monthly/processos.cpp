@@ -115,6 +115,19 @@ ProcessosDoMes::ProcessosDoMes(MotorGeracao& e, Modalidades m) : e_(e), filtro_(
         p.dataHomologacao = rs[dthom].toDate();
         porNumLic_.insert(n, p);
     }
+    std::vector<ProcessoLicitacao*> v;
+    for (ProcessoLicitacao& p : porNumLic_)
+        v.push_back(&p);
+    std::sort(v.begin(), v.end(), [](const ProcessoLicitacao* a, const ProcessoLicitacao* b) {
+        for (const auto campo : {&ProcessoLicitacao::codUnidade, &ProcessoLicitacao::exercicio, &ProcessoLicitacao::numero})
+            if (const int c = comparaTextoBanco(a->*campo, b->*campo))
+                return c < 0;
+        return a->numLic < b->numLic;
+    });
+    for (ProcessoLicitacao* p : v) {
+        p->ordem = int(ordem_.size());
+        ordem_.push_back(p->numLic);
+    }
 }
 
 const ProcessoLicitacao* ProcessosDoMes::processo(int numLic) const
@@ -134,30 +147,6 @@ const ProcessoLicitacao* ProcessosDoMes::usa(int numLic)
                         QStringLiteral("Corrigir o número do processo em: Compras > Cad.Licitação"));
     }
     return p;
-}
-
-std::vector<int> ProcessosDoMes::numLics() const
-{
-    std::vector<int> v;
-    v.reserve(std::size_t(porNumLic_.size()));
-    for (auto it = porNumLic_.cbegin(); it != porNumLic_.cend(); ++it)
-        v.push_back(it.key());
-    std::sort(v.begin(), v.end(), [this](int a, int b) { return antes(a, b); });
-    return v;
-}
-
-bool ProcessosDoMes::antes(int numLicA, int numLicB) const
-{
-    const ProcessoLicitacao* a = processo(numLicA);
-    const ProcessoLicitacao* b = processo(numLicB);
-    if (!a || !b)
-        return a ? true : (b ? false : numLicA < numLicB);
-    for (const auto campo : {&ProcessoLicitacao::codUnidade, &ProcessoLicitacao::exercicio, &ProcessoLicitacao::numero}) {
-        const int c = comparaTextoBanco(a->*campo, b->*campo);
-        if (c != 0)
-            return c < 0;
-    }
-    return numLicA < numLicB;
 }
 
 DocumentoFornecedor documentoFornecedor(const QString& codtip, const QString& insmf, const QString& codif)
@@ -220,6 +209,7 @@ SociosFornecedores::SociosFornecedores(MotorGeracao& e, const QString& sqlFornec
         s.numeroRegistro = rs[4].toText();
         s.cadastrado = !rs[5].isNull();
         s.documento = documentoFornecedor(rs[6].toText(), rs[7].toText(), s.codifSocio);
+        s.digitos = SoNumeros(s.documento.numero);
         socios.push_back(std::move(s));
     }
 }

@@ -74,6 +74,9 @@ struct ProcessoLicitacao {
     bool registroPreco = false;   // REGISTROPRECO 'S'
     QString dataE, dtReal, dtHom, dtAdj, dtEnv;   // DD/MM/YYYY or empty
     QDate dataHomologacao;
+    // Position in the order of the files: budget unit, year and number (as
+    // the database orders texts), then NumLic.
+    int ordem = 0;
 };
 
 // The month's processes of the entity, read once per file (one statement),
@@ -90,16 +93,14 @@ public:
     // The same for a process about to be written: the first time a file
     // writes a process whose year could not be read, the error is logged.
     const ProcessoLicitacao* usa(int numLic);
-    // Every process of the month, in the order of the files (antes).
-    std::vector<int> numLics() const;
-    // The order of the files: budget unit, year, number (as the database
-    // orders texts), then NumLic; processes of another month last.
-    bool antes(int numLicA, int numLicB) const;
+    // Every process of the month, in the order of the files (ordem).
+    const std::vector<int>& numLics() const { return ordem_; }
 
 private:
     MotorGeracao& e_;
     FiltroProcessos filtro_;
     QHash<int, ProcessoLicitacao> porNumLic_;
+    std::vector<int> ordem_;
     QHash<int, bool> anoLogado_;
 };
 
@@ -136,6 +137,7 @@ struct Socio {
     QString dataRegistro, numeroRegistro;   // the company's registration, as the partner row keeps it
     bool cadastrado = false;            // the partner is in DESFOR
     DocumentoFornecedor documento;
+    QString digitos;                    // of the document's number
 };
 class SociosFornecedores {
 public:
