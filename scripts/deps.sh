@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, when any is missing.
 # Quick when everything is present: apt-get update runs only before an install.
+# Extra groups by name: "pacote" (what scripts/package.sh needs: the manual
+# page's translator and the desktop entry's checker) and "clang" (the second
+# compiler of the clang preset).
 set -euo pipefail
 
 packages=(
@@ -13,6 +16,13 @@ packages=(
   qt6-translations-l10n
   xvfb xauth
 )
+for grupo in "$@"; do
+  case "$grupo" in
+    pacote) packages+=(scdoc dpkg-dev file desktop-file-utils man-db) ;;
+    clang) packages+=(clang) ;;
+    *) echo "deps.sh: grupo desconhecido: $grupo (pacote, clang)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

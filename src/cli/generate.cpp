@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 
 #include <atomic>
-#include <unistd.h>
 
 namespace sicom::cli {
 namespace {
@@ -20,7 +19,7 @@ std::atomic<MotorGeracao*> motorAtivo{nullptr};
 // finished file.
 class SaidaTerminal : public GeracaoObserver {
 public:
-    SaidaTerminal() : terminal_(::isatty(STDERR_FILENO)) {}
+    SaidaTerminal() : terminal_(plataforma::erroPadraoEhTerminal()) {}
 
     void progressoGeral(int feitos, int total) override
     {

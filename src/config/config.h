@@ -35,8 +35,8 @@ QString environmentVariable(const QString& name);
 // What the folder functions depend on besides the ini file, so that the
 // command line (and the tests) can decide it.
 struct ConfigContext {
-    // The folder of the program, or the folder given with --config. A trailing
-    // separator is optional.
+    // The folder of the program (see pastaProgramaPadrao), or the folder
+    // given with --config. A trailing separator is optional.
     QString programDir;
     // The per-user application-data folder. When unset: the APPDATA variable,
     // or the user's configuration folder when that is not set either. Set to
@@ -46,8 +46,14 @@ struct ConfigContext {
     QChar nativeSep = u'/';
 };
 
+// The program folder when no --config is given: the folder of the program
+// file; but when that holds no "kepl.ini" and the installation's system-wide
+// configuration folder `pastaSistema` does (an installed package's
+// /etc/sicomgen, whose program folder /usr/bin is no place for it), that one.
+QString pastaProgramaPadrao(const QString& pastaExecutavel, const QString& pastaSistema);
+
 // The context used by the functions that take none. Until the program sets
-// one it is the folder of the running program, the environment and "/".
+// one it is the program folder above, the environment and "/".
 const ConfigContext& defaultContext();
 void setDefaultContext(const ConfigContext& context);
 

@@ -1,5 +1,7 @@
 #include "config/config.h"
 
+#include "data/plataforma.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -41,12 +43,16 @@ const QString kRtm = QStringLiteral("RTM");
 ConfigContext initialContext()
 {
     ConfigContext context;
-    if (QCoreApplication::instance())
-        context.programDir = QCoreApplication::applicationDirPath();
-    else
-        context.programDir = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
-    if (context.programDir.isEmpty())
-        context.programDir = QDir::currentPath();
+    context.nativeSep = QDir::separator();
+    QString executavel =
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : plataforma::pastaDoExecutavel();
+    if (executavel.isEmpty())
+        executavel = QDir::currentPath();
+#ifdef SICOM_PASTA_CONFIG_SISTEMA
+    context.programDir = pastaProgramaPadrao(executavel, QStringLiteral(SICOM_PASTA_CONFIG_SISTEMA));
+#else
+    context.programDir = executavel;
+#endif
     return context;
 }
 
@@ -136,6 +142,14 @@ QString criada(const QString& path)
 }
 
 } // namespace
+
+QString pastaProgramaPadrao(const QString& pastaExecutavel, const QString& pastaSistema)
+{
+    if (pastaSistema.isEmpty() || existeSemCaixa(comSeparador(pastaExecutavel, u'/'), kArquivoIni) ||
+        !existeSemCaixa(comSeparador(pastaSistema, u'/'), kArquivoIni))
+        return pastaExecutavel;
+    return pastaSistema;
+}
 
 const ConfigContext& defaultContext()
 {

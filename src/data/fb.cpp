@@ -18,7 +18,6 @@
 #include <utility>
 
 #include <QRegularExpression>
-#include <unistd.h>
 
 using namespace Firebird;
 

@@ -1,5 +1,11 @@
 #include "data/plataforma.h"
 
+// This is the POSIX side (Linux); a Windows build provides these functions
+// in a file of its own, as docs/windows.md describes.
+#ifdef _WIN32
+#error "plataforma.cpp is the POSIX implementation: a Windows build needs plataforma_windows.cpp (docs/windows.md)"
+#endif
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -238,6 +244,17 @@ void aoSinalDeTermino(std::function<void()> novaAcao)
         ISC_STATUS_ARRAY status;
         fb_shutdown_callback(status, aoDesligarBanco, fb_shut_confirmation, nullptr);
     });
+}
+
+QString pastaDoExecutavel()
+{
+    const QString executavel = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    return executavel.isEmpty() ? QString() : QFileInfo(executavel).absolutePath();
+}
+
+bool erroPadraoEhTerminal()
+{
+    return ::isatty(STDERR_FILENO) == 1;
 }
 
 } // namespace sicom::plataforma

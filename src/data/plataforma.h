@@ -1,7 +1,10 @@
 #pragma once
 // What depends on the operating system, kept in one place: private folders,
 // regular files opened without following links, the system's reason for a
-// failed write, and the signals that ask the program to end.
+// failed write, the signals that ask the program to end, the program's own
+// folder and whether a stream is a terminal. Nothing else in the program
+// calls the system directly, so that a port to another system rewrites this
+// file only.
 
 #include <QString>
 
@@ -53,5 +56,13 @@ bool renovaDataDoArquivo(const QString& caminho);
 // its connections down for them. `acao` must be safe to call from any thread
 // and more than once. An empty function makes the signals end the program again.
 void aoSinalDeTermino(std::function<void()> acao);
+
+// The folder of the running program file, without asking the application
+// object (there may be none yet); empty when the system does not say.
+QString pastaDoExecutavel();
+
+// Whether the standard error stream is a terminal (a progress line that
+// rewrites itself is drawn only there).
+bool erroPadraoEhTerminal();
 
 } // namespace sicom::plataforma

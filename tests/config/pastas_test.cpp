@@ -416,6 +416,23 @@ TEST_F(PastasTest, ProgramFolderAnswersWhenThePerUserCopyCannotBeMade)
     }
 }
 
+// An installed program lives in /usr/bin, where no kepl.ini belongs: the
+// system-wide folder answers then, but never over a program folder that has
+// its own file (a copy run from its build or a Windows-style installation).
+TEST_F(PastasTest, ProgramFolderGivesWayToTheSystemFolderOnlyWithoutItsOwnKeplIni)
+{
+    const QString sistema = root() + "/etc/sicomgen";
+    const QString vazia = root() + "/vazia";
+    QDir().mkpath(program());
+    QDir().mkpath(vazia);
+    writeKepl(sistema, {"Ano=2015"});
+    EXPECT_EQ(pastaProgramaPadrao(program(), sistema), sistema);
+    EXPECT_EQ(pastaProgramaPadrao(program(), vazia), program());
+    EXPECT_EQ(pastaProgramaPadrao(program(), ""), program());
+    writeKepl(program(), {"Ano=2016"}, "KEPL.INI");
+    EXPECT_EQ(pastaProgramaPadrao(program(), sistema), program());
+}
+
 TEST(EnvironmentVariableTest, EmptyWhenUnset)
 {
     const char* name = "SICOM_CONFIG_TEST_VARIABLE";
