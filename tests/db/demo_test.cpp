@@ -217,8 +217,8 @@ TEST_F(Demo, SingletonLookUpsOfTheGeneratorsHold)
         "SELECT case when d.tpem= 'DA' then (select vv.datae from viewliq vv where vv.pkemp=d.pkempa ) else "
         "(SELECT VV.DATAE FROM viewliq VV WHERE VV.PKEMP=V.pkemp AND VV.NUMSUB=V.numsuba) end FROM VIEWLIQ V "
         "LEFT JOIN DESPES D ON D.PKEMP = V.PKEMP WHERE V.VADEM < 0 AND EXTRACT(MONTH FROM V.DATAE) = ?",
-        "select (select vv.numsub from viewliq vv where vv.pkemp= dp.pkempa) from DESPES DP where dp.tpem = 'DA' "
-        "and dp.vadem < 0 and dp.vapag < 0 and EXTRACT(MONTH FROM DP.DTPAG) = ?",
+        ("select (select vv.numsub from viewliq vv where vv.pkemp= dp.pkempa) from DESPES DP where dp.tpem = 'DA' "
+         "and dp.vadem < 0 and dp.vapag < 0 and EXTRACT(MONTH FROM DP.DTPAG) = ?"),
     };
     for (const char* sql : queries)
         for (int month : {1, 2, 3}) {
@@ -268,8 +268,8 @@ TEST_F(Demo, TwoBuildsHoldTheSameData)
     p.database = again.accountingDb;
     Connection second = Connection::open(p);
     const char* aggregates[] = {
-        "SELECT COUNT(*), SUM(VADEM), SUM(PKEMP * NEMPG), SUM(CHAR_LENGTH(PRODU)), SUM(FICHA), "
-        "SUM(EXTRACT(DAY FROM DATAE)) FROM DESPES",
+        ("SELECT COUNT(*), SUM(VADEM), SUM(PKEMP * NEMPG), SUM(CHAR_LENGTH(PRODU)), SUM(FICHA), "
+         "SUM(EXTRACT(DAY FROM DATAE)) FROM DESPES"),
         "SELECT COUNT(*), SUM(VADEM), SUM(NUMSUB * PKEMP) FROM VIEWLIQ",
         "SELECT COUNT(*), SUM(VALOR), SUM(ORDPG * CONTA), SUM(CHAR_LENGTH(CHEQN)) FROM RATEIO_PAGAMENTO",
         "SELECT COUNT(*), SUM(DEBIT), SUM(CREDI), SUM(NLANC * CONTA) FROM ORDCAI",
