@@ -53,21 +53,28 @@ QString lista(QSet<QString> s)
 
 // The help's usage: from "Uso:" to the first blank line, one block per line
 // that starts with "  sicomgen"; a block's options are every "--name" in it.
-// `valores` gets the options written with a placeholder ("--mes MM").
+// `valores` gets the options followed by a placeholder in capitals ("--mes
+// MM"), words being split at blanks and brackets as the completion does.
 Opcoes opcoesDaAjuda(const QString& ajuda, QSet<QString>* valores)
 {
     Opcoes r;
     const QStringList linhas = ajuda.section(QStringLiteral("Uso:\n"), 1).section(QStringLiteral("\n\n"), 0, 0).split(u'\n');
     static const QRegularExpression inicio(QStringLiteral("^  sicomgen (\\S+)"));
-    static const QRegularExpression comValor(QStringLiteral("(--[a-z0-9-]+) [A-Z0-9][A-Z0-9|,.]*(?=[ \\]]|$)"));
+    static const QRegularExpression separador(QStringLiteral("[\\[\\] ]+"));
+    static const QRegularExpression opcao(QStringLiteral("^--[a-z0-9][a-z0-9-]*$"));
+    static const QRegularExpression marcador(QStringLiteral("^[A-Z0-9][A-Z0-9|,.]*$"));
     QString comando;
     for (const QString& linha : linhas) {
         const auto m = inicio.match(linha);
-        if (m.hasMatch())
+        if (m.hasMatch()) {
             comando = m.captured(1).startsWith(u'-') ? QString() : m.captured(1);
+            r[comando];
+        }
         r[comando] |= opcoesDe(linha);
-        for (const auto& v : comValor.globalMatch(linha))
-            valores->insert(comando + u' ' + v.captured(1));
+        const QStringList palavras = linha.split(separador, Qt::SkipEmptyParts);
+        for (qsizetype i = 0; i + 1 < palavras.size(); ++i)
+            if (opcao.match(palavras[i]).hasMatch() && marcador.match(palavras[i + 1]).hasMatch())
+                valores->insert(comando + u' ' + palavras[i]);
     }
     return r;
 }
@@ -158,7 +165,7 @@ TEST(Ajuda, HelpAndManualListTheSameCommandsAndOptions)
             continue;
         }
         if (!manual.sinopse.contains(c))
-            faltas << QStringLiteral("%1: falta o parágrafo \"*sicomgen %1* ...\" na SINOPSE do manual").arg(n);
+            faltas << QStringLiteral("%1: falta o parágrafo \"*sicomgen %2* ...\" na SINOPSE do manual").arg(n, c);
         if (!c.isEmpty() && !manual.itens.contains(c))
             faltas << QStringLiteral("%1: falta a subseção \"## %1\" em COMANDOS no manual").arg(n);
         compara(ajuda[c], manual.sinopse.value(c), n + QStringLiteral(": %1 no --help, falta(m) na SINOPSE do manual"));
