@@ -441,6 +441,20 @@ CREATE TABLE RECALP (
 );
 CREATE INDEX IX_RECALP_DTLAN ON RECALP (DTLAN);
 
+-- Receipt orders: the document of money received into an account.
+-- TRANSFENTIDADE is the entity that sent a financial transfer received
+-- (the prefeitura's monthly transfer to the chamber), NULL otherwise.
+CREATE TABLE ORDCRE (
+    ORDCRE          INTEGER NOT NULL,
+    EMPRESA         INTEGER NOT NULL,
+    DTLAN           DATE NOT NULL,
+    TRANSFENTIDADE  INTEGER,
+    HISTORICO       VARCHAR(200),
+    CONSTRAINT PK_ORDCRE PRIMARY KEY (ORDCRE),
+    CONSTRAINT FK_ORDCRE_TABEMPRESA FOREIGN KEY (EMPRESA) REFERENCES TABEMPRESA (EMPRESA),
+    CONSTRAINT FK_ORDCRE_TRANSFENTIDADE FOREIGN KEY (TRANSFENTIDADE) REFERENCES TABEMPRESA (EMPRESA)
+);
+
 -- Revenue collected, one row per receipt order (ORDCRE, the treasury
 -- ledger's ORDCAI.ORDCRE) into the bank or cash account CONTA. A negative
 -- VAREC is a reversal, or the share a deduction takes: FICHADEDUZ is then
@@ -454,6 +468,7 @@ CREATE TABLE RECEIT (
     DTLAN       DATE NOT NULL,
     VAREC       NUMERIC(15,2) NOT NULL,
     CONSTRAINT PK_RECEIT PRIMARY KEY (CODIGO),
+    CONSTRAINT FK_RECEIT_ORDCRE FOREIGN KEY (ORDCRE) REFERENCES ORDCRE (ORDCRE),
     CONSTRAINT FK_RECEIT_RECDIS FOREIGN KEY (FICHA) REFERENCES RECDIS (FICHA),
     CONSTRAINT FK_RECEIT_DEDUZ FOREIGN KEY (FICHADEDUZ) REFERENCES RECDIS (FICHA),
     CONSTRAINT FK_RECEIT_DESCON FOREIGN KEY (CONTA) REFERENCES DESCON (CONTA)
@@ -789,6 +804,14 @@ CREATE TABLE DESPES (
     REFORCO     CHAR(1) DEFAULT 'N',
     VAPAG       NUMERIC(15,2) DEFAULT 0,     -- paid so far
     DTPAG       DATE,                        -- last payment
+    -- A commitment carried over from an earlier year (on a record whose
+    -- BALCO is '3211...'): the year it was made, and its unit (organ, unit,
+    -- sub-unit: '020500'), functional classification ('10.301.0008.2008')
+    -- and nature ('3.3.90.30.09') in that year. Its reductions carry the same.
+    ANO_RESTO   SMALLINT,
+    CODLO_ANT   CHAR(6),
+    CFPRO_ANT   VARCHAR(16),
+    CATEC_ANT   VARCHAR(20),
     CONSTRAINT PK_DESPES PRIMARY KEY (PKEMP),
     CONSTRAINT FK_DESPES_DESPES FOREIGN KEY (PKEMPA) REFERENCES DESPES (PKEMP),
     CONSTRAINT FK_DESPES_DESDIS FOREIGN KEY (FICHA) REFERENCES DESDIS (FICHA),
@@ -897,6 +920,26 @@ CREATE TABLE RATEIO_PAGAMENTO (
 );
 CREATE INDEX IX_RATEIO_PAGAMENTO_DTLAN ON RATEIO_PAGAMENTO (EMPRESA, DTLAN);
 
+-- ---------------------------------------------------------------------------
+-- Treasury
+-- ---------------------------------------------------------------------------
+
+-- Transfers between two accounts of the entity (cash deposited or
+-- withdrawn, money moved between bank accounts).
+CREATE TABLE TRANSFERENCIA (
+    NTRANSF       INTEGER NOT NULL,
+    CONTAORIGEM   INTEGER NOT NULL,
+    CONTADESTINO  INTEGER NOT NULL,
+    VALOR         NUMERIC(15,2) NOT NULL,
+    DTLAN         DATE NOT NULL,
+    HISTORICO     VARCHAR(200),
+    CONSTRAINT PK_TRANSFERENCIA PRIMARY KEY (NTRANSF),
+    CONSTRAINT FK_TRANSFERENCIA_ORIGEM FOREIGN KEY (CONTAORIGEM) REFERENCES DESCON (CONTA),
+    CONSTRAINT FK_TRANSFERENCIA_DESTINO FOREIGN KEY (CONTADESTINO) REFERENCES DESCON (CONTA)
+);
+-- Month filters on the transfers.
+CREATE INDEX IX_TRANSFERENCIA_DTLAN ON TRANSFERENCIA (DTLAN);
+
 -- Treasury ledger: one line per entry of a bank or cash account. CREDI is
 -- money coming in, DEBIT money going out.
 CREATE TABLE ORDCAI (
@@ -913,7 +956,9 @@ CREATE TABLE ORDCAI (
     HISTORICO  VARCHAR(200),
     CONSTRAINT PK_ORDCAI PRIMARY KEY (NLANC),
     CONSTRAINT FK_ORDCAI_DESCON FOREIGN KEY (CONTA) REFERENCES DESCON (CONTA),
-    CONSTRAINT FK_ORDCAI_ORDPAG FOREIGN KEY (ORDPG) REFERENCES ORDPAG (ORDPG)
+    CONSTRAINT FK_ORDCAI_ORDPAG FOREIGN KEY (ORDPG) REFERENCES ORDPAG (ORDPG),
+    CONSTRAINT FK_ORDCAI_ORDCRE FOREIGN KEY (ORDCRE) REFERENCES ORDCRE (ORDCRE),
+    CONSTRAINT FK_ORDCAI_TRANSFERENCIA FOREIGN KEY (NTRANSF) REFERENCES TRANSFERENCIA (NTRANSF)
 );
 CREATE INDEX IX_ORDCAI_CONTA ON ORDCAI (CONTA, DTLAN);
 -- Month filters over every account (the treasury files).

@@ -278,10 +278,10 @@ void writeMonth(Writer& w, const Model& m, int month)
              },
              [&](const Apportionment& a) { return in(a.dtlan); });
 
-    w.insert(QStringLiteral("ORDCAI"), cols("NLANC,CONTA,DTLAN,DEBIT,CREDI,FICHA,ORDPG,ORDCRE,CHEQN,HISTORICO"), m.ledger,
+    w.insert(QStringLiteral("ORDCAI"), cols("NLANC,CONTA,DTLAN,DEBIT,CREDI,FICHA,ORDPG,ORDCRE,NTRANSF,CHEQN,HISTORICO"), m.ledger,
              [](const LedgerEntry& e) -> Params {
-                 return {e.nlanc, e.conta, e.dtlan, money(e.debit), money(e.credi), key(e.ficha), key(e.ordpg), key(e.ordcre),
-                         text(e.cheqn), e.historico};
+                 return {e.nlanc, e.conta, e.dtlan, money(e.debit), money(e.credi), key(e.ficha), key(e.ordpg),
+                         key(e.ordcre), key(e.ntransf), text(e.cheqn), e.historico};
              },
              [&](const LedgerEntry& e) { return in(e.dtlan); });
 }
@@ -384,9 +384,11 @@ DemoSummary buildDemo(const DemoOptions& options, std::function<void(const QStri
         say(QStringLiteral("Gravando cadastros..."));
         writeRegisters(w, m);
         writeSupplementary(w, m);
+        writeTreasury(w, m);
         writeRevenue(w, m);
         writeBudgetChanges(w, m, options.escala);
         writeProcurementStages(w, m, options.escala);
+        writeCarriedOver(w, m);
         static const char* const months[] = {"janeiro", "fevereiro", "março"};
         for (int month = 1; month <= 3; ++month) {
             say(QStringLiteral("Gravando a execução de %1...").arg(QString::fromUtf8(months[month - 1])));

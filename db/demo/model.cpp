@@ -116,6 +116,8 @@ Model buildModel(int escala, int ano)
     detail::addRegisters(m, rng, escala);
     detail::addMovements(m, rng, escala);
     detail::addRevenue(m, escala);
+    detail::addTreasury(m, escala);
+    detail::addCarriedOver(m, escala);
     return m;
 }
 

@@ -175,11 +175,29 @@ struct Apportionment {
 };
 struct LedgerEntry {
     int nlanc = 0, conta = 0, ficha = 0, ordpg = 0;
-    int ordcre = 0;     // the receipt order of a revenue line (RECEIT)
+    int ordcre = 0, ntransf = 0;   // receipt order, transfer (treasury.cpp)
     QDate dtlan;
     std::int64_t debit = 0, credi = 0;
     QString cheqn, historico;
     int seq = 0;
+};
+
+// Treasury (treasury.cpp): a receipt order (ORDCRE) holds the one receipt
+// of the revenue lines (RECEIT, receitas.cpp) or, for a transfer received
+// from another entity, none; a transfer between two accounts of an entity
+// (TRANSFERENCIA). Each has its ledger lines.
+struct ReceiptOrder { int ordcre = 0, empresa = 0, transfEntidade = 0; QDate dtlan; QString historico; };
+struct Transfer { int ntransf = 0, origem = 0, destino = 0; QDate dtlan; std::int64_t valor = 0; QString historico; };
+
+// A DESPES row of a commitment carried over from an earlier year, or of a
+// reduction of one in the quarter (carryover.cpp). ref is the index of the
+// carried-over row a reduction refers to.
+struct CarriedOver {
+    int pkemp = 0, nempg = 0, ficha = 0, anoResto = 0;
+    int ref = -1;
+    QDate datae;
+    QString tpem, codloAnt, cfproAnt, catecAnt, codif, produ;
+    std::int64_t vadem = 0;
 };
 
 // Economic classification of expense (TABCATEC of the accounting database).
@@ -245,6 +263,11 @@ struct Model {
     std::vector<RevenueRecord> revenueRecords;
     std::vector<Receipt> receipts;
     std::vector<EstimateChange> estimateChanges;
+    // Treasury.
+    std::vector<ReceiptOrder> receiptOrders;
+    std::vector<Transfer> transfers;
+    // Commitments carried over from earlier years.
+    std::vector<CarriedOver> carriedOver;
 };
 
 // Builds the whole model of the year's first quarter.
@@ -257,6 +280,12 @@ void addRegisters(Model& m, Rng& rng, int escala);
 void addMovements(Model& m, Rng& rng, int escala);
 // The budget revenue, booked on the revenue lines of the ledger (receitas.cpp).
 void addRevenue(Model& m, int escala);
+// The treasury of the quarter on the ledger of the revenue: receipt orders,
+// transfers between accounts, the chamber's monthly transfer, bank fees and
+// a payment in cash (treasury.cpp); numbers the ledger again.
+void addTreasury(Model& m, int escala);
+// Commitments carried over from earlier years and their reductions.
+void addCarriedOver(Model& m, int escala);
 
 // Working days of the municipality: no weekends, New Year, Carnival,
 // Good Friday or Tiradentes.

@@ -1,6 +1,7 @@
 // The quarter's budget execution: commitments with their reinforcements and
 // annulments, liquidations and their annulments, payment orders with their
-// documents and withholdings, order annulments and the treasury ledger.
+// documents and withholdings, order annulments and their ledger lines (the
+// receipts and transfers of the ledger are treasury.cpp's).
 //
 // Every movement is first planned with its date; keys and numbers (PKEMP,
 // NEMPG, NUMSUB, ORDPG, NLANC) are then given in date order, as the
@@ -146,7 +147,7 @@ public:
         numberLiquidations();
         payments();
         annulledCommitmentRefunds();
-        revenue();
+        detail::addTreasury(m_, escala_);
         finish();
     }
 
@@ -609,11 +610,14 @@ private:
         bool payroll = false;
     };
 
-    int payAccount(int empresa, const Ficha& f) const
+    // The bank account of the record's source, or the entity's ordinary one;
+    // never an account opened after the day.
+    int payAccount(int empresa, const Ficha& f, const QDate& day) const
     {
         const Account* fallback = nullptr;
         for (const Account& a : m_.accounts) {
-            if (a.empresa != empresa || a.balco.startsWith(QLatin1String("3111")) || a.balco.startsWith(QLatin1String("3114")))
+            if (a.empresa != empresa || a.balco.startsWith(QLatin1String("3111")) || a.balco.startsWith(QLatin1String("3114")) ||
+                a.dtlan > day)
                 continue;
             if (a.fonCodigo == QLatin1String("00") && !fallback)
                 fallback = &a;
@@ -720,7 +724,7 @@ private:
                     item.numliq = m_.liquidations[std::size_t(p.liquidation)].numsub;
                     item.gross = p.gross;
                     item.ficha = c.ficha;
-                    item.conta = payAccount(empresa, ficha(c.ficha));
+                    item.conta = payAccount(empresa, ficha(c.ficha), o.date);
                     item.keep = p.keep;
                     o.payroll = o.payroll || p.payroll;
                     o.items.push_back(item);
@@ -896,64 +900,6 @@ private:
                            QStringLiteral("DEVOLUÇÃO DE PAGAMENTO - ANULAÇÃO DO EMPENHO Nº %1").arg(row.nempg));
                     break;
                 }
-        }
-    }
-
-    // ------------------------------------------------------------ revenue
-
-    void revenue()
-    {
-        std::map<std::pair<int, int>, std::int64_t> outflow;   // (account, month) -> debits
-        for (const LedgerEntry& e : m_.ledger)
-            outflow[{e.conta, e.dtlan.month()}] += e.debit;
-
-        for (const Account& a : m_.accounts) {
-            const bool cash = a.balco.startsWith(QLatin1String("3111"));
-            const bool investment = a.balco.startsWith(QLatin1String("3114"));
-            const std::int64_t opening = cash ? rng_.amount(300, 2500) : investment ? rng_.amount(150000, 900000)
-                                                                                     : rng_.amount(40000, 450000);
-            ledger(a.conta, QDate(y_, 1, 1), 0, opening, 0, 0, QString(), QStringLiteral("SALDO DO EXERCÍCIO ANTERIOR"));
-            for (int month = 1; month <= 3; ++month) {
-                const QDate first = nextBusinessDay(QDate(y_, month, 2));
-                if (cash) {
-                    std::int64_t kept = 0;
-                    for (int k = 0; k < 3; ++k) {
-                        const std::int64_t v = rng_.amount(20, 600);
-                        kept += v;
-                        ledger(a.conta, randomDay(month), 0, v, 0, 0, QString(), QStringLiteral("RECEBIMENTO DE TAXAS DIVERSAS"));
-                    }
-                    ledger(a.conta, lastBusinessDay(y_, month), kept, 0, 0, 0, QString(),
-                           QStringLiteral("DEPÓSITO DO NUMERÁRIO EM CONTA MOVIMENTO"));
-                    continue;
-                }
-                if (investment) {
-                    ledger(a.conta, lastBusinessDay(y_, month), 0, opening * rng_.between(55, 85) / 10000, 0, 0, QString(),
-                           QStringLiteral("RENDIMENTO DE APLICAÇÃO FINANCEIRA"));
-                    continue;
-                }
-                const std::int64_t need = outflow[{a.conta, month}] * rng_.between(100, 115) / 100 + rng_.amount(500, 8000);
-                struct Part { int day; const char* historico; int share; };
-                std::vector<Part> parts;
-                if (a.empresa == 2)
-                    parts = {{1, "REPASSE DO DUODÉCIMO À CÂMARA MUNICIPAL", 100}};
-                else if (a.fonCodigo == QLatin1String("00"))
-                    parts = {{10, "FPM - 1º DECÊNDIO", 20}, {20, "FPM - 2º DECÊNDIO", 12}, {30, "FPM - 3º DECÊNDIO", 18},
-                             {6, "ICMS - COTA-PARTE", 10}, {13, "ICMS - COTA-PARTE", 10}, {20, "ICMS - COTA-PARTE", 10},
-                             {27, "ICMS - COTA-PARTE", 10}, {15, "ARRECADAÇÃO DE TRIBUTOS MUNICIPAIS", 10}};
-                else if (a.fonCodigo == QLatin1String("01"))
-                    parts = {{10, "TRANSFERÊNCIA DE 25% DOS IMPOSTOS - EDUCAÇÃO", 50}, {25, "TRANSFERÊNCIA DE 25% DOS IMPOSTOS - EDUCAÇÃO", 50}};
-                else if (a.fonCodigo == QLatin1String("02"))
-                    parts = {{10, "TRANSFERÊNCIA DE 15% DOS IMPOSTOS - SAÚDE", 50}, {25, "TRANSFERÊNCIA DE 15% DOS IMPOSTOS - SAÚDE", 50}};
-                else if (a.fonCodigo == QLatin1String("18") || a.fonCodigo == QLatin1String("19"))
-                    parts = {{8, "CRÉDITO FUNDEB", 25}, {15, "CRÉDITO FUNDEB", 25}, {22, "CRÉDITO FUNDEB", 25}, {29, "CRÉDITO FUNDEB", 25}};
-                else
-                    parts = {{3, "TRANSFERÊNCIA FUNDO A FUNDO / CONVÊNIO", 100}};
-                for (const Part& p : parts) {
-                    const QDate d = nextBusinessDay(QDate(y_, month, std::min(p.day, QDate(y_, month, 1).daysInMonth())));
-                    ledger(a.conta, std::max(d.month() == month ? d : lastBusinessDay(y_, month), first) , 0, need * p.share / 100,
-                           0, 0, QString(), QString::fromUtf8(p.historico));
-                }
-            }
         }
     }
 

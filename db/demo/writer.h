@@ -83,4 +83,12 @@ void writeBudgetChanges(Writer& w, const Model& m, int escala);
 // month, scaled by `escala`; written after writeSupplementary (licitacoes.cpp).
 void writeProcurementStages(Writer& w, const Model& m, int escala);
 
+// Receipt orders and transfers (treasury.cpp), written before the receipts
+// and the ledger lines that refer to them.
+void writeTreasury(Writer& w, const Model& m);
+
+// The DESPES rows of the commitments carried over from earlier years and of
+// their reductions (carryover.cpp); their records are among the model's.
+void writeCarriedOver(Writer& w, const Model& m);
+
 } // namespace sicom::demo
