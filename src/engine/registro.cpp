@@ -4,6 +4,8 @@
 #include "format/errors.h"
 #include "format/formatter.h"
 
+#include <algorithm>
+
 namespace sicom {
 
 namespace {
@@ -48,7 +50,7 @@ QDate dataDoCampo(const char* tipo, QStringView campo)
 void verificaCampo(const CampoLayout& c, QStringView campo, std::vector<ProblemaCampo>& problemas)
 {
     if (ehNumero(c.tipo)) {
-        if (campo.trimmed().size() > c.tamanho)
+        if (campo.trimmed().size() > std::max(c.tamanho, c.tamanhoAceito))
             problemas.push_back({ProblemaCampo::NaoCabe, &c, campo.toString(), {}});
         return;
     }

@@ -21,6 +21,9 @@ struct CampoLayout {
     const char* nome;    // the court's field name, for messages
     const char* tipo;    // "ST", "TF", "VL", ... (see FormataCampo)
     int tamanho;
+    // A number the court also accepts longer, up to this many characters (a
+    // unit with its sub-unit: "02005001" in a field of 5); 0 when it does not.
+    int tamanhoAceito = 0;
 };
 
 struct LayoutRegistro {

@@ -40,6 +40,13 @@ void AcompMens_ANL(MotorGeracao& e);
 void AcompMens_LQD(MotorGeracao& e);
 void AcompMens_ALQ(MotorGeracao& e);
 
+// Commitments carried over from earlier years.
+void AcompMens_RSP(MotorGeracao& e);
+
+// Bank accounts and cash.
+void AcompMens_CTB(MotorGeracao& e);
+void AcompMens_CAIXA(MotorGeracao& e);
+
 // Payment orders, other write-offs and their annulments.
 void AcompMens_OPS(MotorGeracao& e);
 void AcompMens_AOP(MotorGeracao& e);
