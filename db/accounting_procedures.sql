@@ -19,6 +19,9 @@ SET TERM ^ ;
   The first line is the balance before the period (no entry, zero debit and
   credit, SALDO the opening balance); every later line carries the running
   balance. CREDIT is money coming into the account, DEBIT money going out.
+  The filters are tested only when given: the whole statement of a month
+  (FICHAS '%', no history, no document) costs the index range of the
+  account and period and the sum of its earlier entries.
 */
 CREATE PROCEDURE EXTRATO (
     CODCONTA     VARCHAR(20),
@@ -75,7 +78,7 @@ BEGIN
             FROM ORDCAI O
             WHERE O.CONTA = :CONTA
               AND O.DTLAN BETWEEN :DATAINI AND :DATAFIM
-              AND COALESCE(CAST(O.FICHA AS VARCHAR(10)), '') LIKE :PADRAO
+              AND (:PADRAO = '%' OR COALESCE(CAST(O.FICHA AS VARCHAR(10)), '') LIKE :PADRAO)
               AND (:HIST = '' OR UPPER(O.HISTORICO) CONTAINING :HIST)
               AND (:DOC = '' OR O.CHEQN = :DOC)
             ORDER BY O.DTLAN, O.NLANC
@@ -93,7 +96,7 @@ BEGIN
             FROM ORDCAI O
             WHERE O.CONTA = :CONTA
               AND O.DTLAN BETWEEN :DATAINI AND :DATAFIM
-              AND COALESCE(CAST(O.FICHA AS VARCHAR(10)), '') LIKE :PADRAO
+              AND (:PADRAO = '%' OR COALESCE(CAST(O.FICHA AS VARCHAR(10)), '') LIKE :PADRAO)
               AND (:HIST = '' OR UPPER(O.HISTORICO) CONTAINING :HIST)
               AND (:DOC = '' OR O.CHEQN = :DOC)
             GROUP BY O.DTLAN

@@ -273,8 +273,9 @@ void writeMonth(Writer& w, const Model& m, int month)
              cols("CODIGO,ORDPG,PKEMP,NEMPG,NUMSUB,EMPRESA,CONTA,DTLAN,VALOR,CHEQN,TIPODOCFINAN"), m.apportionments,
              [&](const Apportionment& a) -> Params {
                  const Commitment& c = cs[std::size_t(a.commitment)];
+                 // A part paid in cash has neither kind nor number of document (NULL).
                  return {a.codigo, a.ordpg, c.pkemp, c.nempg, a.numsub, a.empresa, a.conta, a.dtlan, money(a.valor),
-                         a.cheqn, key(a.tipoDoc)};
+                         a.tipoDoc == 0 && a.cheqn.isEmpty() ? Param() : Param(a.cheqn), key(a.tipoDoc)};
              },
              [&](const Apportionment& a) { return in(a.dtlan); });
 

@@ -28,8 +28,8 @@
 //     SUS, FNAS, the works agreement from its opening day);
 //   - investment accounts (and the FUNDEB 60% account) book their yields on
 //     the last business day;
-//   - the prefeitura's cash receives three fee receipts, and in March a
-//     receipt of source 102, which no cash account carries;
+//   - the prefeitura's cash receives escala x 3 fee receipts a month, and
+//     in March a receipt of source 102, which no cash account carries;
 //   - in March an IPTU receipt of February is reversed (a negative receipt).
 // - The chamber's monthly transfer from the prefeitura: a receipt order of
 //   the chamber with TRANSFENTIDADE 1 and no RECEIT row, credited to the
@@ -378,7 +378,7 @@ private:
     void cash(int mes)
     {
         std::int64_t recebido = 0;
-        for (int k = 0; k < 3; ++k) {
+        for (int k = 0; k < 3 * escala_; ++k) {
             const std::int64_t v = rng_.amount(20, 600);
             recebido += v;
             receipt(Caixa, addBusinessDays(primeiroDia(mes), int(rng_.between(0, 15))), Taxas, v,

@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace sicom {
 
 // ---------------------------------------------------------------- the main query
@@ -254,7 +256,7 @@ void MotorGeracao::registraProblemas(const LayoutRegistro& layout, const std::ve
                                         "foi gravado inteiro.")
                              .arg(p.valor, campo, onde)
                              .arg(p.valor.trimmed().size())
-                             .arg(p.campo->tamanho),
+                             .arg(std::max(p.campo->tamanho, p.campo->tamanhoAceito)),
                          QStringLiteral("Confira o valor no sistema de contabilidade: o TCE-MG não aceita um campo maior que o "
                                         "tamanho do layout."));
         } else if (!datasLogadas_.contains(p.data)) {

@@ -162,6 +162,33 @@ TEST_F(Demo, HoldsEveryKindOfMovement)
         {"dispensation", "SELECT COUNT(*) FROM DESPES D JOIN CADLICITACAO L ON L.NLICITACAO = D.NUMLIC"},
         {"competitive process", "SELECT COUNT(*) FROM DESPES WHERE FUNDLEGAL = 'LICITAÇÃO' AND PROCLIC IS NOT NULL"},
         {"supplier registered in the quarter", "SELECT COUNT(*) FROM DESFOR WHERE DT_INSERIR >= '01.01.2015'"},
+        {"yields of an investment", "SELECT COUNT(*) FROM RECEIT R JOIN RECDIS D ON D.FICHA = R.FICHA WHERE D.CODRE LIKE '1325%'"},
+        {"FUNDEB deduction", "SELECT COUNT(*) FROM RECEIT R JOIN RECDIS D ON D.FICHA = R.FICHA WHERE D.CODRE LIKE '95%'"},
+        {"reversed receipt", "SELECT COUNT(*) FROM RECEIT R JOIN RECDIS D ON D.FICHA = R.FICHA WHERE R.VAREC < 0 "
+                             "AND D.CODRE NOT LIKE '9%'"},
+        {"transfer between bank accounts", "SELECT COUNT(*) FROM TRANSFERENCIA T JOIN DESCON O ON O.CONTA = T.CONTAORIGEM "
+                                           "JOIN DESCON D ON D.CONTA = T.CONTADESTINO WHERE O.BALCO NOT LIKE '3111%' "
+                                           "AND D.BALCO NOT LIKE '3111%'"},
+        {"cash deposited", "SELECT COUNT(*) FROM TRANSFERENCIA T JOIN DESCON O ON O.CONTA = T.CONTAORIGEM WHERE O.BALCO LIKE '3111%'"},
+        {"cash withdrawn", "SELECT COUNT(*) FROM TRANSFERENCIA T JOIN DESCON D ON D.CONTA = T.CONTADESTINO WHERE D.BALCO LIKE '3111%'"},
+        {"transfer from another entity", "SELECT COUNT(*) FROM ORDCAI O JOIN ORDCRE C ON C.ORDCRE = O.ORDCRE "
+                                         "WHERE C.TRANSFENTIDADE IS NOT NULL"},
+        {"bank fee", "SELECT COUNT(*) FROM ORDCAI WHERE DEBIT > 0 AND ORDPG IS NULL AND NTRANSF IS NULL AND CHEQN IS NULL"},
+        {"cash payment without document", "SELECT COUNT(*) FROM RATEIO_PAGAMENTO R JOIN DESCON A ON A.CONTA = R.CONTA "
+                                          "WHERE A.BALCO LIKE '3111%' AND R.CHEQN IS NULL"},
+        {"two accounts under one court code", "SELECT COUNT(*) FROM (SELECT CODIGO_TCE FROM DESCON WHERE CODIGO_TCE IS NOT NULL "
+                                              "GROUP BY CODIGO_TCE HAVING COUNT(*) > 1)"},
+        {"dormant account", "SELECT COUNT(*) FROM DESCON A WHERE NOT EXISTS (SELECT 1 FROM ORDCAI O WHERE O.CONTA = A.CONTA "
+                            "AND O.DTLAN > '01.01.2015') AND EXISTS (SELECT 1 FROM ORDCAI O WHERE O.CONTA = A.CONTA)"},
+        {"carried-over commitment over two records",
+         "SELECT COUNT(*) FROM (SELECT ANO_RESTO, NEMPG FROM DESPES WHERE ANO_RESTO IS NOT NULL AND VADEM > 0 "
+         "GROUP BY 1, 2 HAVING COUNT(*) > 1)"},
+        {"carried-over commitments of two years sharing a number",
+         "SELECT COUNT(*) FROM (SELECT NEMPG FROM DESPES WHERE ANO_RESTO IS NOT NULL AND VADEM > 0 "
+         "GROUP BY 1 HAVING COUNT(DISTINCT ANO_RESTO) > 1)"},
+        {"carried-over reduction on a record without source",
+         "SELECT COUNT(*) FROM DESPES D JOIN DESDIS DD ON DD.FICHA = D.FICHA WHERE DD.BALCO LIKE '3211%' AND D.VADEM < 0 "
+         "AND DD.FONGRUPO IS NULL"},
     };
     for (const Case& c : cases)
         EXPECT_GT(scalar(QString::fromUtf8(c.sql)), 0) << c.what;
@@ -201,6 +228,47 @@ TEST_F(Demo, AmountsAgreeAcrossTheTablesOfAPayment)
          "SELECT COUNT(*) FROM DESCON A, (SELECT CAST('31.01.2015' AS DATE) D FROM RDB$DATABASE UNION ALL SELECT "
          "CAST('28.02.2015' AS DATE) FROM RDB$DATABASE UNION ALL SELECT CAST('31.03.2015' AS DATE) FROM RDB$DATABASE) F "
          "WHERE (SELECT COALESCE(SUM(O.CREDI - O.DEBIT), 0) FROM ORDCAI O WHERE O.CONTA = A.CONTA AND O.DTLAN <= F.D) < 0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(scalar(QString::fromUtf8(c.sql)), 0) << c.what;
+}
+
+// Every receipt and transfer is on the ledger of an account of its entity,
+// with the same day and amount; deductions name the revenue they reduce;
+// what the chamber receives from the prefeitura leaves the prefeitura; no
+// carried-over commitment is reduced below zero.
+TEST_F(Demo, TreasuryAgreesWithTheLedger)
+{
+    struct Case { const char* what; const char* sql; } cases[] = {
+        {"receipt without its ledger line",
+         "SELECT COUNT(*) FROM RECEIT R WHERE NOT EXISTS (SELECT 1 FROM ORDCAI O WHERE O.ORDCRE = R.ORDCRE "
+         "AND O.CONTA = R.CONTA AND O.DTLAN = R.DTLAN AND O.CREDI = R.VAREC AND O.DEBIT = 0)"},
+        {"receipt order on the ledger without a receipt",
+         "SELECT COUNT(*) FROM ORDCAI O JOIN ORDCRE C ON C.ORDCRE = O.ORDCRE WHERE C.TRANSFENTIDADE IS NULL "
+         "AND NOT EXISTS (SELECT 1 FROM RECEIT R WHERE R.ORDCRE = O.ORDCRE)"},
+        {"receipt of another entity's revenue or order",
+         "SELECT COUNT(*) FROM RECEIT R JOIN DESCON A ON A.CONTA = R.CONTA JOIN RECDIS D ON D.FICHA = R.FICHA "
+         "JOIN ORDCRE C ON C.ORDCRE = R.ORDCRE WHERE A.EMPRESA <> D.EMPRESA OR A.EMPRESA <> C.EMPRESA"},
+        {"transfer without its two ledger lines",
+         "SELECT COUNT(*) FROM TRANSFERENCIA T WHERE (SELECT COUNT(*) FROM ORDCAI O WHERE O.NTRANSF = T.NTRANSF "
+         "AND O.DTLAN = T.DTLAN AND ((O.CONTA = T.CONTAORIGEM AND O.DEBIT = T.VALOR AND O.CREDI = 0) OR "
+         "(O.CONTA = T.CONTADESTINO AND O.CREDI = T.VALOR AND O.DEBIT = 0))) <> 2 "
+         "OR (SELECT COUNT(*) FROM ORDCAI O WHERE O.NTRANSF = T.NTRANSF) <> 2"},
+        {"transfer between entities",
+         "SELECT COUNT(*) FROM TRANSFERENCIA T JOIN DESCON O ON O.CONTA = T.CONTAORIGEM JOIN DESCON D "
+         "ON D.CONTA = T.CONTADESTINO WHERE O.EMPRESA <> D.EMPRESA"},
+        {"deduction without the revenue it reduces",
+         "SELECT COUNT(*) FROM RECEIT R JOIN RECDIS D ON D.FICHA = R.FICHA WHERE D.CODRE LIKE '9%' "
+         "AND (R.FICHADEDUZ IS NULL OR R.VAREC >= 0)"},
+        {"chamber's transfers received and the prefeitura's paid",
+         "SELECT (SELECT SUM(O.CREDI) FROM ORDCAI O JOIN ORDCRE C ON C.ORDCRE = O.ORDCRE WHERE C.TRANSFENTIDADE = 1) - "
+         "(SELECT SUM(O.DEBIT) FROM ORDCAI O JOIN DESCON A ON A.CONTA = O.CONTA WHERE A.EMPRESA = 1 "
+         "AND O.HISTORICO STARTING WITH 'REPASSE DO DUODÉCIMO') FROM RDB$DATABASE"},
+        {"ledger line before its account was opened",
+         "SELECT COUNT(*) FROM ORDCAI O JOIN DESCON A ON A.CONTA = O.CONTA WHERE O.DTLAN < A.DTLAN"},
+        {"carried-over commitment reduced below zero",
+         "SELECT COUNT(*) FROM DESPES R WHERE R.ANO_RESTO IS NOT NULL AND R.VADEM > 0 AND R.VADEM + "
+         "(SELECT COALESCE(SUM(M.VADEM), 0) FROM DESPES M WHERE M.PKEMPA = R.PKEMP) < 0"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(scalar(QString::fromUtf8(c.sql)), 0) << c.what;
@@ -272,7 +340,11 @@ TEST_F(Demo, TwoBuildsHoldTheSameData)
          "SUM(EXTRACT(DAY FROM DATAE)) FROM DESPES"),
         "SELECT COUNT(*), SUM(VADEM), SUM(NUMSUB * PKEMP) FROM VIEWLIQ",
         "SELECT COUNT(*), SUM(VALOR), SUM(ORDPG * CONTA), SUM(CHAR_LENGTH(CHEQN)) FROM RATEIO_PAGAMENTO",
-        "SELECT COUNT(*), SUM(DEBIT), SUM(CREDI), SUM(NLANC * CONTA) FROM ORDCAI",
+        "SELECT COUNT(*), SUM(DEBIT), SUM(CREDI), SUM(NLANC * CONTA), SUM(ORDCRE), SUM(NTRANSF) FROM ORDCAI",
+        "SELECT COUNT(*), SUM(VAREC), SUM(CODIGO * FICHA), SUM(ORDCRE * CONTA) FROM RECEIT",
+        "SELECT COUNT(*), SUM(VALOR), SUM(NTRANSF * CONTAORIGEM * CONTADESTINO) FROM TRANSFERENCIA",
+        "SELECT COUNT(*), SUM(VADEM), SUM(PKEMP * ANO_RESTO), SUM(CHAR_LENGTH(CODLO_ANT || CFPRO_ANT || CATEC_ANT)) "
+        "FROM DESPES WHERE ANO_RESTO IS NOT NULL",
         "SELECT COUNT(*), SUM(CHAR_LENGTH(NOME)), SUM(CHAR_LENGTH(INSMF)), MAX(NOME) FROM DESFOR",
         "SELECT CGC, CLNT1 FROM CADCLI",
     };

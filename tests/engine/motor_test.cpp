@@ -491,24 +491,26 @@ TEST_F(MotorTest, AnArchiveOrLogThatCannotBeWrittenIsAFailureNamingPathAndReason
 
 TEST_F(MotorTest, NumbersThatDoNotFitAndDatesOutOfRangeAreWrittenWholeAndLogged)
 {
+    // A unit may carry its sub-unit: eight characters in a field of five.
     static const LayoutRegistro kValores{"10", {{"tipoRegistro", "TF", 2}, {"codigo", "TF", 2}, {"vlBruto", "VL", 14},
-                                                {"dtEmissao", "DS", 8}, {"dtPagamento", "DS", 8}}};
+                                                {"dtEmissao", "DS", 8}, {"dtPagamento", "DS", 8},
+                                                {"codUnidadeSub", "TF", 5, 8}}};
     comportamentos()[QStringLiteral("AcompMens_EMP")] = {"4.24 EMP - Detalhamento dos Empenhos do Mês", [](MotorGeracao& e) {
         Consulta& q = e.AbreConsulta(QStringLiteral(
             "SELECT CAST('1850-03-01' AS DATE) AS DTEMISSAO, CAST('2101-01-02 10:00' AS TIMESTAMP) AS DTPAGAMENTO FROM RDB$DATABASE"));
         e.GravaRegistro(kValores, {QStringLiteral("10"), QStringLiteral("123"), QStringLiteral("123456789012.34"),
-                                   q.texto("DTEMISSAO"), QStringLiteral("02/01/2101")});
+                                   q.texto("DTEMISSAO"), QStringLiteral("02/01/2101"), QStringLiteral("02005")});
         e.GravaRegistro(kValores, {QStringLiteral("10"), QStringLiteral("12"), QStringLiteral("-1234567890,12"),
-                                   QStringLiteral("31/12/2100"), QStringLiteral("01/01/1900")});
+                                   QStringLiteral("31/12/2100"), QStringLiteral("01/01/1900"), QStringLiteral("02005001")});
         e.GravaRegistro(kValores, {QStringLiteral("10"), QStringLiteral("12"), QStringLiteral("1"), QStringLiteral("31/12/1899"),
-                                   QString()});
+                                   QString(), QStringLiteral("020050011")});
         e.ProximoRegistro();
     }};
     const ResultadoExecucao r = roda();
     EXPECT_EQ(r.estado, ResultadoExecucao::ComErros);
     EXPECT_EQ(lerArquivo(pastaAM() + QStringLiteral("EMP.CSV")),
-              QByteArray("10;123;123456789012,34;01031850;02012101;\r\n10;12;-1234567890,12;31122100;01011900;\r\n"
-                         "10;12;1,00;31121899; ;\r\n"));
+              QByteArray("10;123;123456789012,34;01031850;02012101;02005;\r\n10;12;-1234567890,12;31122100;01011900;02005001;\r\n"
+                         "10;12;1,00;31121899; ;020050011;\r\n"));
     QStringList entradas;
     for (const LogEntry& l : carregaXml(r.arquivoLog))
         entradas << QStringLiteral("%1 %2 %3: %4").arg(l.ARQUIVO).arg(l.REGISTRO).arg(l.TIPOARQUIVO, l.DESCRICAO);
@@ -521,6 +523,8 @@ TEST_F(MotorTest, NumbersThatDoNotFitAndDatesOutOfRangeAreWrittenWholeAndLogged)
         "EMP 1 vlBruto: O valor 123456789012,34 do campo vlBruto do registro 10 do arquivo EMP tem 15 caracteres e não cabe no "
         "tamanho 14 do layout; foi gravado inteiro.",
         "EMP 3 dtEmissao: A data 31/12/1899 do campo dtEmissao do registro 10 do arquivo EMP está fora do intervalo aceito (1900 a 2100).",
+        "EMP 3 codUnidadeSub: O valor 020050011 do campo codUnidadeSub do registro 10 do arquivo EMP tem 9 caracteres e não cabe no "
+        "tamanho 8 do layout; foi gravado inteiro.",
     }));
 }
 

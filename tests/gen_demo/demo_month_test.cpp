@@ -41,6 +41,9 @@ const std::map<QString, std::map<QString, qsizetype>> kCampos = {
     {"JULGLIC", {{"10", 11}, {"30", 8}}},
     {"HOMOLIC", {{"10", 11}, {"30", 7}}},
     {"PARELIC", {{"10", 8}}},
+    {"CTB", {{"10", 15}, {"20", 6}, {"21", 9}}},
+    {"CAIXA", {{"10", 4}, {"11", 4}, {"12", 9}}},
+    {"RSP", {{"10", 12}, {"11", 6}, {"12", 4}, {"20", 18}, {"21", 4}}},
 };
 
 // The revenue files whose every record type the prefeitura's February has.
@@ -122,8 +125,9 @@ TEST(DemoMonth, EveryRecordTypeKeepsItsFieldCount)
 
     std::map<QString, std::set<QString>> vistos;
     const QStringList arquivos{"IDE", "PESSOA", "ORGAO", "CONSOR", "PAREC", "REC", "ARC", "LAO", "AOC", "ITEM", "REGLIC",
-                               "ABERLIC", "RESPLIC", "HABLIC", "JULGLIC", "HOMOLIC", "PARELIC", "EMP", "ANL", "LQD", "ALQ",
-                               "OPS", "AOP", "OBELAC", "AOB", "DDC", "PARPPS", "DCLRF", "SUPDEF", "CONSID"};
+                               "ABERLIC", "RESPLIC", "HABLIC", "JULGLIC", "HOMOLIC", "PARELIC", "CTB", "CAIXA", "EMP", "ANL",
+                               "RSP", "LQD", "ALQ", "OPS", "AOP", "OBELAC", "AOB", "DDC", "PARPPS", "DCLRF", "SUPDEF",
+                               "CONSID"};
     for (const int entidade : {1, 2}) {
         const ResultadoExecucao r = executa(entidade, 2, {});
         ASSERT_NE(r.estado, ResultadoExecucao::Falhou) << r.mensagem.text.toStdString();

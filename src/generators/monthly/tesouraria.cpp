@@ -124,16 +124,17 @@ struct Transferencia {
     QString contaOrigem, fonteOrigem, contaDestino, fonteDestino;
 };
 
-// One line of an account's statement.
+// One line of an account's statement, with its receipt order and transfer
+// looked up once.
 struct LinhaExtrato {
     Decimal debit, credit;
-    bool entrada;          // direction: money in ('E') or out ('S')
-    Decimal valor;         // the positive amount in that direction
-    bool temOrdem, temTransf;
-    qint64 ordem = 0, transf = 0;
-    QString cheqn;         // NULL as empty; temCheqn tells them apart
-    bool temCheqn;
-    bool marcada = false;  // claimed by a step of the classification
+    bool entrada;                            // direction: money in ('E') or out ('S')
+    Decimal valor;                           // the positive amount in that direction
+    bool temOrdem, temTransf;                // ORDCRE and NTRANSF not NULL
+    const OrdemRecebimento* ordem;           // the receipt order, when the month's list has it
+    const Transferencia* transf;             // the transfer, when there is one
+    bool documento;                          // a document number other than 'DESCON'
+    bool marcada = false;                    // claimed by a step of the classification
 };
 
 struct SaldoConta {
@@ -169,23 +170,10 @@ bool menorTexto(const QStringList& a, const QStringList& b)
 // The statement lines of one account classified into movements, in the
 // nine steps of the court's kinds; `novo` books one movement.
 template <typename Novo>
-void classifica(std::vector<LinhaExtrato>& linhas, const QString& fonteConta, const QHash<qint64, OrdemRecebimento>& ordens,
-                const QHash<qint64, Transferencia>& transfs, Novo novo)
+void classifica(std::vector<LinhaExtrato>& linhas, const QString& fonteConta, Novo novo)
 {
     const QString vazio;
     const Decimal zero;
-    auto ordemDe = [&](const LinhaExtrato& l) -> const OrdemRecebimento* {
-        if (!l.temOrdem)
-            return nullptr;
-        const auto it = ordens.constFind(l.ordem);
-        return it == ordens.cend() ? nullptr : &*it;
-    };
-    auto transfDe = [&](const LinhaExtrato& l) -> const Transferencia* {
-        if (!l.temTransf)
-            return nullptr;
-        const auto it = transfs.constFind(l.transf);
-        return it == transfs.cend() ? nullptr : &*it;
-    };
 
     // 1 and 2: budget revenue received ("01") and yields of investments
     // ("04"), once per revenue record of the receipt order.
@@ -193,7 +181,7 @@ void classifica(std::vector<LinhaExtrato>& linhas, const QString& fonteConta, co
         Decimal soma;
         bool algum = false;
         for (LinhaExtrato& l : linhas) {
-            const OrdemRecebimento* o = ordemDe(l);
+            const OrdemRecebimento* o = l.ordem;
             if (!o || !(l.credit > zero) || l.temTransf)
                 continue;
             for (const ReceitaDaOrdem& r : o->receitas)
@@ -213,7 +201,7 @@ void classifica(std::vector<LinhaExtrato>& linhas, const QString& fonteConta, co
             if (!l.temTransf || l.temOrdem)
                 continue;
             l.marcada = true;
-            const Transferencia* t = transfDe(l);
+            const Transferencia* t = l.transf;
             if (t && t->temOrigem)
                 g.adiciona({t->contaOrigem, t->fonteOrigem}, l.credit);
         }
@@ -228,7 +216,7 @@ void classifica(std::vector<LinhaExtrato>& linhas, const QString& fonteConta, co
         Decimal soma;
         std::vector<LinhaExtrato*> selecao;
         for (LinhaExtrato& l : linhas) {
-            const OrdemRecebimento* o = ordemDe(l);
+            const OrdemRecebimento* o = l.ordem;
             if (!o || !o->transfEntidade)
                 continue;
             soma += l.credit;
@@ -261,7 +249,7 @@ void classifica(std::vector<LinhaExtrato>& linhas, const QString& fonteConta, co
         Decimal soma;
         bool algum = false;
         for (LinhaExtrato& l : linhas) {
-            const OrdemRecebimento* o = ordemDe(l);
+            const OrdemRecebimento* o = l.ordem;
             if (!o || !(l.credit < zero) || l.temTransf)
                 continue;
             for (const ReceitaDaOrdem& r : o->receitas) {
@@ -283,7 +271,7 @@ void classifica(std::vector<LinhaExtrato>& linhas, const QString& fonteConta, co
     {
         Grupos<QStringList> g;
         for (LinhaExtrato& l : linhas) {
-            const Transferencia* t = transfDe(l);
+            const Transferencia* t = l.transf;
             if (!t || !t->temOrigem || !t->temDestino)
                 continue;
             l.marcada = true;
@@ -301,7 +289,7 @@ void classifica(std::vector<LinhaExtrato>& linhas, const QString& fonteConta, co
         Decimal soma;
         bool algum = false;
         for (LinhaExtrato& l : linhas) {
-            if (l.entrada || !(l.debit > zero) || l.temTransf || !l.temCheqn || l.cheqn == QLatin1String("DESCON"))
+            if (l.entrada || !(l.debit > zero) || l.temTransf || !l.documento)
                 continue;
             soma += l.debit;
             algum = l.marcada = true;
@@ -375,11 +363,12 @@ QHash<qint64, Transferencia> carregaTransferencias(MotorGeracao& e, const Period
 }
 
 // The statement of one account for the period, without the lines that move nothing.
-std::vector<LinhaExtrato> extrato(MotorGeracao& e, const QString& conta, const PeriodoTesouraria& p)
+std::vector<LinhaExtrato> extrato(MotorGeracao& e, const QString& conta, const PeriodoTesouraria& p,
+                                  const QHash<qint64, OrdemRecebimento>& ordens, const QHash<qint64, Transferencia>& transfs)
 {
     std::vector<LinhaExtrato> linhas;
     db::ResultSet rs = e.AbreConsultaAux(
-        QStringLiteral("select E.NLANC, E.DEBIT, E.CREDIT, E.ORDCRE, E.NTRANSF, E.CHEQN "
+        QStringLiteral("select E.DEBIT, E.CREDIT, E.ORDCRE, E.NTRANSF, E.CHEQN "
                        "  from EXTRATO(?, '%', ?, ?, 'A', '', '') E "
                        " where E.DEBIT <> 0 or E.CREDIT <> 0"),
         {conta, p.inicio, p.ultimo});
@@ -403,14 +392,17 @@ std::vector<LinhaExtrato> extrato(MotorGeracao& e, const QString& conta, const P
             l.valor = l.credit;
         }
         l.temOrdem = !rs[ordcre].isNull();
+        l.ordem = nullptr;
         if (l.temOrdem)
-            l.ordem = rs[ordcre].toInt();
+            if (const auto o = ordens.constFind(rs[ordcre].toInt()); o != ordens.cend())
+                l.ordem = &*o;
         l.temTransf = !rs[ntransf].isNull();
+        l.transf = nullptr;
         if (l.temTransf)
-            l.transf = rs[ntransf].toInt();
-        l.temCheqn = !rs[cheqn].isNull();
-        l.cheqn = chave(rs[cheqn]);
-        linhas.push_back(std::move(l));
+            if (const auto t = transfs.constFind(rs[ntransf].toInt()); t != transfs.cend())
+                l.transf = &*t;
+        l.documento = !rs[cheqn].isNull() && chave(rs[cheqn]) != QLatin1String("DESCON");
+        linhas.push_back(l);
     }
     return linhas;
 }
@@ -511,8 +503,8 @@ void AcompMens_CTB(MotorGeracao& e)
         }
         saldos[daConta].final += valorDe(q[saldoFinal]);
 
-        std::vector<LinhaExtrato> linhas = extrato(e, q.texto(numero), p);
-        classifica(linhas, fonteConta, ordens, transfs,
+        std::vector<LinhaExtrato> linhas = extrato(e, q.texto(numero), p, ordens, transfs);
+        classifica(linhas, fonteConta,
                    [&](const QString& fonteMov, const QString& tipo, const QString& tipoES, const Decimal& valor,
                        const QString& contaTransf, const QString& fonteTransf) {
                        movimentos.push_back({conta, fonteMov.left(3), QString::number(movimentos.size() + 1), tipo, tipoES,

@@ -1,0 +1,134 @@
+// CAIXA: the cash, all together and per source of funds, with the month's
+// movements grouped by kind.
+
+#include "support/gerador.h"
+
+#include <gtest/gtest.h>
+
+using namespace sicom;
+
+namespace {
+
+// The prefeitura's cash: account 9 (source 100) and account 10 (source
+// 101); account 1 is its bank (code 1001, source 100). The chamber (entity
+// 2) has no cash.
+// January: on account 9 an opening entry and a fee received on 1 January,
+//   fees of 20,00 (source 100) and 15,00 of a revenue of source 102, an
+//   extra-budget receipt of 5,00, 80,00 deposited in the bank, 40,00
+//   withdrawn from it, and a payment of 12,50 without document number (2,00
+//   withheld from it); on account 10 a receipt of 25,00 and its reversal.
+// February: nothing moves.
+void insereCaixa(db::Connection& c)
+{
+    const char* const sql[] = {
+        "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) VALUES (2, 'CAMARA MUNICIPAL', 2, '1')",
+        "INSERT INTO DESCON (CONTA, EMPRESA, BALCO, NOME_COMPLETO, FONGRUPO, FONCODIGO, DTLAN) "
+        "VALUES (9, 1, '311110100', 'CAIXA', 1, '00', '2010-01-04')",
+        "INSERT INTO DESCON (CONTA, EMPRESA, BALCO, NOME_COMPLETO, FONGRUPO, FONCODIGO, DTLAN) "
+        "VALUES (10, 1, '311110200', 'CAIXA - EDUCACAO', 1, '01', '2010-01-04')",
+        "INSERT INTO DESCON (CONTA, EMPRESA, BALCO, CODIGO_TCE, NOME_COMPLETO, FONGRUPO, FONCODIGO, DTLAN) "
+        "VALUES (1, 1, '311220101', '1001', 'BANCO DO BRASIL - MOVIMENTO', 1, '00', '2010-01-04')",
+
+        "INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, FONGRUPO, FONCODIGO) VALUES (1, 1, 'N', '1121290000', 1, '00')",
+        "INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, FONGRUPO, FONCODIGO) VALUES (5, 1, 'N', '1990990000', 1, '02')",
+        "INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, FONGRUPO, FONCODIGO) VALUES (6, 1, 'N', '1112020000', 1, '01')",
+        "INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, FONGRUPO, FONCODIGO) VALUES (7, 1, 'S', '2188010000', 1, '00')",
+        "INSERT INTO ORDCRE (ORDCRE, EMPRESA, DTLAN) VALUES (10, 1, '2015-01-05')",
+        "INSERT INTO ORDCRE (ORDCRE, EMPRESA, DTLAN) VALUES (11, 1, '2015-01-06')",
+        "INSERT INTO ORDCRE (ORDCRE, EMPRESA, DTLAN) VALUES (12, 1, '2015-01-01')",
+        "INSERT INTO ORDCRE (ORDCRE, EMPRESA, DTLAN) VALUES (13, 1, '2015-01-07')",
+        "INSERT INTO ORDCRE (ORDCRE, EMPRESA, DTLAN) VALUES (14, 1, '2015-01-09')",
+        "INSERT INTO ORDCRE (ORDCRE, EMPRESA, DTLAN) VALUES (15, 1, '2015-01-08')",
+        "INSERT INTO RECEIT (CODIGO, ORDCRE, FICHA, CONTA, DTLAN, VAREC) VALUES (1, 12, 1, 9, '2015-01-01', 10)",
+        "INSERT INTO RECEIT (CODIGO, ORDCRE, FICHA, CONTA, DTLAN, VAREC) VALUES (2, 10, 1, 9, '2015-01-05', 20)",
+        "INSERT INTO RECEIT (CODIGO, ORDCRE, FICHA, CONTA, DTLAN, VAREC) VALUES (3, 11, 5, 9, '2015-01-06', 15)",
+        "INSERT INTO RECEIT (CODIGO, ORDCRE, FICHA, CONTA, DTLAN, VAREC) VALUES (4, 13, 6, 10, '2015-01-07', 25)",
+        "INSERT INTO RECEIT (CODIGO, ORDCRE, FICHA, CONTA, DTLAN, VAREC) VALUES (5, 14, 6, 10, '2015-01-09', -25)",
+        "INSERT INTO RECEIT (CODIGO, ORDCRE, FICHA, CONTA, DTLAN, VAREC) VALUES (6, 15, 7, 9, '2015-01-08', 5)",
+        "INSERT INTO TRANSFERENCIA (NTRANSF, CONTAORIGEM, CONTADESTINO, VALOR, DTLAN) VALUES (3, 9, 1, 80, '2015-01-20')",
+        "INSERT INTO TRANSFERENCIA (NTRANSF, CONTAORIGEM, CONTADESTINO, VALOR, DTLAN) VALUES (4, 1, 9, 40, '2015-01-21')",
+
+        "INSERT INTO DESFOR (CODIF, NOME, CODTIP, INSMF) VALUES ('F1', 'JOSE DA SILVA', '02', '529.982.247-25')",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, PODER, ORGAO, UNIDADE, FONGRUPO, FONCODIGO) "
+        "VALUES (10, 1, 'N', '02', '02', '01', 1, '00')",
+        "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, TPEM, VADEM, CODIF) VALUES (1, 100, 10, '2015-01-10', 'OR', 100, 'F1')",
+        "INSERT INTO DESLIQ (PKEMP, NUMSUB, DATAE, VADEM) VALUES (1, 1, '2015-01-12', 100)",
+        "INSERT INTO DESSUB (PKEMP, NUMSUB, NUMLIQ, DTPAG, VAPAG) VALUES (1, 1, 1, '2015-01-22', 14.50)",
+        "INSERT INTO ORDPAG (ORDPG, EMPRESA, DATAE, DTPAG, VALOR, COMP) VALUES (7, 1, '2015-01-22', '2015-01-22', 14.50, 'S')",
+        "INSERT INTO RATEIO_PAGAMENTO (CODIGO, ORDPG, PKEMP, NEMPG, NUMSUB, EMPRESA, CONTA, DTLAN, VALOR, CHEQN) "
+        "VALUES (1, 7, 1, 100, 1, 1, 9, '2015-01-22', 12.50, NULL)",
+        "INSERT INTO RATEIO_PAGAMENTO (CODIGO, ORDPG, PKEMP, NEMPG, NUMSUB, EMPRESA, CONTA, DTLAN, VALOR, CHEQN) "
+        "VALUES (2, 7, 1, 100, 1, 1, 9, '2015-01-22', 2, 'DESCONTO')",
+    };
+    for (const char* s : sql)
+        c.execute(QString::fromUtf8(s));
+
+    struct Linha { int nlanc, conta; const char* data; const char* debit; const char* credi; int ordcre, ntransf, ordpg; };
+    const Linha linhas[] = {
+        {1, 9, "2015-01-01", "0", "100", 0, 0, 0},    {2, 9, "2015-01-01", "0", "10", 12, 0, 0},
+        {3, 10, "2014-12-31", "0", "50", 0, 0, 0},    {4, 9, "2015-01-05", "0", "20", 10, 0, 0},
+        {5, 9, "2015-01-06", "0", "15", 11, 0, 0},    {6, 10, "2015-01-07", "0", "25", 13, 0, 0},
+        {7, 10, "2015-01-09", "0", "-25", 14, 0, 0},  {8, 9, "2015-01-08", "0", "5", 15, 0, 0},
+        {9, 9, "2015-01-20", "80", "0", 0, 3, 0},     {10, 1, "2015-01-20", "0", "80", 0, 3, 0},
+        {11, 1, "2015-01-21", "40", "0", 0, 4, 0},    {12, 9, "2015-01-21", "0", "40", 0, 4, 0},
+        {13, 9, "2015-01-22", "12.50", "0", 0, 0, 7}, {14, 1, "2014-12-31", "0", "1000", 0, 0, 0},
+    };
+    for (const Linha& l : linhas)
+        c.execute(QStringLiteral("INSERT INTO ORDCAI (NLANC, CONTA, DTLAN, DEBIT, CREDI, ORDCRE, NTRANSF, ORDPG) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {l.nlanc, l.conta, QDate::fromString(QString::fromLatin1(l.data), Qt::ISODate),
+                   db::Param(QString::fromLatin1(l.debit)), db::Param(QString::fromLatin1(l.credi)),
+                   l.ordcre ? db::Param(l.ordcre) : db::Param(), l.ntransf ? db::Param(l.ntransf) : db::Param(),
+                   l.ordpg ? db::Param(l.ordpg) : db::Param()});
+}
+
+TEST(AcompMensCAIXA, BalancesPerSourceAndTheMonthsMovements)
+{
+    test::TempDir tmp;
+    test::Instalacao inst(tmp.path());
+    db::Connection c = inst.conecta();
+    insereCaixa(c);
+
+    struct Caso {
+        int mes, entidade;
+        std::vector<const char*> linhas;
+        std::vector<const char*> log;   // field texts
+    } casos[] = {
+        // From 2 January: what came in on the 1st is opening balance, not a
+        // movement. The deposit and the withdrawal with the bank on the
+        // other side; the payment without document number; the receipt and
+        // its reversal of source 101 add up to nothing; the revenue of
+        // source 102, which no cash account carries, is logged instead.
+        {1, 1,
+         {
+             "10;02;160,00;147,50;",
+             "11;100;110,00;97,50;",
+             "12;2;100;1;01; ;20,00; ; ;",
+             "12;2;100;1;03; ;40,00;1001;100;",
+             "12;2;100;2;04; ;80,00;1001;100;",
+             "12;2;100;2;06; ;12,50; ; ;",
+             "11;101;50,00;50,00;",
+         },
+         {"FONTE DE RECURSO DO CAIXA: 102"}},
+        {2, 1, {"10;02;147,50;147,50;", "11;100;97,50;97,50;", "11;101;50,00;50,00;"}, {}},
+        // No cash at all: one record 10 with zero balances, never "99".
+        {1, 2, {"10;01;0,00;0,00;"}, {}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.mes * 10 + caso.entidade);
+        const test::SaidaGerador s = test::geraArquivo(inst, QStringLiteral("CAIXA"), caso.mes, caso.entidade);
+        ASSERT_TRUE(s.existe) << s.resultado.mensagem.text.toStdString();
+        QStringList esperadas;
+        for (const char* l : caso.linhas)
+            esperadas << QString::fromUtf8(l);
+        EXPECT_EQ(s.linhas.join(QLatin1Char('\n')).toStdString(), esperadas.join(QLatin1Char('\n')).toStdString());
+        ASSERT_EQ(s.log.size(), caso.log.size());
+        for (std::size_t i = 0; i < caso.log.size(); ++i) {
+            EXPECT_EQ(s.log[i].TIPOARQUIVO.toStdString(), caso.log[i]) << i;
+            EXPECT_EQ(s.log[i].DESCRICAO.toStdString(), "MOVIMENTO 01 DE 15,00 SEM CONTA DE CAIXA DESSA FONTE; NÃO FOI ENVIADO.");
+            EXPECT_EQ(s.log[i].REGISTRO, int(caso.linhas.size()) + 1) << i;
+        }
+    }
+}
+
+} // namespace
