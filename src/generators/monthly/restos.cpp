@@ -95,7 +95,8 @@ QString dotacaoAnterior(const QString& cfpro, const QString& catec)
 QString unidadeComSubunidade(const QString& codlo)
 {
     const QString sub = codlo.mid(4, 2);
-    return codlo.mid(0, 2) + QLatin1Char('0') + codlo.mid(2, 2) + (sub != QLatin1String("00") ? QLatin1Char('0') + sub : QString());
+    const QString unidade = codlo.mid(0, 2) + QLatin1Char('0') + codlo.mid(2, 2);
+    return sub != QLatin1String("00") ? unidade + QLatin1Char('0') + sub : unidade;
 }
 
 struct Fonte {
@@ -206,10 +207,14 @@ void AcompMens_RSP(MotorGeracao& e)
     const QString nada;
     while (!vazio && !q.Eof()) {
         const QString ano = chave(q[exercicio]);
-        const QString nro = chave(q[numero]);
-        const QString k = chaveEmpenho(nro, ano);
-        const QString codReduzido = ano + QStringLiteral("%1").arg(q[numero].toInt(), 6, 10, QLatin1Char('0'));
+        const QString k = chaveEmpenho(chave(q[numero]), ano);
+        const auto m = movimentos.find(k);
+        if (!janeiro && m == movimentos.end()) {   // after January only the month's reductions are written
+            e.ProximoRegistro();
+            continue;
+        }
         if (janeiro) {
+            const QString codReduzido = ano + QStringLiteral("%1").arg(q[numero].toInt(), 6, 10, QLatin1Char('0'));
             const QString unidade = unidadeComSubunidade(q.texto(codlo));
             // The former classification goes for commitments of 2002 to 2012.
             const QString dotacao = ano >= QLatin1String("2002") && ano <= QLatin1String("2012")
@@ -220,20 +225,21 @@ void AcompMens_RSP(MotorGeracao& e)
             const auto f = fontes.constFind(k);
             if (f != fontes.cend())
                 for (const Fonte& r : *f)
-                    e.GravaRegistro(kRsp11, {QStringLiteral("11"), codReduzido, r.codigo, r.original, r.processado, r.naoProcessado});
+                    e.GravaRegistro(kRsp11,
+                                    {QStringLiteral("11"), codReduzido, r.codigo, r.original, r.processado, r.naoProcessado});
             if (ano < QLatin1String("2013"))
                 e.GravaRegistro(kRsp12, {QStringLiteral("12"), codReduzido, q.texto(tipodoc), SoNumeros(q.texto(nrodoc))});
         }
-        const auto m = movimentos.find(k);
         if (m != movimentos.end()) {
             for (Movimento& r : *m) {
                 if (r.gravado)
                     continue;
                 r.gravado = true;
                 if (EstaVazio(r.fonte))
-                    e.RegistraErro(QStringLiteral("A FONTE DE RECURSO DO EMPENHO: ") + r.numero, QStringLiteral("NÃO INFORMADO."),
-                                   QStringLiteral("INFORMAR EM: MÓDULO CONTAS - DESPESA - EMPENHOS - LOCALIZE O EMPENHO E ALTERE "
-                                                  "INFORMANDO-O."));
+                    e.RegistraErro(QStringLiteral("A FONTE DE RECURSO DO EMPENHO: ") + r.numero,
+                                   QStringLiteral("NÃO INFORMADO."),
+                                   QStringLiteral("INFORMAR EM: MÓDULO CONTAS - DESPESA - EMPENHOS - LOCALIZE O EMPENHO E "
+                                                  "ALTERE INFORMANDO-O."));
                 e.GravaRegistro(kRsp20, {QStringLiteral("20"), r.codigo, s.CodOrgao, r.unidade, r.unidade, r.numero, r.ano,
                                          r.dtEmpenho, r.tipo, QStringLiteral("1"), r.data, r.dotacao, r.valor, nada, nada,
                                          nada, nada, nada});

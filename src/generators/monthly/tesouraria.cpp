@@ -46,12 +46,6 @@ PeriodoTesouraria periodoTesouraria(const RemittanceSession& s)
 #define SICOM_CODIGO_CONTA(a) "coalesce(" a ".CODIGO_TCE, cast(" a ".CONTA as varchar(20)))"
 #define SICOM_FONTE(a) a ".FONGRUPO || " a ".FONCODIGO"
 
-// An amount of the lists written, or zero when the list has none.
-QString valorTexto(const Decimal& v)
-{
-    return FormataNumero(2, v);
-}
-
 // A movement of CTB or CAIXA: its source, type ("1" entry, "2" exit), kind
 // of entry or exit, amount and, for transfers, the account and source on
 // the other side.
@@ -113,7 +107,6 @@ struct ReceitaDaOrdem {
 // the statement's join gives them) and whether it is a transfer received
 // from another entity.
 struct OrdemRecebimento {
-    bool existe = false;
     bool transfEntidade = false;
     std::vector<ReceitaDaOrdem> receitas;
 };
@@ -314,19 +307,18 @@ QHash<qint64, OrdemRecebimento> carregaOrdens(MotorGeracao& e, const PeriodoTeso
 {
     QHash<qint64, OrdemRecebimento> ordens;
     db::ResultSet rs = e.AbreConsultaAux(
-        QStringLiteral("select x.ORDCRE, c.ORDCRE as EXISTE, c.TRANSFENTIDADE, d.FICHA as RECEITA, d.CODRE, d.EXTRA "
+        QStringLiteral("select x.ORDCRE, c.TRANSFENTIDADE, d.FICHA as RECEITA, d.CODRE, d.EXTRA "
                        "  from (select distinct b.ORDCRE ") + QLatin1String(kLinhasDoMes) +
             QStringLiteral("          and b.ORDCRE is not null) x "
                            "  left join ORDCRE c on c.ORDCRE = x.ORDCRE "
                            "  left join RECEIT r on r.ORDCRE = x.ORDCRE "
                            "  left join RECDIS d on d.FICHA = r.FICHA"),
         {e.sessao().CodEntidade, p.inicio, p.seguinte});
-    const auto [ordcre, existe, transf, receita, codre, extra] =
-        rs.columnIndexes("ORDCRE", "EXISTE", "TRANSFENTIDADE", "RECEITA", "CODRE", "EXTRA");
+    const auto [ordcre, transf, receita, codre, extra] =
+        rs.columnIndexes("ORDCRE", "TRANSFENTIDADE", "RECEITA", "CODRE", "EXTRA");
     while (rs.next()) {
         OrdemRecebimento& o = ordens[rs[ordcre].toInt()];
-        o.existe = !rs[existe].isNull();
-        o.transfEntidade = o.existe && !rs[transf].isNull();
+        o.transfEntidade = !rs[transf].isNull();
         if (rs[receita].isNull())
             continue;
         const QString natureza = rs[codre].toText();
@@ -528,10 +520,11 @@ void AcompMens_CTB(MotorGeracao& e)
             porSaldo[saldoDoMovimento[i]].push_back(&movimentos[i]);
     for (std::size_t i = 0; i < saldos.size(); ++i) {
         const SaldoConta& c = saldos[i];
-        e.GravaRegistro(kCtb20, {QStringLiteral("20"), s.CodOrgao, c.conta, c.fonte, valorTexto(c.inicial), valorTexto(c.final)});
+        e.GravaRegistro(kCtb20, {QStringLiteral("20"), s.CodOrgao, c.conta, c.fonte, FormataNumero(2, c.inicial),
+                                 FormataNumero(2, c.final)});
         for (const Movimento* m : porSaldo[i])
             e.GravaRegistro(kCtb21, {QStringLiteral("21"), m->conta, m->fonte, m->numero, m->tipo, m->tipoEntrSaida,
-                                     valorTexto(m->valor), m->contaTransf, m->fonteTransf});
+                                     FormataNumero(2, m->valor), m->contaTransf, m->fonteTransf});
     }
     e.FinalizaArquivo();
 }
@@ -698,11 +691,11 @@ void AcompMens_CAIXA(MotorGeracao& e)
     }
 
     // 4. The file. Every movement carries the number of sources as its code.
-    e.GravaRegistro(kCaixa10, {QStringLiteral("10"), s.CodOrgao, valorTexto(inicial), valorTexto(final)});
+    e.GravaRegistro(kCaixa10, {QStringLiteral("10"), s.CodOrgao, FormataNumero(2, inicial), FormataNumero(2, final)});
     const QString codigo = QString::number(fontes.size());
     std::vector<bool> gravado(movimentos.lista().size());
     for (const SaldoFonte& f : fontes) {
-        e.GravaRegistro(kCaixa11, {QStringLiteral("11"), f.fonte, valorTexto(f.inicial), valorTexto(f.final)});
+        e.GravaRegistro(kCaixa11, {QStringLiteral("11"), f.fonte, FormataNumero(2, f.inicial), FormataNumero(2, f.final)});
         for (std::size_t i = 0; i < movimentos.lista().size(); ++i) {
             const Movimento& m = movimentos.lista()[i];
             if (m.fonte != f.fonte || gravado[i])
@@ -710,7 +703,7 @@ void AcompMens_CAIXA(MotorGeracao& e)
             gravado[i] = true;
             if (!m.valor.isZero())
                 e.GravaRegistro(kCaixa12, {QStringLiteral("12"), codigo, m.fonte, m.tipo, m.tipoEntrSaida, QString(),
-                                           valorTexto(m.valor), m.contaTransf, m.fonteTransf});
+                                           FormataNumero(2, m.valor), m.contaTransf, m.fonteTransf});
         }
     }
     // A movement of a source no cash account carries has no balance to go
@@ -719,7 +712,7 @@ void AcompMens_CAIXA(MotorGeracao& e)
         const Movimento& m = movimentos.lista()[i];
         if (!gravado[i] && !m.valor.isZero())
             e.RegistraErro(QStringLiteral("FONTE DE RECURSO DO CAIXA: ") + m.fonte,
-                           QStringLiteral("MOVIMENTO ") + m.tipoEntrSaida + QStringLiteral(" DE ") + valorTexto(m.valor) +
+                           QStringLiteral("MOVIMENTO ") + m.tipoEntrSaida + QStringLiteral(" DE ") + FormataNumero(2, m.valor) +
                                QStringLiteral(" SEM CONTA DE CAIXA DESSA FONTE; NÃO FOI ENVIADO."),
                            QStringLiteral("VERIFICAR EM: MÓDULO CONTAS - CONTA CORRENTES  - MANUTENÇÃO A FONTE DA CONTA DE "
                                           "CAIXA, E A DA RECEITA OU DA DESPESA DO MOVIMENTO."));
