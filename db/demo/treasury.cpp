@@ -431,35 +431,36 @@ private:
             receiptWithDeduction(dia(mes, d), Icms, DeducaoIcms, n / 10, QStringLiteral("ICMS - COTA-PARTE - ") + mesAno(mes));
     }
 
-    // Receipt orders, receipts and transfers numbered in the order of their days.
+    // Receipt orders, receipts and transfers numbered in the order of their
+    // days; the ledger follows.
     void numberInDateOrder()
     {
-        std::stable_sort(m_.receiptOrders.begin(), m_.receiptOrders.end(),
-                         [](const ReceiptOrder& a, const ReceiptOrder& b) { return a.dtlan < b.dtlan; });
-        std::map<int, int> ordem;
-        for (std::size_t i = 0; i < m_.receiptOrders.size(); ++i)
-            ordem[m_.receiptOrders[i].ordcre] = int(i) + 1;
-        for (ReceiptOrder& o : m_.receiptOrders)
-            o.ordcre = ordem[o.ordcre];
+        const std::map<int, int> ordem = renumber(m_.receiptOrders, &ReceiptOrder::ordcre);
         for (Receipt& r : m_.receipts)
-            r.ordcre = ordem[r.ordcre];
+            r.ordcre = ordem.at(r.ordcre);
         std::stable_sort(m_.receipts.begin(), m_.receipts.end(), [](const Receipt& a, const Receipt& b) { return a.ordcre < b.ordcre; });
         for (std::size_t i = 0; i < m_.receipts.size(); ++i)
             m_.receipts[i].codigo = int(i) + 1;
-
-        std::stable_sort(m_.transfers.begin(), m_.transfers.end(),
-                         [](const Transfer& a, const Transfer& b) { return a.dtlan < b.dtlan; });
-        std::map<int, int> transf;
-        for (std::size_t i = 0; i < m_.transfers.size(); ++i)
-            transf[m_.transfers[i].ntransf] = int(i) + 1;
-        for (Transfer& t : m_.transfers)
-            t.ntransf = transf[t.ntransf];
+        const std::map<int, int> transf = renumber(m_.transfers, &Transfer::ntransf);
         for (LedgerEntry& e : m_.ledger) {
             if (e.ordcre)
-                e.ordcre = ordem[e.ordcre];
+                e.ordcre = ordem.at(e.ordcre);
             if (e.ntransf)
-                e.ntransf = transf[e.ntransf];
+                e.ntransf = transf.at(e.ntransf);
         }
+    }
+
+    // Sorts the rows by day and numbers them from 1; gives old number -> new.
+    template <typename Row>
+    static std::map<int, int> renumber(std::vector<Row>& rows, int Row::*number)
+    {
+        std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.dtlan < b.dtlan; });
+        std::map<int, int> novo;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            novo[rows[i].*number] = int(i) + 1;
+            rows[i].*number = int(i) + 1;
+        }
+        return novo;
     }
 };
 

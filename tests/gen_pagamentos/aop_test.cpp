@@ -35,13 +35,7 @@ TEST(AcompMensAOP, AnnulmentsAgainstTheOrderThatPaid)
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.mes);
-        const test::SaidaGerador s = test::geraArquivo(inst, QStringLiteral("AOP"), caso.mes);
-        ASSERT_TRUE(s.existe) << s.resultado.mensagem.text.toStdString();
-        QStringList esperadas;
-        for (const char* l : caso.linhas)
-            esperadas << QString::fromUtf8(l);
-        EXPECT_EQ(s.linhas.join(QLatin1Char('\n')).toStdString(), esperadas.join(QLatin1Char('\n')).toStdString());
-        EXPECT_TRUE(s.log.empty());
+        test::confereArquivo(test::geraArquivo(inst, QStringLiteral("AOP"), caso.mes), caso.linhas);
     }
 }
 

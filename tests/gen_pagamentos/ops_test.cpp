@@ -10,12 +10,6 @@ using namespace sicom;
 
 namespace {
 
-struct Entrada {
-    const char* campo;
-    const char* problema;
-    int linha;
-};
-
 TEST(AcompMensOPS, OrdersOfTheMonthWithTheirDetailsDocumentsAndWithholdings)
 {
     test::TempDir tmp;
@@ -26,7 +20,7 @@ TEST(AcompMensOPS, OrdersOfTheMonthWithTheirDetailsDocumentsAndWithholdings)
     struct Caso {
         int mes;
         std::vector<const char*> linhas;
-        std::vector<Entrada> log;
+        std::vector<test::EntradaEsperada> log;
     } casos[] = {
         {1,
          {
@@ -65,18 +59,7 @@ TEST(AcompMensOPS, OrdersOfTheMonthWithTheirDetailsDocumentsAndWithholdings)
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.mes);
-        const test::SaidaGerador s = test::geraArquivo(inst, QStringLiteral("OPS"), caso.mes);
-        ASSERT_TRUE(s.existe) << s.resultado.mensagem.text.toStdString();
-        QStringList esperadas;
-        for (const char* l : caso.linhas)
-            esperadas << QString::fromUtf8(l);
-        EXPECT_EQ(s.linhas.join(QLatin1Char('\n')).toStdString(), esperadas.join(QLatin1Char('\n')).toStdString());
-        ASSERT_EQ(s.log.size(), caso.log.size());
-        for (std::size_t i = 0; i < caso.log.size(); ++i) {
-            EXPECT_EQ(s.log[i].TIPOARQUIVO.toStdString(), caso.log[i].campo) << i;
-            EXPECT_EQ(s.log[i].DESCRICAO.toStdString(), caso.log[i].problema) << i;
-            EXPECT_EQ(s.log[i].REGISTRO, caso.log[i].linha) << i;
-        }
+        test::confereArquivo(test::geraArquivo(inst, QStringLiteral("OPS"), caso.mes), caso.linhas, caso.log);
     }
 }
 

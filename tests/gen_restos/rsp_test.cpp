@@ -65,12 +65,6 @@ void insereRestos(db::Connection& c)
         c.execute(QString::fromUtf8(s));
 }
 
-struct Entrada {
-    const char* campo;
-    const char* problema;
-    int linha;
-};
-
 TEST(AcompMensRSP, InventoryInJanuaryAndTheMonthsReductions)
 {
     test::TempDir tmp;
@@ -81,7 +75,7 @@ TEST(AcompMensRSP, InventoryInJanuaryAndTheMonthsReductions)
     struct Caso {
         int mes;
         std::vector<const char*> linhas;
-        std::vector<Entrada> log;
+        std::vector<test::EntradaEsperada> log;
     } casos[] = {
         // The inventory without movements: records 10, 11 and 12 only. The
         // former classification goes for 2010 and 2012, the creditor for
@@ -123,18 +117,7 @@ TEST(AcompMensRSP, InventoryInJanuaryAndTheMonthsReductions)
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.mes);
-        const test::SaidaGerador s = test::geraArquivo(inst, QStringLiteral("RSP"), caso.mes);
-        ASSERT_TRUE(s.existe) << s.resultado.mensagem.text.toStdString();
-        QStringList esperadas;
-        for (const char* l : caso.linhas)
-            esperadas << QString::fromUtf8(l);
-        EXPECT_EQ(s.linhas.join(QLatin1Char('\n')).toStdString(), esperadas.join(QLatin1Char('\n')).toStdString());
-        ASSERT_EQ(s.log.size(), caso.log.size());
-        for (std::size_t i = 0; i < caso.log.size(); ++i) {
-            EXPECT_EQ(s.log[i].TIPOARQUIVO.toStdString(), caso.log[i].campo) << i;
-            EXPECT_EQ(s.log[i].DESCRICAO.toStdString(), caso.log[i].problema) << i;
-            EXPECT_EQ(s.log[i].REGISTRO, caso.log[i].linha) << i;
-        }
+        test::confereArquivo(test::geraArquivo(inst, QStringLiteral("RSP"), caso.mes), caso.linhas, caso.log);
     }
 }
 

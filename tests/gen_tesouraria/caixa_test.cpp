@@ -2,6 +2,7 @@
 // movements grouped by kind.
 
 #include "support/gerador.h"
+#include "tesouraria_dados.h"
 
 #include <gtest/gtest.h>
 
@@ -22,13 +23,6 @@ void insereCaixa(db::Connection& c)
 {
     const char* const sql[] = {
         "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) VALUES (2, 'CAMARA MUNICIPAL', 2, '1')",
-        "INSERT INTO DESCON (CONTA, EMPRESA, BALCO, NOME_COMPLETO, FONGRUPO, FONCODIGO, DTLAN) "
-        "VALUES (9, 1, '311110100', 'CAIXA', 1, '00', '2010-01-04')",
-        "INSERT INTO DESCON (CONTA, EMPRESA, BALCO, NOME_COMPLETO, FONGRUPO, FONCODIGO, DTLAN) "
-        "VALUES (10, 1, '311110200', 'CAIXA - EDUCACAO', 1, '01', '2010-01-04')",
-        "INSERT INTO DESCON (CONTA, EMPRESA, BALCO, CODIGO_TCE, NOME_COMPLETO, FONGRUPO, FONCODIGO, DTLAN) "
-        "VALUES (1, 1, '311220101', '1001', 'BANCO DO BRASIL - MOVIMENTO', 1, '00', '2010-01-04')",
-
         "INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, FONGRUPO, FONCODIGO) VALUES (1, 1, 'N', '1121290000', 1, '00')",
         "INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, FONGRUPO, FONCODIGO) VALUES (5, 1, 'N', '1990990000', 1, '02')",
         "INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, FONGRUPO, FONCODIGO) VALUES (6, 1, 'N', '1112020000', 1, '01')",
@@ -60,26 +54,30 @@ void insereCaixa(db::Connection& c)
         "INSERT INTO RATEIO_PAGAMENTO (CODIGO, ORDPG, PKEMP, NEMPG, NUMSUB, EMPRESA, CONTA, DTLAN, VALOR, CHEQN) "
         "VALUES (2, 7, 1, 100, 1, 1, 9, '2015-01-22', 2, 'DESCONTO')",
     };
+    test::insereContas(c, {
+        {9, 1, "311110100", nullptr, "CAIXA", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 100, "2010-01-04"},
+        {10, 1, "311110200", nullptr, "CAIXA - EDUCACAO", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 101, "2010-01-04"},
+        {1, 1, "311220101", "1001", "BANCO DO BRASIL - MOVIMENTO", "001", "1234", "5", "11111", "1", nullptr, 100, "2010-01-04"},
+    });
     for (const char* s : sql)
         c.execute(QString::fromUtf8(s));
 
-    struct Linha { int nlanc, conta; const char* data; const char* debit; const char* credi; int ordcre, ntransf, ordpg; };
-    const Linha linhas[] = {
-        {1, 9, "2015-01-01", "0", "100", 0, 0, 0},    {2, 9, "2015-01-01", "0", "10", 12, 0, 0},
-        {3, 10, "2014-12-31", "0", "50", 0, 0, 0},    {4, 9, "2015-01-05", "0", "20", 10, 0, 0},
-        {5, 9, "2015-01-06", "0", "15", 11, 0, 0},    {6, 10, "2015-01-07", "0", "25", 13, 0, 0},
-        {7, 10, "2015-01-09", "0", "-25", 14, 0, 0},  {8, 9, "2015-01-08", "0", "5", 15, 0, 0},
-        {9, 9, "2015-01-20", "80", "0", 0, 3, 0},     {10, 1, "2015-01-20", "0", "80", 0, 3, 0},
-        {11, 1, "2015-01-21", "40", "0", 0, 4, 0},    {12, 9, "2015-01-21", "0", "40", 0, 4, 0},
-        {13, 9, "2015-01-22", "12.50", "0", 0, 0, 7}, {14, 1, "2014-12-31", "0", "1000", 0, 0, 0},
-    };
-    for (const Linha& l : linhas)
-        c.execute(QStringLiteral("INSERT INTO ORDCAI (NLANC, CONTA, DTLAN, DEBIT, CREDI, ORDCRE, NTRANSF, ORDPG) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {l.nlanc, l.conta, QDate::fromString(QString::fromLatin1(l.data), Qt::ISODate),
-                   db::Param(QString::fromLatin1(l.debit)), db::Param(QString::fromLatin1(l.credi)),
-                   l.ordcre ? db::Param(l.ordcre) : db::Param(), l.ntransf ? db::Param(l.ntransf) : db::Param(),
-                   l.ordpg ? db::Param(l.ordpg) : db::Param()});
+    test::insereLancamentos(c, {
+        {1, 9, "2015-01-01", "0", "100"},
+        {2, 9, "2015-01-01", "0", "10", 12},
+        {3, 10, "2014-12-31", "0", "50"},
+        {4, 9, "2015-01-05", "0", "20", 10},
+        {5, 9, "2015-01-06", "0", "15", 11},
+        {6, 10, "2015-01-07", "0", "25", 13},
+        {7, 10, "2015-01-09", "0", "-25", 14},
+        {8, 9, "2015-01-08", "0", "5", 15},
+        {9, 9, "2015-01-20", "80", "0", 0, 3},
+        {10, 1, "2015-01-20", "0", "80", 0, 3},
+        {11, 1, "2015-01-21", "40", "0", 0, 4},
+        {12, 9, "2015-01-21", "0", "40", 0, 4},
+        {13, 9, "2015-01-22", "12.50", "0", 0, 0, 7},
+        {14, 1, "2014-12-31", "0", "1000"},
+    });
 }
 
 TEST(AcompMensCAIXA, BalancesPerSourceAndTheMonthsMovements)
@@ -92,7 +90,7 @@ TEST(AcompMensCAIXA, BalancesPerSourceAndTheMonthsMovements)
     struct Caso {
         int mes, entidade;
         std::vector<const char*> linhas;
-        std::vector<const char*> log;   // field texts
+        std::vector<test::EntradaEsperada> log;
     } casos[] = {
         // From 2 January: what came in on the 1st is opening balance, not a
         // movement. The deposit and the withdrawal with the bank on the
@@ -109,25 +107,14 @@ TEST(AcompMensCAIXA, BalancesPerSourceAndTheMonthsMovements)
              "12;2;100;2;06; ;12,50; ; ;",
              "11;101;50,00;50,00;",
          },
-         {"FONTE DE RECURSO DO CAIXA: 102"}},
+         {{"FONTE DE RECURSO DO CAIXA: 102", "MOVIMENTO 01 DE 15,00 SEM CONTA DE CAIXA DESSA FONTE; NÃO FOI ENVIADO.", 8}}},
         {2, 1, {"10;02;147,50;147,50;", "11;100;97,50;97,50;", "11;101;50,00;50,00;"}, {}},
         // No cash at all: one record 10 with zero balances, never "99".
         {1, 2, {"10;01;0,00;0,00;"}, {}},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.mes * 10 + caso.entidade);
-        const test::SaidaGerador s = test::geraArquivo(inst, QStringLiteral("CAIXA"), caso.mes, caso.entidade);
-        ASSERT_TRUE(s.existe) << s.resultado.mensagem.text.toStdString();
-        QStringList esperadas;
-        for (const char* l : caso.linhas)
-            esperadas << QString::fromUtf8(l);
-        EXPECT_EQ(s.linhas.join(QLatin1Char('\n')).toStdString(), esperadas.join(QLatin1Char('\n')).toStdString());
-        ASSERT_EQ(s.log.size(), caso.log.size());
-        for (std::size_t i = 0; i < caso.log.size(); ++i) {
-            EXPECT_EQ(s.log[i].TIPOARQUIVO.toStdString(), caso.log[i]) << i;
-            EXPECT_EQ(s.log[i].DESCRICAO.toStdString(), "MOVIMENTO 01 DE 15,00 SEM CONTA DE CAIXA DESSA FONTE; NÃO FOI ENVIADO.");
-            EXPECT_EQ(s.log[i].REGISTRO, int(caso.linhas.size()) + 1) << i;
-        }
+        test::confereArquivo(test::geraArquivo(inst, QStringLiteral("CAIXA"), caso.mes, caso.entidade), caso.linhas, caso.log);
     }
 }
 

@@ -2,6 +2,7 @@
 // their statements, grouped by kind.
 
 #include "support/gerador.h"
+#include "tesouraria_dados.h"
 
 #include "format/decimal.h"
 
@@ -31,41 +32,10 @@ namespace {
 //   reversal of 40,00 of a budget receipt (with a document number) and a
 //   transfer of 500,00 to account 5.
 // March: a receipt of 100,00 on account 1 and an exit of 20,00 on account 7.
-void insereContas(db::Connection& c)
+void insereDados(db::Connection& c)
 {
     const char* const sql[] = {
         "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) VALUES (2, 'CAMARA MUNICIPAL', 2, '1')",
-        "INSERT INTO DESCON (CONTA, EMPRESA, BALCO, CODIGO_TCE, NOME_COMPLETO, BANCO, AGENCIA_XML, DVAGENCIA_XML, CONTA_XML, "
-        "DV_CONTA_XML, TIPOAPLICMG, FONGRUPO, FONCODIGO, DTLAN) VALUES "
-        "(1, 1, '311220101', '1001', 'BANCO DO BRASIL - MOVIMENTO', '001', '1234', '5', '11111', '1', NULL, 1, '00', '2014-05-10')",
-        "INSERT INTO DESCON (CONTA, EMPRESA, BALCO, CODIGO_TCE, NOME_COMPLETO, BANCO, AGENCIA_XML, DVAGENCIA_XML, CONTA_XML, "
-        "DV_CONTA_XML, TIPOAPLICMG, FONGRUPO, FONCODIGO, DTLAN) VALUES "
-        "(2, 1, '311220102', '1002', 'BANCO DO BRASIL - EDUCACAO', '001', '1234', '5', '22222', '2', NULL, 1, '01', '2015-01-01')",
-        "INSERT INTO DESCON (CONTA, EMPRESA, BALCO, CODIGO_TCE, NOME_COMPLETO, BANCO, AGENCIA_XML, DVAGENCIA_XML, CONTA_XML, "
-        "DV_CONTA_XML, TIPOAPLICMG, FONGRUPO, FONCODIGO, DTLAN) VALUES "
-        "(3, 1, '311220103', '1003', 'CAIXA ECONOMICA - CONVENIO ENCERRADO', '104', '0541', '3', '33333', '3', NULL, 1, '00', "
-        "'2013-06-01')",
-        "INSERT INTO DESCON (CONTA, EMPRESA, BALCO, CODIGO_TCE, NOME_COMPLETO, BANCO, AGENCIA_XML, DVAGENCIA_XML, CONTA_XML, "
-        "DV_CONTA_XML, TIPOAPLICMG, FONGRUPO, FONCODIGO, DTLAN) VALUES "
-        "(4, 1, '311220104', '1001', 'BANCO DO BRASIL - APLICACAO AUTOMATICA', '001', '1234', '5', '11111', '1', NULL, 1, '00', "
-        "'2014-05-10')",
-        "INSERT INTO DESCON (CONTA, EMPRESA, BALCO, CODIGO_TCE, NOME_COMPLETO, BANCO, AGENCIA_XML, DVAGENCIA_XML, CONTA_XML, "
-        "DV_CONTA_XML, TIPOAPLICMG, FONGRUPO, FONCODIGO, DTLAN) VALUES "
-        "(5, 1, '311410101', NULL, 'CAIXA ECONOMICA - FUNDEB APLICACAO', '104', NULL, NULL, '55555', '1', '01', 1, '18', "
-        "'2015-02-10')",
-        "INSERT INTO DESCON (CONTA, EMPRESA, BALCO, CODIGO_TCE, NOME_COMPLETO, BANCO, AGENCIA_XML, DVAGENCIA_XML, CONTA_XML, "
-        "DV_CONTA_XML, TIPOAPLICMG, FONGRUPO, FONCODIGO, DTLAN) VALUES "
-        "(6, 1, '311220106', '1006', 'BANCO DO BRASIL - CONVENIO', '001', '1234', '5', '98765', '0', NULL, 1, '00', '2015-01-20')",
-        "INSERT INTO DESCON (CONTA, EMPRESA, BALCO, CODIGO_TCE, NOME_COMPLETO, BANCO, AGENCIA_XML, DVAGENCIA_XML, CONTA_XML, "
-        "DV_CONTA_XML, TIPOAPLICMG, FONGRUPO, FONCODIGO, DTLAN) VALUES "
-        "(7, 1, '311220107', '1001', 'BANCO DO BRASIL - MOVIMENTO EDUCACAO', '001', '1234', '5', '11111', '1', NULL, 1, '01', "
-        "'2014-01-10')",
-        "INSERT INTO DESCON (CONTA, EMPRESA, BALCO, NOME_COMPLETO, FONGRUPO, FONCODIGO, DTLAN) "
-        "VALUES (9, 1, '311110100', 'CAIXA', 1, '00', '2015-01-05')",
-        "INSERT INTO DESCON (CONTA, EMPRESA, BALCO, CODIGO_TCE, NOME_COMPLETO, BANCO, AGENCIA_XML, DVAGENCIA_XML, CONTA_XML, "
-        "DV_CONTA_XML, FONGRUPO, FONCODIGO, DTLAN) VALUES "
-        "(20, 2, '311220101', '2001', 'BANCO DO BRASIL - CAMARA', '001', '1234', '5', '77777', '7', 1, '00', '2015-01-15')",
-
         "INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, FONGRUPO, FONCODIGO) VALUES (1, 1, 'N', '1112020000', 1, '00')",
         "INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, FONGRUPO, FONCODIGO) VALUES (2, 1, 'N', '1325010100', 1, '00')",
         "INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, FONGRUPO, FONCODIGO) VALUES (3, 1, 'N', '9517210102', 1, '00')",
@@ -77,6 +47,25 @@ void insereContas(db::Connection& c)
         "INSERT INTO ORDCRE (ORDCRE, EMPRESA, DTLAN, TRANSFENTIDADE) VALUES (5, 1, '2015-01-15', 2)",
         "INSERT INTO ORDCRE (ORDCRE, EMPRESA, DTLAN, TRANSFENTIDADE) VALUES (6, 1, '2015-01-16', 2)",
         "INSERT INTO ORDCRE (ORDCRE, EMPRESA, DTLAN) VALUES (8, 1, '2015-03-02')",
+    };
+    for (const char* s : sql)
+        c.execute(QString::fromUtf8(s));
+    test::insereContas(c, {
+        {1, 1, "311220101", "1001", "BANCO DO BRASIL - MOVIMENTO", "001", "1234", "5", "11111", "1", nullptr, 100, "2014-05-10"},
+        {2, 1, "311220102", "1002", "BANCO DO BRASIL - EDUCACAO", "001", "1234", "5", "22222", "2", nullptr, 101, "2015-01-01"},
+        {3, 1, "311220103", "1003", "CAIXA ECONOMICA - CONVENIO ENCERRADO", "104", "0541", "3", "33333", "3", nullptr, 100,
+         "2013-06-01"},
+        {4, 1, "311220104", "1001", "BANCO DO BRASIL - APLICACAO AUTOMATICA", "001", "1234", "5", "11111", "1", nullptr, 100,
+         "2014-05-10"},
+        {5, 1, "311410101", nullptr, "CAIXA ECONOMICA - FUNDEB APLICACAO", "104", nullptr, nullptr, "55555", "1", "01", 118,
+         "2015-02-10"},
+        {6, 1, "311220106", "1006", "BANCO DO BRASIL - CONVENIO", "001", "1234", "5", "98765", "0", nullptr, 100, "2015-01-20"},
+        {7, 1, "311220107", "1001", "BANCO DO BRASIL - MOVIMENTO EDUCACAO", "001", "1234", "5", "11111", "1", nullptr, 101,
+         "2014-01-10"},
+        {9, 1, "311110100", nullptr, "CAIXA", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 100, "2015-01-05"},
+        {20, 2, "311220101", "2001", "BANCO DO BRASIL - CAMARA", "001", "1234", "5", "77777", "7", nullptr, 100, "2015-01-15"},
+    });
+    const char* const movimento[] = {
         "INSERT INTO RECEIT (CODIGO, ORDCRE, FICHA, CONTA, DTLAN, VAREC) VALUES (1, 1, 1, 1, '2015-01-05', 300)",
         "INSERT INTO RECEIT (CODIGO, ORDCRE, FICHA, CONTA, DTLAN, VAREC) VALUES (2, 2, 2, 1, '2015-01-06', 50)",
         "INSERT INTO RECEIT (CODIGO, ORDCRE, FICHA, FICHADEDUZ, CONTA, DTLAN, VAREC) VALUES (3, 4, 3, 1, 1, '2015-01-14', -60)",
@@ -85,43 +74,34 @@ void insereContas(db::Connection& c)
         "INSERT INTO TRANSFERENCIA (NTRANSF, CONTAORIGEM, CONTADESTINO, VALOR, DTLAN) VALUES (1, 1, 2, 100, '2015-01-07')",
         "INSERT INTO TRANSFERENCIA (NTRANSF, CONTAORIGEM, CONTADESTINO, VALOR, DTLAN) VALUES (2, 1, 5, 500, '2015-02-11')",
     };
-    for (const char* s : sql)
+    for (const char* s : movimento)
         c.execute(QString::fromUtf8(s));
-
-    struct Linha { int nlanc, conta; const char* data; const char* debit; const char* credi; int ordcre, ntransf; const char* cheqn; };
-    const Linha linhas[] = {
-        {1, 1, "2015-01-01", "0", "1000", 0, 0, nullptr},
-        {2, 2, "2015-01-01", "0", "200", 0, 0, nullptr},
-        {3, 3, "2014-12-31", "0", "500", 0, 0, nullptr},
-        {4, 4, "2014-12-20", "0", "100", 0, 0, nullptr},
-        {5, 7, "2014-12-01", "0", "300", 0, 0, nullptr},
-        {6, 1, "2015-01-05", "0", "300", 1, 0, nullptr},
-        {7, 1, "2015-01-06", "0", "50", 2, 0, nullptr},
-        {8, 1, "2015-01-07", "100", "0", 0, 1, nullptr},
-        {9, 2, "2015-01-07", "0", "100", 0, 1, nullptr},
-        {10, 1, "2015-01-08", "10", "0", 0, 0, nullptr},
-        {11, 1, "2015-01-09", "5", "0", 0, 0, nullptr},
-        {12, 1, "2015-01-10", "200", "0", 0, 0, "CH1"},
-        {13, 1, "2015-01-14", "0", "-60", 4, 0, nullptr},
-        {14, 2, "2015-01-15", "0", "-30", 5, 0, nullptr},
-        {15, 4, "2015-01-16", "0", "500", 6, 0, nullptr},
-        {16, 1, "2015-02-03", "70", "0", 0, 0, "CH2"},
-        {17, 1, "2015-02-05", "-70", "0", 0, 0, "CH2"},
-        {18, 1, "2015-02-06", "0", "-40", 3, 0, "DAM9"},
-        {19, 1, "2015-02-11", "500", "0", 0, 2, nullptr},
-        {20, 5, "2015-02-11", "0", "500", 0, 2, nullptr},
-        {21, 1, "2015-03-02", "0", "100", 8, 0, nullptr},
-        {22, 7, "2015-03-03", "20", "0", 0, 0, nullptr},
-        {23, 9, "2015-01-12", "0", "77", 0, 0, nullptr},
-        {24, 20, "2015-01-20", "0", "999", 0, 0, nullptr},
-    };
-    for (const Linha& l : linhas)
-        c.execute(QStringLiteral("INSERT INTO ORDCAI (NLANC, CONTA, DTLAN, DEBIT, CREDI, ORDCRE, NTRANSF, CHEQN) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {l.nlanc, l.conta, QDate::fromString(QString::fromLatin1(l.data), Qt::ISODate),
-                   db::Param(QString::fromLatin1(l.debit)), db::Param(QString::fromLatin1(l.credi)),
-                   l.ordcre ? db::Param(l.ordcre) : db::Param(), l.ntransf ? db::Param(l.ntransf) : db::Param(),
-                   l.cheqn ? db::Param(l.cheqn) : db::Param()});
+    test::insereLancamentos(c, {
+        {1, 1, "2015-01-01", "0", "1000"},
+        {2, 2, "2015-01-01", "0", "200"},
+        {3, 3, "2014-12-31", "0", "500"},
+        {4, 4, "2014-12-20", "0", "100"},
+        {5, 7, "2014-12-01", "0", "300"},
+        {6, 1, "2015-01-05", "0", "300", 1},
+        {7, 1, "2015-01-06", "0", "50", 2},
+        {8, 1, "2015-01-07", "100", "0", 0, 1},
+        {9, 2, "2015-01-07", "0", "100", 0, 1},
+        {10, 1, "2015-01-08", "10", "0"},
+        {11, 1, "2015-01-09", "5", "0"},
+        {12, 1, "2015-01-10", "200", "0", 0, 0, 0, "CH1"},
+        {13, 1, "2015-01-14", "0", "-60", 4},
+        {14, 2, "2015-01-15", "0", "-30", 5},
+        {15, 4, "2015-01-16", "0", "500", 6},
+        {16, 1, "2015-02-03", "70", "0", 0, 0, 0, "CH2"},
+        {17, 1, "2015-02-05", "-70", "0", 0, 0, 0, "CH2"},
+        {18, 1, "2015-02-06", "0", "-40", 3, 0, 0, "DAM9"},
+        {19, 1, "2015-02-11", "500", "0", 0, 2},
+        {20, 5, "2015-02-11", "0", "500", 0, 2},
+        {21, 1, "2015-03-02", "0", "100", 8},
+        {22, 7, "2015-03-03", "20", "0"},
+        {23, 9, "2015-01-12", "0", "77"},
+        {24, 20, "2015-01-20", "0", "999"},
+    });
 }
 
 // Every record 20's opening balance plus the entries minus the exits of the
@@ -156,12 +136,12 @@ TEST(AcompMensCTB, BalancesAndTheMonthsMovementsByKind)
     test::TempDir tmp;
     test::Instalacao inst(tmp.path());
     db::Connection c = inst.conecta();
-    insereContas(c);
+    insereDados(c);
 
     struct Caso {
         int mes;
         std::vector<const char*> linhas;
-        std::vector<const char*> log;   // field texts, on line 1
+        std::vector<test::EntradaEsperada> log;
     } casos[] = {
         // From 2 January: the entries of the 1st are in the opening balance,
         // and account 2, opened that day, is not listed as opened. Movement
@@ -202,7 +182,7 @@ TEST(AcompMensCTB, BalancesAndTheMonthsMovementsByKind)
              "20;02;5;118;0,00;500,00;",
              "21;5;118;6;1;05;500,00;1001;100;",
          },
-         {"AGENCIA DA CONTA: 5"}},
+         {{"AGENCIA DA CONTA: 5", "NÃO INFORMADO.", 1}}},
         // One court code over two sources: each movement under its own source.
         {3,
          {
@@ -219,18 +199,8 @@ TEST(AcompMensCTB, BalancesAndTheMonthsMovementsByKind)
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.mes);
         const test::SaidaGerador s = test::geraArquivo(inst, QStringLiteral("CTB"), caso.mes);
-        ASSERT_TRUE(s.existe) << s.resultado.mensagem.text.toStdString();
-        QStringList esperadas;
-        for (const char* l : caso.linhas)
-            esperadas << QString::fromUtf8(l);
-        EXPECT_EQ(s.linhas.join(QLatin1Char('\n')).toStdString(), esperadas.join(QLatin1Char('\n')).toStdString());
+        test::confereArquivo(s, caso.linhas, caso.log);
         confereSaldos(s.linhas);
-        ASSERT_EQ(s.log.size(), caso.log.size());
-        for (std::size_t i = 0; i < caso.log.size(); ++i) {
-            EXPECT_EQ(s.log[i].TIPOARQUIVO.toStdString(), caso.log[i]) << i;
-            EXPECT_EQ(s.log[i].DESCRICAO.toStdString(), "NÃO INFORMADO.") << i;
-            EXPECT_EQ(s.log[i].REGISTRO, 1) << i;
-        }
     }
 
     // The chamber's account, opened in January, and no "99" when nothing moves.

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <gtest/gtest.h>
+
 namespace sicom::test {
 
 SaidaGerador geraArquivo(const Instalacao& inst, const QString& arquivo, int mes, int entidade,
@@ -41,6 +43,21 @@ SaidaGerador geraArquivo(const Instalacao& inst, const QString& arquivo, int mes
         f.remove();   // the next run of the same installation starts clean
     }
     return s;
+}
+
+void confereArquivo(const SaidaGerador& s, const std::vector<const char*>& linhas, const std::vector<EntradaEsperada>& log)
+{
+    ASSERT_TRUE(s.existe) << s.resultado.mensagem.text.toStdString();
+    QStringList esperadas;
+    for (const char* l : linhas)
+        esperadas << QString::fromUtf8(l);
+    EXPECT_EQ(s.linhas.join(QLatin1Char('\n')).toStdString(), esperadas.join(QLatin1Char('\n')).toStdString());
+    ASSERT_EQ(s.log.size(), log.size());
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        EXPECT_EQ(s.log[i].TIPOARQUIVO.toStdString(), log[i].campo) << i;
+        EXPECT_EQ(s.log[i].DESCRICAO.toStdString(), log[i].problema) << i;
+        EXPECT_EQ(s.log[i].REGISTRO, log[i].linha) << i;
+    }
 }
 
 } // namespace sicom::test

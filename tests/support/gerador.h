@@ -5,6 +5,7 @@
 #include "support/support.h"
 
 #include <functional>
+#include <vector>
 
 namespace sicom::test {
 
@@ -21,5 +22,18 @@ struct SaidaGerador {
 // 05/02/2015 10:30. `ajusta` may change the run's choices.
 SaidaGerador geraArquivo(const Instalacao& inst, const QString& arquivo, int mes = 1, int entidade = 1,
                          const std::function<void(ParametrosExecucao&)>& ajusta = {});
+
+// A validation-log entry a test expects: the field text as the log keeps it
+// (its first 50 characters), the problem and the line it names.
+struct EntradaEsperada {
+    const char* campo;
+    const char* problema;
+    int linha;
+};
+
+// Fails the test unless the file was written with exactly `linhas` (UTF-8)
+// and the run logged exactly `log`, in order.
+void confereArquivo(const SaidaGerador& s, const std::vector<const char*>& linhas,
+                    const std::vector<EntradaEsperada>& log = {});
 
 } // namespace sicom::test

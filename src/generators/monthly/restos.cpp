@@ -99,6 +99,17 @@ QString unidadeComSubunidade(const QString& codlo)
     return sub != QLatin1String("00") ? unidade + QLatin1Char('0') + sub : unidade;
 }
 
+// The committed value and the processed and unprocessed balances of the
+// carried-over commitments of the entity (bound as the only parameter).
+const char* const kSaldosInscritos =
+    "       sum(d.VADEM) as VLORIGINAL, "
+    "       sum(case when dd.RPROC = 'S' then d.VADEM else 0 end) as VLSALDOANTPROCE, "
+    "       sum(case when dd.RPROC = 'N' then d.VADEM else 0 end) as VLSALDOANTNAOPROC "
+    "  from DESPES d "
+    "  join DESDIS dd on dd.FICHA = d.FICHA "
+    "  join DESFOR df on df.CODIF = d.CODIF "
+    " where dd.BALCO like '3211%' and dd.EMPRESA = ? and d.VADEM > 0 ";
+
 struct Fonte {
     QString codigo, original, processado, naoProcessado;
 };
@@ -123,16 +134,8 @@ void AcompMens_RSP(MotorGeracao& e)
         "select d.ANO_RESTO as EXERCICIOEMPENHO, d.NEMPG as NROEMPENHO, d.DATAE as DTEMPENHO, "
         "       d.CODLO_ANT, d.CFPRO_ANT, d.CATEC_ANT, "
         "       case df.CODTIP when '02' then '1' when '01' then '2' else '3' end as TIPODOCUMENTOCREDOR, "
-        "       case when df.CODTIP in ('01', '02') then df.INSMF else df.CODIF end as NRODOCUMENTOCREDOR, "
-        "       sum(d.VADEM) as VLORIGINAL, "
-        "       sum(case when dd.RPROC = 'S' then d.VADEM else 0 end) as VLSALDOANTPROCE, "
-        "       sum(case when dd.RPROC = 'N' then d.VADEM else 0 end) as VLSALDOANTNAOPROC "
-        "  from DESPES d "
-        "  join DESDIS dd on dd.FICHA = d.FICHA "
-        "  join DESFOR df on df.CODIF = d.CODIF "
-        " where dd.BALCO like '3211%' and dd.EMPRESA = ? and d.VADEM > 0 "
-        " group by 1, 2, 3, 4, 5, 6, 7, 8 "
-        " order by 1, 2"),
+        "       case when df.CODTIP in ('01', '02') then df.INSMF else df.CODIF end as NRODOCUMENTOCREDOR, ") +
+            QLatin1String(kSaldosInscritos) + QLatin1String(" group by 1, 2, 3, 4, 5, 6, 7, 8 order by 1, 2"),
         {s.CodEntidade});
     const auto [exercicio, numero, dtempenho, codlo, cfpro, catec, tipodoc, nrodoc, original, processado, naoprocessado] =
         q.indices("EXERCICIOEMPENHO", "NROEMPENHO", "DTEMPENHO", "CODLO_ANT", "CFPRO_ANT", "CATEC_ANT", "TIPODOCUMENTOCREDOR",
@@ -141,18 +144,10 @@ void AcompMens_RSP(MotorGeracao& e)
     // The same balances per source of funds, by commitment (January only).
     QHash<QString, std::vector<Fonte>> fontes;
     if (janeiro) {
-        db::ResultSet rs = e.AbreConsultaAux(QStringLiteral(
-            "select d.ANO_RESTO as EXERCICIOEMPENHO, d.NEMPG as NROEMPENHO, "
-            "       dd.FONGRUPO || dd.FONCODIGO as CODFONTERECURSOS, "
-            "       sum(d.VADEM) as VLORIGINAL, "
-            "       sum(case when dd.RPROC = 'S' then d.VADEM else 0 end) as VLSALDOANTPROCE, "
-            "       sum(case when dd.RPROC = 'N' then d.VADEM else 0 end) as VLSALDOANTNAOPROC "
-            "  from DESPES d "
-            "  join DESDIS dd on dd.FICHA = d.FICHA "
-            "  join DESFOR df on df.CODIF = d.CODIF "
-            " where dd.BALCO like '3211%' and dd.EMPRESA = ? and d.VADEM > 0 "
-            " group by 1, 2, 3 "
-            " order by 1, 2, 3"),
+        db::ResultSet rs = e.AbreConsultaAux(
+            QStringLiteral("select d.ANO_RESTO as EXERCICIOEMPENHO, d.NEMPG as NROEMPENHO, "
+                           "       dd.FONGRUPO || dd.FONCODIGO as CODFONTERECURSOS, ") +
+                QLatin1String(kSaldosInscritos) + QLatin1String(" group by 1, 2, 3 order by 1, 2, 3"),
             {s.CodEntidade});
         const auto [ano, nro, fonte, vo, vp, vn] = rs.columnIndexes("EXERCICIOEMPENHO", "NROEMPENHO", "CODFONTERECURSOS",
                                                                     "VLORIGINAL", "VLSALDOANTPROCE", "VLSALDOANTNAOPROC");
