@@ -180,24 +180,10 @@ private:
     int receipt(int c, const QDate& d, int rec, std::int64_t valor, const QString& historico, int deduz = 0,
                 int transfEntidade = 0)
     {
-        ReceiptOrder o;
-        o.ordcre = ++ordcre_;
-        o.empresa = conta(c).empresa;
-        o.transfEntidade = transfEntidade;
-        o.dtlan = d;
-        o.historico = historico;
+        const ReceiptOrder o{++ordcre_, conta(c).empresa, transfEntidade, d, historico};
         m_.receiptOrders.push_back(o);
-        if (rec) {
-            Receipt r;
-            r.codigo = ++codigo_;
-            r.ordcre = o.ordcre;
-            r.ficha = rec;
-            r.fichaDeduz = deduz;
-            r.conta = c;
-            r.dtlan = d;
-            r.varec = valor;
-            m_.receipts.push_back(r);
-        }
+        if (rec)
+            m_.receipts.push_back({++codigo_, o.ordcre, rec, deduz, c, d, valor});
         ledger(c, d, 0, valor, historico, o.ordcre);
         return o.ordcre;
     }
@@ -212,13 +198,7 @@ private:
 
     void transfer(int origem, int destino, const QDate& d, std::int64_t valor, const QString& historico)
     {
-        Transfer t;
-        t.ntransf = ++ntransf_;
-        t.origem = origem;
-        t.destino = destino;
-        t.dtlan = d;
-        t.valor = valor;
-        t.historico = historico;
+        const Transfer t{++ntransf_, origem, destino, d, valor, historico};
         m_.transfers.push_back(t);
         ledger(origem, d, valor, 0, historico, 0, t.ntransf);
         ledger(destino, d, 0, valor, historico, 0, t.ntransf);
