@@ -116,7 +116,7 @@ Model buildModel(int escala, int ano)
     detail::addRegisters(m, rng, escala);
     detail::addMovements(m, rng, escala);
     detail::addRevenue(m, escala);
-    detail::addTreasury(m, escala);
+    detail::addTreasury(m);
     detail::addCarriedOver(m, escala);
     return m;
 }

@@ -283,7 +283,7 @@ void addRevenue(Model& m, int escala);
 // The treasury of the quarter on the ledger of the revenue: receipt orders,
 // transfers between accounts, the chamber's monthly transfer, bank fees and
 // a payment in cash (treasury.cpp); numbers the ledger again.
-void addTreasury(Model& m, int escala);
+void addTreasury(Model& m);
 // Commitments carried over from earlier years and their reductions.
 void addCarriedOver(Model& m, int escala);
 

@@ -1,7 +1,8 @@
 // The quarter's budget execution: commitments with their reinforcements and
 // annulments, liquidations and their annulments, payment orders with their
-// documents and withholdings, order annulments and their ledger lines (the
-// receipts and transfers of the ledger are treasury.cpp's).
+// documents and withholdings, order annulments and the treasury ledger (its
+// revenue lines become receipts in receitas.cpp, its transfers and the
+// chamber's monthly transfer are completed in treasury.cpp).
 //
 // Every movement is first planned with its date; keys and numbers (PKEMP,
 // NEMPG, NUMSUB, ORDPG, NLANC) are then given in date order, as the
@@ -147,7 +148,7 @@ public:
         numberLiquidations();
         payments();
         annulledCommitmentRefunds();
-        detail::addTreasury(m_, escala_);
+        revenue();
         finish();
     }
 
@@ -900,6 +901,83 @@ private:
                            QStringLiteral("DEVOLUÇÃO DE PAGAMENTO - ANULAÇÃO DO EMPENHO Nº %1").arg(row.nempg));
                     break;
                 }
+        }
+    }
+
+    // ------------------------------------------------------------ revenue
+
+    // Opening balances of the accounts opened before the year, and what each
+    // account receives in a month to pay what leaves it: the prefeitura's
+    // movement account also what it passes on to the education and health
+    // accounts and to the chamber (their transfers, treasury.cpp). Nothing
+    // is booked on an account before the day it was opened.
+    void revenue()
+    {
+        std::map<std::pair<int, int>, std::int64_t> outflow;   // (account, month) -> debits
+        for (const LedgerEntry& e : m_.ledger)
+            outflow[{e.conta, e.dtlan.month()}] += e.debit;
+        auto passesOn = [](const Account& from, const Account& to) {
+            const bool movement = !to.balco.startsWith(QLatin1String("3111")) && !to.balco.startsWith(QLatin1String("3114"));
+            return from.empresa == 1 && from.fonCodigo == QLatin1String("00") && movement &&
+                   ((to.empresa == 1 && (to.fonCodigo == QLatin1String("01") || to.fonCodigo == QLatin1String("02"))) ||
+                    (to.empresa == 2 && to.fonCodigo == QLatin1String("00")));
+        };
+
+        for (const Account& a : m_.accounts) {
+            const bool cash = a.balco.startsWith(QLatin1String("3111"));
+            const bool investment = a.balco.startsWith(QLatin1String("3114"));
+            const std::int64_t opening = cash ? rng_.amount(300, 2500) : investment ? rng_.amount(150000, 900000)
+                                                                                     : rng_.amount(40000, 450000);
+            if (a.dtlan < QDate(y_, 1, 1))
+                ledger(a.conta, QDate(y_, 1, 1), 0, opening, 0, 0, QString(), QStringLiteral("SALDO DO EXERCÍCIO ANTERIOR"));
+            for (int month = 1; month <= 3; ++month) {
+                if (a.dtlan >= QDate(y_, month, 1).addMonths(1))
+                    continue;
+                const QDate first = std::max(nextBusinessDay(QDate(y_, month, 2)), nextBusinessDay(a.dtlan));
+                if (cash) {
+                    std::int64_t kept = 0;
+                    for (int k = 0; k < 3; ++k) {
+                        const std::int64_t v = rng_.amount(20, 600);
+                        kept += v;
+                        ledger(a.conta, std::max(randomDay(month), first), 0, v, 0, 0, QString(),
+                               QStringLiteral("RECEBIMENTO DE TAXAS DIVERSAS"));
+                    }
+                    ledger(a.conta, lastBusinessDay(y_, month), kept, 0, 0, 0, QString(),
+                           QStringLiteral("DEPÓSITO DO NUMERÁRIO EM CONTA MOVIMENTO"));
+                    continue;
+                }
+                if (investment) {
+                    ledger(a.conta, lastBusinessDay(y_, month), 0, opening * rng_.between(55, 85) / 10000, 0, 0, QString(),
+                           QStringLiteral("RENDIMENTO DE APLICAÇÃO FINANCEIRA"));
+                    continue;
+                }
+                std::int64_t out = outflow[{a.conta, month}];
+                for (const Account& to : m_.accounts)
+                    if (passesOn(a, to))
+                        out += outflow[{to.conta, month}] * 115 / 100 + 800000;
+                const std::int64_t need = out * rng_.between(100, 115) / 100 + rng_.amount(500, 8000);
+                struct Part { int day; const char* historico; int share; };
+                std::vector<Part> parts;
+                if (a.empresa == 2)
+                    parts = {{1, "REPASSE DO DUODÉCIMO À CÂMARA MUNICIPAL", 100}};
+                else if (a.fonCodigo == QLatin1String("00"))
+                    parts = {{10, "FPM - 1º DECÊNDIO", 20}, {20, "FPM - 2º DECÊNDIO", 12}, {30, "FPM - 3º DECÊNDIO", 18},
+                             {6, "ICMS - COTA-PARTE", 10}, {13, "ICMS - COTA-PARTE", 10}, {20, "ICMS - COTA-PARTE", 10},
+                             {27, "ICMS - COTA-PARTE", 10}, {15, "ARRECADAÇÃO DE TRIBUTOS MUNICIPAIS", 10}};
+                else if (a.fonCodigo == QLatin1String("01"))
+                    parts = {{10, "TRANSFERÊNCIA DE 25% DOS IMPOSTOS - EDUCAÇÃO", 50}, {25, "TRANSFERÊNCIA DE 25% DOS IMPOSTOS - EDUCAÇÃO", 50}};
+                else if (a.fonCodigo == QLatin1String("02"))
+                    parts = {{10, "TRANSFERÊNCIA DE 15% DOS IMPOSTOS - SAÚDE", 50}, {25, "TRANSFERÊNCIA DE 15% DOS IMPOSTOS - SAÚDE", 50}};
+                else if (a.fonCodigo == QLatin1String("18") || a.fonCodigo == QLatin1String("19"))
+                    parts = {{8, "CRÉDITO FUNDEB", 25}, {15, "CRÉDITO FUNDEB", 25}, {22, "CRÉDITO FUNDEB", 25}, {29, "CRÉDITO FUNDEB", 25}};
+                else
+                    parts = {{3, "TRANSFERÊNCIA FUNDO A FUNDO / CONVÊNIO", 100}};
+                for (const Part& p : parts) {
+                    const QDate d = nextBusinessDay(QDate(y_, month, std::min(p.day, QDate(y_, month, 1).daysInMonth())));
+                    ledger(a.conta, std::max(d.month() == month ? d : lastBusinessDay(y_, month), first) , 0, need * p.share / 100,
+                           0, 0, QString(), QString::fromUtf8(p.historico));
+                }
+            }
         }
     }
 
