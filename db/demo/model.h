@@ -175,7 +175,7 @@ struct Apportionment {
 };
 struct LedgerEntry {
     int nlanc = 0, conta = 0, ficha = 0, ordpg = 0;
-    int ordcre = 0, ntransf = 0;   // receipt order, transfer (treasury.cpp)
+    int ordcre = 0, ntransf = 0;   // receipt order (receitas.cpp, treasury.cpp), transfer (treasury.cpp)
     QDate dtlan;
     std::int64_t debit = 0, credi = 0;
     QString cheqn, historico;
