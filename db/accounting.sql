@@ -540,6 +540,10 @@ CREATE TABLE CADLIC (
     DTPUBDECRETO   DATE,
     DTENV          DATE,                    -- qualification of the bidders
     DTADJ          DATE,                    -- adjudication
+    DTORD          DATE,                    -- opening order; of an adhesion, the date of the registration's minutes
+    CARONA         CHAR(1),                 -- 'S' adhesion to another body's price registration
+    DETALHE        VARCHAR(1000),           -- details of the object: the justification of a dispensation
+    CHAMADAPUB     CHAR(1),                 -- public call
     CONSTRAINT PK_CADLIC PRIMARY KEY (NUMLIC),
     CONSTRAINT FK_CADLIC_TABEMPRESA FOREIGN KEY (EMPRESA) REFERENCES TABEMPRESA (EMPRESA)
 );
@@ -622,10 +626,78 @@ CREATE TABLE CADORC (
 );
 CREATE INDEX IX_CADORC_NUMLIC ON CADORC (NUMLIC);
 
+-- Items of a price survey (ITEM is the process's item) with the quantity surveyed.
+CREATE TABLE ICADORC (
+    NUMORC  VARCHAR(10) NOT NULL,
+    ITEM    INTEGER NOT NULL,
+    QTD     NUMERIC(15,4),
+    CONSTRAINT PK_ICADORC PRIMARY KEY (NUMORC, ITEM),
+    CONSTRAINT FK_ICADORC_CADORC FOREIGN KEY (NUMORC) REFERENCES CADORC (NUMORC)
+);
+
+-- The suppliers' quotes of a survey item; GANHOU holds the CODIF of the
+-- winning supplier and VLRGANHOU the winning price.
+CREATE TABLE VCADORC (
+    NUMORC     VARCHAR(10) NOT NULL,
+    ITEM       INTEGER NOT NULL,
+    CODIF      VARCHAR(10) NOT NULL,
+    VLRGANHOU  NUMERIC(15,4),
+    GANHOU     VARCHAR(10),
+    CONSTRAINT PK_VCADORC PRIMARY KEY (NUMORC, ITEM, CODIF),
+    CONSTRAINT FK_VCADORC_CADORC FOREIGN KEY (NUMORC) REFERENCES CADORC (NUMORC)
+);
+
+-- A survey item split per expense record.
+CREATE TABLE ICADORC_FIC (
+    NUMORC  VARCHAR(10) NOT NULL,
+    ITEM    INTEGER NOT NULL,
+    FICHA   INTEGER NOT NULL,
+    VALOR   NUMERIC(15,2),
+    QTD     NUMERIC(15,4),
+    CONSTRAINT PK_ICADORC_FIC PRIMARY KEY (NUMORC, ITEM, FICHA),
+    CONSTRAINT FK_ICADORC_FIC_CADORC FOREIGN KEY (NUMORC) REFERENCES CADORC (NUMORC)
+);
+
+-- Documents of a price registration: validity (DTPRAZO); ULTIMA 'S' marks
+-- the last one.
+CREATE TABLE REGPRECODOC (
+    NUMLIC   INTEGER NOT NULL,
+    DOCUM    INTEGER NOT NULL,
+    DTPRAZO  DATE,
+    ULTIMA   CHAR(1),
+    CONSTRAINT PK_REGPRECODOC PRIMARY KEY (NUMLIC, DOCUM),
+    CONSTRAINT FK_REGPRECODOC_CADLIC FOREIGN KEY (NUMLIC) REFERENCES CADLIC (NUMLIC)
+);
+
+-- Sessions of a process and the bidders of each.
+CREATE TABLE CADLIC_SESSAO (
+    NUMLIC  INTEGER NOT NULL,
+    SESSAO  SMALLINT NOT NULL,
+    DATA    DATE,
+    CONSTRAINT PK_CADLIC_SESSAO PRIMARY KEY (NUMLIC, SESSAO),
+    CONSTRAINT FK_CADLIC_SESSAO_CADLIC FOREIGN KEY (NUMLIC) REFERENCES CADLIC (NUMLIC)
+);
+CREATE TABLE PROLICS (
+    NUMLIC  INTEGER NOT NULL,
+    SESSAO  SMALLINT NOT NULL,
+    CODIF   VARCHAR(10) NOT NULL,
+    CONSTRAINT PK_PROLICS PRIMARY KEY (NUMLIC, SESSAO, CODIF),
+    CONSTRAINT FK_PROLICS_CADLIC FOREIGN KEY (NUMLIC) REFERENCES CADLIC (NUMLIC)
+);
+
+-- Parameters of the purchase module (one row, ID 1). AGRUPACAO '1' (or
+-- NULL): items are numbered by their grouped number (CADPROLIC.ITEM_AG).
+CREATE TABLE PARAMCOPRAS (
+    ID         INTEGER NOT NULL,
+    AGRUPACAO  CHAR(1),
+    CONSTRAINT PK_PARAMCOPRAS PRIMARY KEY (ID)
+);
+
 -- Publications of a process.
 CREATE TABLE PUBLICLIC (
-    NUMLIC  INTEGER NOT NULL,
-    DTPUB   DATE,
+    NUMLIC    INTEGER NOT NULL,
+    DTPUB     DATE,
+    TIPOPUBL  VARCHAR(50),                 -- publication vehicle
     CONSTRAINT FK_PUBLICLIC_CADLIC FOREIGN KEY (NUMLIC) REFERENCES CADLIC (NUMLIC)
 );
 CREATE INDEX IX_PUBLICLIC_NUMLIC ON PUBLICLIC (NUMLIC);
@@ -634,6 +706,7 @@ CREATE INDEX IX_PUBLICLIC_NUMLIC ON PUBLICLIC (NUMLIC);
 CREATE TABLE PROLIC (
     NUMLIC  INTEGER NOT NULL,
     CODIF   VARCHAR(10) NOT NULL,
+    OBS     VARCHAR(500),                  -- reason for choosing the supplier
     CONSTRAINT PK_PROLIC PRIMARY KEY (NUMLIC, CODIF),
     CONSTRAINT FK_PROLIC_CADLIC FOREIGN KEY (NUMLIC) REFERENCES CADLIC (NUMLIC),
     CONSTRAINT FK_PROLIC_DESFOR FOREIGN KEY (CODIF) REFERENCES DESFOR (CODIF)
@@ -678,6 +751,7 @@ CREATE TABLE CADPRO_FINAL (
     CODIF       VARCHAR(10),
     ULT_SESSAO  SMALLINT,
     SUBEM       CHAR(1),
+    VATOF       NUMERIC(15,2),             -- total value of the item as homologated
     CONSTRAINT FK_CADPRO_FINAL_CADLIC FOREIGN KEY (NUMLIC) REFERENCES CADLIC (NUMLIC)
 );
 CREATE INDEX IX_CADPRO_FINAL_NUMLIC ON CADPRO_FINAL (NUMLIC);
@@ -746,31 +820,84 @@ CREATE TABLE TCEMG_RESPFASELIC (
 );
 CREATE INDEX IX_TCEMG_RESPFASELIC ON TCEMG_RESPFASELIC (EMPRESA, FASE);
 
+-- Contracts. TIPOCO is the kind ('04' and '05': kinds whose items,
+-- allocations and additive terms are not reported), its second character
+-- the nature of the object; FLEGAL the legal basis and MODALI the modality
+-- ('DISPENSA', 'LICITAÇÃO', 'INEXIGIBILIDADE'); REGEXE the execution regime
+-- ('1' to '5'); GARANT the guarantee ('01' to '05'); RESPON and RESPON_DOC
+-- the signatory and his CPF.
 CREATE TABLE CONTRATOS (
-    CODIGO   VARCHAR(20) NOT NULL,          -- NNNN/YYYY
-    EMPRESA  INTEGER,
-    CODIF    VARCHAR(10),
-    NUMLIC   INTEGER,
-    OBJETO   VARCHAR(500),
-    DTASSI   DATE,                           -- signature
-    DTINI    DATE,
-    DTVEN    DATE,
-    VALOR    NUMERIC(15,2),
+    CODIGO               VARCHAR(20) NOT NULL,   -- NNNN/YYYY
+    ANO                  VARCHAR(4),
+    EMPRESA              INTEGER,
+    CODIF                VARCHAR(10),
+    NUMLIC               INTEGER,
+    PROCLIC              VARCHAR(10),             -- NNNNNN/YY
+    FLEGAL               VARCHAR(20),
+    MODALI               VARCHAR(20),
+    TIPOCO               CHAR(2),
+    OBJETO               VARCHAR(500),
+    OBJETI               VARCHAR(500),
+    DTASSI               DATE,                    -- signature
+    VIGENI               DATE,
+    VIGENF               DATE,
+    VALCON               NUMERIC(15,2),
+    REGEXE               CHAR(1),
+    FORPAG               VARCHAR(500),
+    MULTA_RESCISORIA     VARCHAR(200),
+    MULTA_INADIMPLENCIA  VARCHAR(200),
+    GARANT               CHAR(2),
+    RESPON               VARCHAR(100),
+    RESPON_DOC           VARCHAR(18),
+    DTPUBL               DATE,
+    VEICPUB              VARCHAR(100),
     CONSTRAINT PK_CONTRATOS PRIMARY KEY (CODIGO),
     CONSTRAINT FK_CONTRATOS_TABEMPRESA FOREIGN KEY (EMPRESA) REFERENCES TABEMPRESA (EMPRESA),
     CONSTRAINT FK_CONTRATOS_DESFOR FOREIGN KEY (CODIF) REFERENCES DESFOR (CODIF),
     CONSTRAINT FK_CONTRATOS_CADLIC FOREIGN KEY (NUMLIC) REFERENCES CADLIC (NUMLIC)
 );
+-- Month filter: contracts signed in the month.
+CREATE INDEX IX_CONTRATOS_DTASSI ON CONTRATOS (DTASSI);
 
-CREATE TABLE CONTRATOSADITAMENTO (
+-- Allocations of a contract: expense unit (CODLO), function.subfunction.
+-- programme.action (CFPRO), dotted nature of expense (CATEC), record, amount.
+CREATE TABLE CONTRATOS_DOTACAO (
     CONTRATO  VARCHAR(20) NOT NULL,
-    TERMO     VARCHAR(2) NOT NULL,
-    DATA      DATE,
+    CODLO     CHAR(6),
+    CFPRO     VARCHAR(16),
+    CATEC     VARCHAR(20),
+    FICHA     INTEGER,
     VALOR     NUMERIC(15,2),
-    MOTIVO    VARCHAR(200),
+    CONSTRAINT FK_CONTRATOS_DOTACAO_CONTRATOS FOREIGN KEY (CONTRATO) REFERENCES CONTRATOS (CODIGO)
+);
+CREATE INDEX IX_CONTRATOS_DOTACAO_CONTRATO ON CONTRATOS_DOTACAO (CONTRATO);
+
+-- Signatures of a contract: TIPOASSINATURA 'F' for the contractor's
+-- legal representative.
+CREATE TABLE CPFCONTRATOS (
+    CONTRATO        VARCHAR(20) NOT NULL,
+    CPF             VARCHAR(14),
+    TIPOASSINATURA  CHAR(1),
+    CONSTRAINT FK_CPFCONTRATOS_CONTRATOS FOREIGN KEY (CONTRATO) REFERENCES CONTRATOS (CODIGO)
+);
+CREATE INDEX IX_CPFCONTRATOS_CONTRATO ON CPFCONTRATOS (CONTRATO);
+
+-- Additive terms of a contract: TIPOHIST 'Acréscimo', 'Diminuição' or other;
+-- DATAENCERRAMENTO the new end of validity.
+CREATE TABLE CONTRATOSADITAMENTO (
+    CONTRATO          VARCHAR(20) NOT NULL,
+    TERMO             VARCHAR(2) NOT NULL,
+    DTLAN             DATE,
+    VALOR             NUMERIC(15,2),
+    DESCRICAO         VARCHAR(500),
+    DATAENCERRAMENTO  DATE,
+    DTPUBLICACAO      DATE,
+    TIPOHIST          VARCHAR(20),
     CONSTRAINT PK_CONTRATOSADITAMENTO PRIMARY KEY (CONTRATO, TERMO),
     CONSTRAINT FK_CONTRATOSADITAMENTO_CONTRAT FOREIGN KEY (CONTRATO) REFERENCES CONTRATOS (CODIGO)
 );
+-- Month filter: terms signed in the month.
+CREATE INDEX IX_CONTRATOSADITAMENTO_DTLAN ON CONTRATOSADITAMENTO (DTLAN);
 
 -- ---------------------------------------------------------------------------
 -- Commitments, liquidations and payments

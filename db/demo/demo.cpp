@@ -188,11 +188,11 @@ void writeRegisters(Writer& w, const Model& m)
              });
     w.insert(QStringLiteral("CADLICITACAO"), cols("NLICITACAO,NUMLIC,PROCLIC"), m.processes,
              [](const Process& p) -> Params { return {p.numlic, p.numlic, p.proclic}; });
-    w.insert(QStringLiteral("CONTRATOS"), cols("CODIGO,EMPRESA,CODIF,NUMLIC,OBJETO,DTASSI,DTINI,DTVEN,VALOR"), m.contracts,
+    w.insert(QStringLiteral("CONTRATOS"), cols("CODIGO,EMPRESA,CODIF,NUMLIC,OBJETO,DTASSI,VIGENI,VIGENF,VALCON"), m.contracts,
              [](const Contract& c) -> Params {
                  return {c.codigo, c.empresa, c.codif, c.numlic, c.objeto, c.dtassi, c.dtini, c.dtven, money(c.valor)};
              });
-    w.insert(QStringLiteral("CONTRATOSADITAMENTO"), cols("CONTRATO,TERMO,DATA,VALOR,MOTIVO"), m.amendments,
+    w.insert(QStringLiteral("CONTRATOSADITAMENTO"), cols("CONTRATO,TERMO,DTLAN,VALOR,DESCRICAO"), m.amendments,
              [](const Amendment& a) -> Params { return {a.contrato, a.termo, a.data, money(a.valor), a.motivo}; });
 
     // Multi-year plan 2014-2017.
@@ -390,6 +390,7 @@ DemoSummary buildDemo(const DemoOptions& options, std::function<void(const QStri
         writeBudgetChanges(w, m, options.escala);
         writeProcurementStages(w, m, options.escala);
         writeCarriedOver(w, m);
+        writeContractsAndDispensations(w, m);
         static const char* const months[] = {"janeiro", "fevereiro", "março"};
         for (int month = 1; month <= 3; ++month) {
             say(QStringLiteral("Gravando a execução de %1...").arg(QString::fromUtf8(months[month - 1])));

@@ -91,4 +91,8 @@ void writeTreasury(Writer& w, const Model& m);
 // their reductions (carryover.cpp); their records are among the model's.
 void writeCarriedOver(Writer& w, const Model& m);
 
+// Adhesions, dispensations, contracts with their allocations, signatures and
+// additive terms; written after writeProcurementStages (contratos.cpp).
+void writeContractsAndDispensations(Writer& w, const Model& m);
+
 } // namespace sicom::demo

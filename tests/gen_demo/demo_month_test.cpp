@@ -44,6 +44,10 @@ const std::map<QString, std::map<QString, qsizetype>> kCampos = {
     {"CTB", {{"10", 15}, {"20", 6}, {"21", 9}}},
     {"CAIXA", {{"10", 4}, {"11", 4}, {"12", 9}}},
     {"RSP", {{"10", 12}, {"11", 6}, {"12", 4}, {"20", 18}, {"21", 4}}},
+    {"REGADESAO", {{"10", 19}, {"11", 7}}},
+    {"DISPENSA", {{"10", 14}, {"11", 8}, {"12", 8}, {"13", 8}, {"14", 8}, {"15", 10}, {"16", 16}, {"17", 23}}},
+    {"CONTRATOS", {{"10", 28}, {"11", 5}, {"12", 12}, {"13", 5}, {"20", 15}}},
+    {"CONV", {{"99", 1}}},
 };
 
 // The revenue files whose every record type the prefeitura's February has.
@@ -125,9 +129,9 @@ TEST(DemoMonth, EveryRecordTypeKeepsItsFieldCount)
 
     std::map<QString, std::set<QString>> vistos;
     const QStringList arquivos{"IDE", "PESSOA", "ORGAO", "CONSOR", "PAREC", "REC", "ARC", "LAO", "AOC", "ITEM", "REGLIC",
-                               "ABERLIC", "RESPLIC", "HABLIC", "JULGLIC", "HOMOLIC", "PARELIC", "CTB", "CAIXA", "EMP", "ANL",
-                               "RSP", "LQD", "ALQ", "OPS", "AOP", "OBELAC", "AOB", "DDC", "PARPPS", "DCLRF", "SUPDEF",
-                               "CONSID"};
+                               "ABERLIC", "RESPLIC", "HABLIC", "JULGLIC", "HOMOLIC", "PARELIC", "REGADESAO", "DISPENSA",
+                               "CONTRATOS", "CONV", "CTB", "CAIXA", "EMP", "ANL", "RSP", "LQD", "ALQ", "OPS", "AOP", "OBELAC",
+                               "AOB", "DDC", "PARPPS", "DCLRF", "SUPDEF", "CONSID"};
     for (const int entidade : {1, 2}) {
         const ResultadoExecucao r = executa(entidade, 2, {});
         ASSERT_NE(r.estado, ResultadoExecucao::Falhou) << r.mensagem.text.toStdString();

@@ -1,7 +1,7 @@
 // ABERLIC: the opening of the competitive processes homologated in the
 // month, with their lots, items, price survey and budget allocations.
 
-#include "cadastros.h"
+#include "support/licitacoes.h"
 
 using namespace sicom;
 using test::ErroEsperado;

@@ -1,7 +1,7 @@
 // RESPLIC, HABLIC, JULGLIC, HOMOLIC and PARELIC: the stages of the
 // competitive processes homologated in the month.
 
-#include "cadastros.h"
+#include "support/licitacoes.h"
 
 #include "format/helpers.h"
 

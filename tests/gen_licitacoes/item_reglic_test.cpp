@@ -1,7 +1,7 @@
 // ITEM and REGLIC: the catalogue items registered or changed in the month,
 // and the municipal decrees of the month's processes.
 
-#include "cadastros.h"
+#include "support/licitacoes.h"
 
 using namespace sicom;
 using test::ErroEsperado;

@@ -32,6 +32,14 @@ void AcompMens_JULGLIC(MotorGeracao& e);
 void AcompMens_HOMOLIC(MotorGeracao& e);
 void AcompMens_PARELIC(MotorGeracao& e);
 
+// Price-registration adhesions and dispensations.
+void AcompMens_REGADESAO(MotorGeracao& e);
+void AcompMens_DISPENSA(MotorGeracao& e);
+
+// Contracts with their additive terms, and agreements.
+void AcompMens_CONTRATOS(MotorGeracao& e);
+void AcompMens_CONV(MotorGeracao& e);
+
 // Commitments and their annulments.
 void AcompMens_EMP(MotorGeracao& e);
 void AcompMens_ANL(MotorGeracao& e);

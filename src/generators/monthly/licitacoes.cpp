@@ -143,10 +143,6 @@ struct Cotacao {
     QString lote, codItem, data, quantidade, valor;
 };
 
-struct Dotacao {
-    QString unidade, funcao, subFuncao, programa, acao, natureza, fonte, valor;
-};
-
 // The lots of the items awarded in the last session, in lot order.
 QHash<int, std::vector<Lote>> carregaLotes(MotorGeracao& e, const FiltroProcessos& f)
 {
@@ -206,34 +202,6 @@ QHash<int, std::vector<Cotacao>> carregaCotacoes(MotorGeracao& e, const FiltroPr
     while (rs.next())
         h[int(rs[0].toInt())].push_back({rs[2].toText(), rs[5].toText(), rs[4].toText(),
                                          FormataNumero(4, valorDe(rs[8])), FormataNumero(4, valorDe(rs[6]))});
-    return h;
-}
-
-// The budget forecast of each process with the classification of its
-// expense records.
-QHash<int, std::vector<Dotacao>> carregaDotacoes(MotorGeracao& e, const FiltroProcessos& f)
-{
-    QHash<int, std::vector<Dotacao>> h;
-    db::ResultSet rs = e.AbreConsultaAux(
-        QStringLiteral("select fp.NUMLIC, dd.CODLO, dd.FUNCAO, dd.SUBFUNCAO, dd.PROGRAMA, dd.PROJATIV, tc.CATEC, "
-                       "       dd.FONGRUPO || dd.FONCODIGO as CODFONTERECURSOS, fp.VALOR "
-                       "  from CADLIC cl "
-                       "  join CADPRO_FICHA_PREVISTA fp on fp.NUMLIC = cl.NUMLIC "
-                       "  join DESDIS dd on dd.FICHA = fp.FICHA "
-                       "  join TABCATEC tc on tc.CATEGORIA = dd.CATEGORIA and tc.GRUPO = dd.GRUPO "
-                       "                  and tc.MODALIDADE = dd.MODALIDADE and tc.ELEMENTO = dd.ELEMENTO "
-                       "                  and tc.DESDOBRO = coalesce(dd.DESDOBRO, '00') "
-                       " where ") + f.sql +
-            QStringLiteral(" order by fp.NUMLIC, fp.FICHA"),
-        f.params);
-    while (rs.next()) {
-        const QString codlo = rs[1].toText();
-        const QString catec = rs[6].toText();
-        h[int(rs[0].toInt())].push_back({codlo.left(2) + QLatin1Char('0') + codlo.mid(4, 2), rs[2].toText(), rs[3].toText(),
-                                         rs[4].toText(), rs[5].toText(),
-                                         catec.mid(0, 1) + catec.mid(2, 1) + catec.mid(4, 2) + catec.mid(7, 2),
-                                         rs[7].toText(), FormataNumero(2, valorDe(rs[8]))});
-    }
     return h;
 }
 
@@ -385,7 +353,7 @@ void AcompMens_ABERLIC(MotorGeracao& e)
     const QHash<int, std::vector<Lote>> lotes = carregaLotes(e, f);
     const QHash<int, std::vector<ItemProcesso>> itens = carregaItens(e, f);
     const QHash<int, std::vector<Cotacao>> cotacoes = carregaCotacoes(e, f);
-    const QHash<int, std::vector<Dotacao>> dotacoes = carregaDotacoes(e, f);
+    const QHash<int, std::vector<DotacaoPrevista>> dotacoes = dotacoesPrevistas(e, f);
     const QString vazio;
     const QString um = QStringLiteral("1"), dois = QStringLiteral("2");
 
@@ -455,7 +423,7 @@ void AcompMens_ABERLIC(MotorGeracao& e)
                                              cot.lote, SoNumeros(cot.codItem), cot.data, cot.quantidade, cot.valor, vazio});
 
         if (const auto d = dotacoes.constFind(a.numLic); d != dotacoes.cend())
-            for (const Dotacao& dot : *d)
+            for (const DotacaoPrevista& dot : *d)
                 e.GravaRegistro(kAberlic16, {QStringLiteral("16"), s.CodOrgao, p.codUnidade, p.exercicio, p.numero,
                                              s.CodOrgao, dot.unidade, dot.funcao, dot.subFuncao, dot.programa, dot.acao,
                                              vazio, dot.natureza, dot.fonte, dot.valor});

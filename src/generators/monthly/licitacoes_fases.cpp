@@ -143,15 +143,6 @@ std::vector<int> ordenados(QSet<int> numLics, const ProcessosDoMes& processos)
     return v;
 }
 
-// The winners of the month's processes of the entity: the suppliers of an
-// item that stands in any of them (bound with the filter's values).
-QString sqlVencedores(const FiltroProcessos& f)
-{
-    return QStringLiteral("select distinct f.CODIF from CADLIC cl "
-                          "  join CADPRO_FINAL f on f.NUMLIC = cl.NUMLIC "
-                          " where f.SUBEM = '1' and ") + f.sql;
-}
-
 // ---- RESPLIC
 
 QString atribuicao(const QString& cargo)

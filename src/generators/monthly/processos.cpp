@@ -52,6 +52,42 @@ QString codigoModalidade(const QString& licit)
     return QStringLiteral("0");
 }
 
+QString sqlVencedores(const FiltroProcessos& f)
+{
+    return QStringLiteral("select distinct f.CODIF from CADLIC cl "
+                          "  join CADPRO_FINAL f on f.NUMLIC = cl.NUMLIC "
+                          " where f.SUBEM = '1' and ") + f.sql;
+}
+
+QString naturezaDespesa(const QString& catec)
+{
+    return catec.mid(0, 1) + catec.mid(2, 1) + catec.mid(4, 2) + catec.mid(7, 2);
+}
+
+QHash<int, std::vector<DotacaoPrevista>> dotacoesPrevistas(MotorGeracao& e, const FiltroProcessos& f)
+{
+    QHash<int, std::vector<DotacaoPrevista>> h;
+    db::ResultSet rs = e.AbreConsultaAux(
+        QStringLiteral("select fp.NUMLIC, dd.CODLO, dd.FUNCAO, dd.SUBFUNCAO, dd.PROGRAMA, dd.PROJATIV, tc.CATEC, "
+                       "       dd.FONGRUPO || dd.FONCODIGO as CODFONTERECURSOS, fp.VALOR "
+                       "  from CADLIC cl "
+                       "  join CADPRO_FICHA_PREVISTA fp on fp.NUMLIC = cl.NUMLIC "
+                       "  join DESDIS dd on dd.FICHA = fp.FICHA "
+                       "  join TABCATEC tc on tc.CATEGORIA = dd.CATEGORIA and tc.GRUPO = dd.GRUPO "
+                       "                  and tc.MODALIDADE = dd.MODALIDADE and tc.ELEMENTO = dd.ELEMENTO "
+                       "                  and tc.DESDOBRO = coalesce(dd.DESDOBRO, '00') "
+                       " where ") + f.sql +
+            QStringLiteral(" order by fp.NUMLIC, fp.FICHA"),
+        f.params);
+    while (rs.next()) {
+        const QString codlo = rs[1].toText();
+        h[int(rs[0].toInt())].push_back({codlo.left(2) + QLatin1Char('0') + codlo.mid(4, 2), rs[2].toText(), rs[3].toText(),
+                                         rs[4].toText(), rs[5].toText(), naturezaDespesa(rs[6].toText()), rs[7].toText(),
+                                         FormataNumero(2, valorDe(rs[8]))});
+    }
+    return h;
+}
+
 QString loteDe(const db::Value& lotelic)
 {
     return lotelic.toText().mid(4, 4);

@@ -54,6 +54,28 @@ inline const QString kAdjudicadoNaUltimaSessao = QStringLiteral(
     "                                 and pp.CODIF = f.CODIF and pp.ITEMP = f.ITEMP "
     "         where f.NUMLIC = cl.NUMLIC and f.SUBEM = '1') ");
 
+// "The process is bought by lot" as an SQL condition on CADLIC aliased "cl":
+// a global judgement criterion and every planned item in a lot.
+inline const QString kProcessoPorLote = QStringLiteral(
+    " (cl.DISCR7 like '%GLOBAL%' and not exists (select 1 from CADPROLIC plx "
+    "   where plx.NUMLIC = cl.NUMLIC and coalesce(trim(plx.LOTELIC), '') = '')) ");
+
+// The winners of the processes a filter selects: the suppliers of an item
+// that stands in any of them, as "select distinct ... CODIF" (bound with the
+// filter's values).
+QString sqlVencedores(const FiltroProcessos& f);
+
+// The nature of expense as the files write it (six digits) from its dotted
+// form: "3.3.90.30.16" gives "339030".
+QString naturezaDespesa(const QString& catec);
+
+// The budget forecast of the processes a filter selects, with the
+// classification of its expense records, by NumLic, in record order.
+struct DotacaoPrevista {
+    QString unidade, funcao, subFuncao, programa, acao, natureza, fonte, valor;
+};
+QHash<int, std::vector<DotacaoPrevista>> dotacoesPrevistas(MotorGeracao& e, const FiltroProcessos& f);
+
 // The court's modality code of a LICIT text: '1' invitation, '2' price
 // taking, '3' competition, '5' and '6' auctions by bid (presential,
 // electronic), '7' auction, '0' anything else.

@@ -1,4 +1,4 @@
-#include "cadastros.h"
+#include "support/licitacoes.h"
 
 namespace sicom::test {
 
