@@ -4,26 +4,10 @@
 #include "support/licitacoes.h"
 
 using namespace sicom;
+using test::doTipo;
+using test::linha;
 
 namespace {
-
-QString linha(const QStringList& campos)
-{
-    QStringList c = campos;
-    for (QString& campo : c)
-        if (campo.isEmpty())
-            campo = QStringLiteral(" ");
-    return c.join(u';') + QLatin1Char(';');
-}
-
-QStringList doTipo(const test::SaidaGerador& s, const QString& tipo)
-{
-    QStringList v;
-    for (const QString& l : s.linhas)
-        if (l.startsWith(tipo + QLatin1Char(';')))
-            v << l;
-    return v;
-}
 
 // A contract of entity 1 with F1, signed on `assinatura`, of kind `tipoco`,
 // with every text the checks ask for.

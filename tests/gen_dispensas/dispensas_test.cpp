@@ -6,27 +6,10 @@
 #include "format/helpers.h"
 
 using namespace sicom;
+using test::doTipo;
+using test::linha;
 
 namespace {
-
-QString linha(const QStringList& campos)
-{
-    QStringList c = campos;
-    for (QString& campo : c)
-        if (campo.isEmpty())
-            campo = QStringLiteral(" ");
-    return c.join(u';') + QLatin1Char(';');
-}
-
-// The lines of a record type.
-QStringList doTipo(const test::SaidaGerador& s, const QString& tipo)
-{
-    QStringList v;
-    for (const QString& l : s.linhas)
-        if (l.startsWith(tipo + QLatin1Char(';')))
-            v << l;
-    return v;
-}
 
 // An adhesion of entity 1 homologated on 10/03/2015: items 1 and 2 in lot
 // 0001, item 3 in lot 0002, awarded in session 2 (the last) to F1 with the

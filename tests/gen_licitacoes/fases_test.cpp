@@ -7,18 +7,9 @@
 
 using namespace sicom;
 using test::ErroEsperado;
+using test::linha;
 
 namespace {
-
-// A line of fields; the writer puts a blank in an empty one.
-QString linha(const QStringList& campos)
-{
-    QStringList c = campos;
-    for (QString& campo : c)
-        if (campo.isEmpty())
-            campo = QStringLiteral(" ");
-    return c.join(u';') + QLatin1Char(';');
-}
 
 const QStringList kPrefixo12 = {QStringLiteral("02"), QStringLiteral("02005"), QStringLiteral("2015"), QStringLiteral("000012")};
 const QStringList kPrefixo13 = {QStringLiteral("02"), QStringLiteral("02005"), QStringLiteral("2015"), QStringLiteral("000013")};

@@ -83,6 +83,24 @@ QString pad(const QString& texto, int n)
     return texto.leftJustified(n, QLatin1Char(' '), true);
 }
 
+QString linha(const QStringList& campos)
+{
+    QStringList c = campos;
+    for (QString& campo : c)
+        if (campo.isEmpty())
+            campo = QStringLiteral(" ");
+    return c.join(u';') + QLatin1Char(';');
+}
+
+QStringList doTipo(const SaidaGerador& s, const QString& tipo)
+{
+    QStringList v;
+    for (const QString& l : s.linhas)
+        if (l.startsWith(tipo + QLatin1Char(';')))
+            v << l;
+    return v;
+}
+
 void confereErros(const SaidaGerador& s, const QString& arquivo, const std::vector<ErroEsperado>& esperado)
 {
     std::vector<LogEntry> erros;

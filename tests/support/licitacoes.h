@@ -38,6 +38,12 @@ void adjudica(db::Connection& c, int numlic, int item, const QString& cadpro, co
 // A text padded with blanks to `n` characters (the "SE" fields).
 QString pad(const QString& texto, int n);
 
+// A line of fields as the writer renders it: an empty field becomes a blank.
+QString linha(const QStringList& campos);
+
+// The lines of a record type ("12") of a written file.
+QStringList doTipo(const SaidaGerador& s, const QString& tipo);
+
 struct ErroEsperado {
     int linha;
     QString campo, problema, resolver;
