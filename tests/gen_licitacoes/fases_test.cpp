@@ -122,9 +122,9 @@ TEST(AcompMensHABLIC, QualificationOfTheWinners)
     test::adjudica(c, 2, 3, QStringLiteral("002.001"), QStringLiteral("F6"), QStringLiteral("3"), QStringLiteral("10"));
     test::adjudica(c, 2, 4, QStringLiteral("002.001"), QStringLiteral("F7"), QStringLiteral("3"), QStringLiteral("10"));
     for (const char* f : {"F1", "F2", "F3", "F9"})
-        c.execute(QStringLiteral("INSERT INTO PROLIC VALUES (1, ?)"), {f});
+        c.execute(QStringLiteral("INSERT INTO PROLIC (NUMLIC, CODIF) VALUES (1, ?)"), {f});
     for (const char* f : {"F2", "F3", "F6", "F7"})
-        c.execute(QStringLiteral("INSERT INTO PROLIC VALUES (2, ?)"), {f});
+        c.execute(QStringLiteral("INSERT INTO PROLIC (NUMLIC, CODIF) VALUES (2, ?)"), {f});
     test::executa(c, {
         // Two partners with their own registrations: the first one's is the company's.
         QStringLiteral("INSERT INTO DESFOR_SOCIOS VALUES ('F1', 'S2', '2', '2012-01-10', '31200099999')"),

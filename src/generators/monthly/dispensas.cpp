@@ -14,7 +14,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <map>
 #include <vector>
 
 namespace sicom {

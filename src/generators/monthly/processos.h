@@ -7,6 +7,10 @@
 //   FiltroProcessos / filtroProcessosMes   the month's processes of the entity as an SQL condition
 //   ProcessosDoMes                         those processes by NumLic: year, number, budget unit, modality, dates
 //   kAdjudicadoNaUltimaSessao              "has an item awarded in its last session", as an SQL condition
+//   kProcessoPorLote                       "is bought by lot", as an SQL condition
+//   sqlVencedores(filtro)                  the winners of the processes, as a statement to join
+//   naturezaDespesa(catec)                 the six digits of a dotted nature of expense
+//   dotacoesPrevistas(...)                 the budget forecast of the processes, by NumLic
 //   codigoModalidade(licit)                the court's modality code
 //   documentoFornecedor(...)               a supplier's document as these files write it
 //   CertidoesFornecedores                  the certificates of a set of suppliers
