@@ -218,11 +218,13 @@ CREATE TABLE DESFOR (
     INSES       VARCHAR(20),               -- state registration
     INEST       VARCHAR(30),               -- state registration, as the procurement screens keep it
     NOM_FANT    VARCHAR(100),              -- trade name (the social object of a company's qualification)
+    INSCIM      VARCHAR(30),               -- municipal registration
     ENDERECO    VARCHAR(60),
     BAIRRO      VARCHAR(40),
     CIDADE      VARCHAR(60),
     UF          CHAR(2),
     CEP         VARCHAR(9),
+    CEPCI       VARCHAR(60),               -- name of the city of the postal code
     FONE        VARCHAR(20),
     EMAIL       VARCHAR(60),
     BANCO       CHAR(3),
@@ -277,6 +279,10 @@ CREATE TABLE CADEST (
     GRUPO      VARCHAR(10),
     DTAINSERE  DATE,
     DTAALT     DATE,
+    -- Kind of product for the fleet: 'C' fuel (TIPOCOMB 'A' ethanol, 'G'
+    -- petrol, 'D' diesel), 'L' lubricant, 'P' part, 'E' equipment, 'S' service.
+    TIPOPRO    CHAR(1),
+    TIPOCOMB   CHAR(1),
     CONSTRAINT PK_CADEST PRIMARY KEY (CADPRO)
 );
 -- Month filters: items registered or changed in the month.
@@ -413,18 +419,21 @@ CREATE TABLE RECTAB (
 -- Revenue records ("fichas") of each entity: a revenue code with its source
 -- of funds. COD_TCE is the court's revenue code, digits only ('17210102');
 -- a code beginning with '9' is a deduction from revenue. EXTRA 'S' marks
--- the extra-budget records. A code removed from RECTAB leaves its records
--- without a name.
+-- the extra-budget records, FICHA_EXTRA the extra-budget record (EXTRA) one
+-- of them receives. A code removed from RECTAB leaves its records without a
+-- name.
 CREATE TABLE RECDIS (
-    FICHA      INTEGER NOT NULL,
-    EMPRESA    INTEGER NOT NULL,
-    CODRE      VARCHAR(20),
-    COD_TCE    VARCHAR(20),
-    EXTRA      CHAR(1) DEFAULT 'N' NOT NULL,
-    FONGRUPO   SMALLINT,                   -- 1 current year, 2 earlier years
-    FONCODIGO  CHAR(2),
+    FICHA        INTEGER NOT NULL,
+    EMPRESA      INTEGER NOT NULL,
+    CODRE        VARCHAR(20),
+    COD_TCE      VARCHAR(20),
+    EXTRA        CHAR(1) DEFAULT 'N' NOT NULL,
+    FONGRUPO     SMALLINT,                 -- 1 current year, 2 earlier years
+    FONCODIGO    CHAR(2),
+    FICHA_EXTRA  INTEGER,
     CONSTRAINT PK_RECDIS PRIMARY KEY (FICHA),
-    CONSTRAINT FK_RECDIS_TABEMPRESA FOREIGN KEY (EMPRESA) REFERENCES TABEMPRESA (EMPRESA)
+    CONSTRAINT FK_RECDIS_TABEMPRESA FOREIGN KEY (EMPRESA) REFERENCES TABEMPRESA (EMPRESA),
+    CONSTRAINT FK_RECDIS_EXTRA FOREIGN KEY (FICHA_EXTRA) REFERENCES EXTRA (EXTRA)
 );
 CREATE INDEX IX_RECDIS_EMPRESA ON RECDIS (EMPRESA, EXTRA);
 
@@ -458,7 +467,9 @@ CREATE TABLE ORDCRE (
 -- Revenue collected, one row per receipt order (ORDCRE, the treasury
 -- ledger's ORDCAI.ORDCRE) into the bank or cash account CONTA. A negative
 -- VAREC is a reversal, or the share a deduction takes: FICHADEDUZ is then
--- the revenue record the deduction reduces.
+-- the revenue record the deduction reduces. Extra-budget receipts (a record
+-- of EXTRA 'S': withholdings, deposits) are dated by DTREC and described by
+-- HISTO; a withholding moves no money and has no receipt order.
 CREATE TABLE RECEIT (
     CODIGO      INTEGER NOT NULL,
     ORDCRE      INTEGER,
@@ -466,7 +477,9 @@ CREATE TABLE RECEIT (
     FICHADEDUZ  INTEGER,
     CONTA       INTEGER,
     DTLAN       DATE NOT NULL,
+    DTREC       DATE,
     VAREC       NUMERIC(15,2) NOT NULL,
+    HISTO       VARCHAR(1000),
     CONSTRAINT PK_RECEIT PRIMARY KEY (CODIGO),
     CONSTRAINT FK_RECEIT_ORDCRE FOREIGN KEY (ORDCRE) REFERENCES ORDCRE (ORDCRE),
     CONSTRAINT FK_RECEIT_RECDIS FOREIGN KEY (FICHA) REFERENCES RECDIS (FICHA),
@@ -475,6 +488,7 @@ CREATE TABLE RECEIT (
 );
 -- Month filters: the revenue of the month.
 CREATE INDEX IX_RECEIT_DTLAN ON RECEIT (DTLAN);
+CREATE INDEX IX_RECEIT_DTREC ON RECEIT (DTREC);
 CREATE INDEX IX_RECEIT_ORDCRE ON RECEIT (ORDCRE);
 
 -- ---------------------------------------------------------------------------
@@ -560,7 +574,8 @@ CREATE TABLE CADLICITACAO (
 );
 CREATE INDEX IX_CADLICITACAO_NUMLIC ON CADLICITACAO (NUMLIC);
 
--- Cost centres of the purchase module, each in a budget unit.
+-- Cost centres of the purchase module, each in a budget unit. A vehicle of
+-- the fleet is assigned to the cost centre that names its PLACA.
 CREATE TABLE CENTROCUSTO (
     CODCCUSTO  INTEGER NOT NULL,
     EMPRESA    INTEGER,
@@ -568,8 +583,10 @@ CREATE TABLE CENTROCUSTO (
     PODER      CHAR(2),
     ORGAO      CHAR(2),
     UNIDADE    CHAR(2),
+    PLACA      VARCHAR(10),
     CONSTRAINT PK_CENTROCUSTO PRIMARY KEY (CODCCUSTO)
 );
+CREATE INDEX IX_CENTROCUSTO_PLACA ON CENTROCUSTO (PLACA);
 
 -- Lots of a process. LOTELIC: four characters, then the lot number in four digits.
 CREATE TABLE CADLOTELIC (
@@ -939,6 +956,7 @@ CREATE TABLE DESPES (
     CODLO_ANT   CHAR(6),
     CFPRO_ANT   VARCHAR(16),
     CATEC_ANT   VARCHAR(20),
+    TRANSFENTIDADE INTEGER,                  -- the financial transfer (TRANSFENTIDADE) an extra-budget expense carries
     CONSTRAINT PK_DESPES PRIMARY KEY (PKEMP),
     CONSTRAINT FK_DESPES_DESPES FOREIGN KEY (PKEMPA) REFERENCES DESPES (PKEMP),
     CONSTRAINT FK_DESPES_DESDIS FOREIGN KEY (FICHA) REFERENCES DESDIS (FICHA),
@@ -1026,7 +1044,8 @@ CREATE TABLE DESCSUB (
 -- How each payment order is split over commitments, sub-payments, bank
 -- accounts and financial documents. CHEQN is the document number, or
 -- 'DESCONTO' for an amount withheld. TIPODOCFINAN: 2 cheque, 5 debit
--- in account, 6 electronic transfer, others.
+-- in account, 6 electronic transfer, others. DESCO is a discount obtained
+-- on the part: the amount settled is VALOR + DESCO.
 CREATE TABLE RATEIO_PAGAMENTO (
     CODIGO        INTEGER NOT NULL,
     ORDPG         INTEGER NOT NULL,
@@ -1039,6 +1058,7 @@ CREATE TABLE RATEIO_PAGAMENTO (
     VALOR         NUMERIC(15,2) NOT NULL,
     CHEQN         VARCHAR(15),
     TIPODOCFINAN  SMALLINT,
+    DESCO         NUMERIC(15,2) DEFAULT 0,
     CONSTRAINT PK_RATEIO_PAGAMENTO PRIMARY KEY (CODIGO),
     CONSTRAINT FK_RATEIO_PAGAMENTO_ORDPAG FOREIGN KEY (ORDPG) REFERENCES ORDPAG (ORDPG),
     CONSTRAINT FK_RATEIO_PAGAMENTO_DESSUB FOREIGN KEY (PKEMP, NUMSUB) REFERENCES DESSUB (PKEMP, NUMSUB),
@@ -1168,3 +1188,140 @@ CREATE TABLE PPA_ACOES (
     CONSTRAINT FK_PPA_ACOES_TABPROJATIV FOREIGN KEY (PROJATIV) REFERENCES TABPROJATIV (PROJATIV),
     CONSTRAINT FK_PPA_ACOES_TABEMPRESA FOREIGN KEY (EMPRESA) REFERENCES TABEMPRESA (EMPRESA)
 );
+
+-- ---------------------------------------------------------------------------
+-- Financial transfers, invoices and the fleet
+-- ---------------------------------------------------------------------------
+
+-- Financial transfers between entities (the prefeitura's monthly transfer
+-- to the chamber). The extra-budget expense that carries one names it in
+-- DESPES.TRANSFENTIDADE.
+CREATE TABLE TRANSFENTIDADE (
+    TRANSFENTIDADE   INTEGER NOT NULL,
+    EMPRESA          INTEGER NOT NULL,        -- the entity that sends
+    EMPRESA_DESTINO  INTEGER,                 -- the entity that receives
+    DTLAN            DATE NOT NULL,
+    VALOR            NUMERIC(15,2) NOT NULL,
+    HISTORICO        VARCHAR(200),
+    CONSTRAINT PK_TRANSFENTIDADE PRIMARY KEY (TRANSFENTIDADE),
+    CONSTRAINT FK_TRANSFENTIDADE_EMPRESA FOREIGN KEY (EMPRESA) REFERENCES TABEMPRESA (EMPRESA)
+);
+CREATE INDEX IX_TRANSFENTIDADE_DTLAN ON TRANSFENTIDADE (DTLAN);
+CREATE INDEX IX_DESPES_TRANSFENTIDADE ON DESPES (TRANSFENTIDADE);
+
+-- Suppliers' invoices attached to a liquidation (PKEMP, NUMSUB); an invoice
+-- that supports several liquidations has a row for each. An electronic
+-- invoice has both its access key and its authorisation; a paper one may
+-- keep the municipal access key in NFE_CHAVE_ACESSO.
+CREATE TABLE NOTA (
+    CODIGO            INTEGER NOT NULL,
+    NOTA              VARCHAR(20) NOT NULL,
+    SERIE             VARCHAR(8),
+    PKEMP             INTEGER NOT NULL,
+    NUMSUB            INTEGER NOT NULL,
+    VALOR             NUMERIC(15,2) NOT NULL,
+    DTLAN             DATE,                   -- issue
+    DTVENC            DATE,                   -- due
+    NFE_CHAVE_ACESSO  VARCHAR(60),
+    NFE_AUTORIZACAO   VARCHAR(15),
+    CONSTRAINT PK_NOTA PRIMARY KEY (CODIGO),
+    CONSTRAINT FK_NOTA_DESLIQ FOREIGN KEY (PKEMP, NUMSUB) REFERENCES DESLIQ (PKEMP, NUMSUB)
+);
+CREATE INDEX IX_NOTA_LIQUIDACAO ON NOTA (PKEMP, NUMSUB);
+
+-- Makes of vehicles and equipment.
+CREATE TABLE VEICULO_MARCA (
+    CODIGO_MAR     INTEGER NOT NULL,
+    DESCRICAO_MAR  VARCHAR(50),
+    CONSTRAINT PK_VEICULO_MARCA PRIMARY KEY (CODIGO_MAR)
+);
+
+-- Where a vehicle is assigned (a department of an entity).
+CREATE TABLE DESTINO (
+    COD      INTEGER NOT NULL,
+    EMPRESA  INTEGER,
+    DESCR    VARCHAR(100),
+    CONSTRAINT PK_DESTINO PRIMARY KEY (COD)
+);
+
+-- Vehicles and equipment of the fleet, by plate (a machine has a code of
+-- the same form). CODIGO_TIPO_VEI: 1 car, 2 truck, 3 machine, 4 motorcycle,
+-- 5 bus, 6 van, 7 boat, 8 aircraft. A written-off vehicle has BAIXADO 'S',
+-- the date DTBAIXA, the kind TPBAIXA ('1' auction, '2' donation, '3'
+-- theft, '4' accident, '5'-'7' scrap, '8'-'9' transfer) and its reason.
+CREATE TABLE VEICULO (
+    PLACA             VARCHAR(10) NOT NULL,
+    CODIGO_TIPO_VEI   SMALLINT,
+    CODIGO_MARCA_VEI  INTEGER,
+    MODELO            VARCHAR(100),
+    ANO               VARCHAR(4),
+    CHASSI            VARCHAR(30),
+    RENAVAM           VARCHAR(14),
+    AQUISICAO         DATE,
+    DESTINO           INTEGER,
+    HORIMETRO         CHAR(1) DEFAULT 'N',    -- 'S' counts hours instead of kilometres
+    KMINICIAL         INTEGER,                -- odometer at the start of the year
+    TPBAIXA           CHAR(1),
+    NOTAEXPBAIXA      VARCHAR(200),
+    DTBAIXA           DATE,
+    BAIXADO           CHAR(1) DEFAULT 'N',
+    CONSTRAINT PK_VEICULO PRIMARY KEY (PLACA),
+    CONSTRAINT FK_VEICULO_MARCA FOREIGN KEY (CODIGO_MARCA_VEI) REFERENCES VEICULO_MARCA (CODIGO_MAR),
+    CONSTRAINT FK_VEICULO_DESTINO FOREIGN KEY (DESTINO) REFERENCES DESTINO (COD)
+);
+-- Month filters: acquisitions and write-offs of the month.
+CREATE INDEX IX_VEICULO_AQUISICAO ON VEICULO (AQUISICAO);
+CREATE INDEX IX_VEICULO_DTBAIXA ON VEICULO (DTBAIXA);
+
+-- Requisitions of fuel, parts and services against a commitment
+-- (PKEMP_REQUI, number NEMPG_REQUI), paid on DTPAG.
+CREATE TABLE REQUI (
+    REQUI        INTEGER NOT NULL,
+    NEMPG_REQUI  INTEGER,
+    PKEMP_REQUI  INTEGER,
+    DTLAN        DATE,
+    DTPAG        DATE,
+    CONSTRAINT PK_REQUI PRIMARY KEY (REQUI),
+    CONSTRAINT FK_REQUI_DESPES FOREIGN KEY (PKEMP_REQUI) REFERENCES DESPES (PKEMP)
+);
+CREATE INDEX IX_REQUI_DTPAG ON REQUI (DTPAG);
+
+-- Items of a requisition: the product, the vehicle that used it, the
+-- quantity, value, odometer and cost centre.
+CREATE TABLE ICADREQ (
+    REQUI      INTEGER NOT NULL,
+    ITEM       INTEGER NOT NULL,
+    CADPRO     VARCHAR(20) NOT NULL,
+    PLACA      VARCHAR(10),
+    QUAN2      NUMERIC(15,4),
+    VATO2      NUMERIC(15,2),
+    KM         INTEGER,
+    CODCCUSTO  INTEGER,
+    CONSTRAINT PK_ICADREQ PRIMARY KEY (REQUI, ITEM),
+    CONSTRAINT FK_ICADREQ_REQUI FOREIGN KEY (REQUI) REFERENCES REQUI (REQUI),
+    CONSTRAINT FK_ICADREQ_CADEST FOREIGN KEY (CADPRO) REFERENCES CADEST (CADPRO)
+);
+
+-- Drivers, with the category of their driving licence (CREDTPA).
+CREATE TABLE MOTOR (
+    COD      INTEGER NOT NULL,
+    NOME     VARCHAR(60),
+    CREDTPA  VARCHAR(5),
+    CONSTRAINT PK_MOTOR PRIMARY KEY (COD)
+);
+
+-- The gate's record of trips: a vehicle leaving (SAIDA) and coming back
+-- (ENTRADA) with its driver, and the place it went to.
+CREATE TABLE PORTARIA (
+    CODIGO    INTEGER NOT NULL,
+    PLACA     VARCHAR(10),
+    SAIDA     TIMESTAMP,
+    ENTRADA   TIMESTAMP,
+    LOCAL     VARCHAR(250),
+    CODMOTOR  INTEGER NOT NULL,
+    CONSTRAINT PK_PORTARIA PRIMARY KEY (CODIGO),
+    CONSTRAINT FK_PORTARIA_MOTOR FOREIGN KEY (CODMOTOR) REFERENCES MOTOR (COD)
+);
+-- Month filters: trips that left or came back in the month.
+CREATE INDEX IX_PORTARIA_SAIDA ON PORTARIA (SAIDA);
+CREATE INDEX IX_PORTARIA_ENTRADA ON PORTARIA (ENTRADA);

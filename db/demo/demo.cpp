@@ -396,6 +396,8 @@ DemoSummary buildDemo(const DemoOptions& options, std::function<void(const QStri
             say(QStringLiteral("Gravando a execução de %1...").arg(QString::fromUtf8(months[month - 1])));
             writeMonth(w, m, month);
         }
+        writeExtraBudget(w, m);
+        writeInvoicesAndFleet(w, m, options.escala);
         acc.close();
         forcedWritesOn(out.accountingDb);
 

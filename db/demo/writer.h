@@ -95,4 +95,12 @@ void writeCarriedOver(Writer& w, const Model& m);
 // additive terms; written after writeProcurementStages (contratos.cpp).
 void writeContractsAndDispensations(Writer& w, const Model& m);
 
+// The quarter's extra-budget receipts and payments and the transfers to the
+// chamber (extraorcamentarias.cpp), written after the months' movements.
+void writeExtraBudget(Writer& w, const Model& m);
+
+// The invoices of the liquidations and the fleet: vehicles, requisitions,
+// trips and write-offs (notas_frota.cpp), written after the months' movements.
+void writeInvoicesAndFleet(Writer& w, const Model& m, int escala);
+
 } // namespace sicom::demo

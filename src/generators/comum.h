@@ -4,6 +4,7 @@
 //
 //   chave(v)             a key compared as the database compares CHAR/VARCHAR
 //   comparaTextoBanco    texts ordered as the database orders them
+//   TextoChave           a group key's text, NULL apart, as the database groups it
 //   periodoMes(s)        the run's month as bound dates: "X >= ? and X < ?";
 //                        the fiscal year's first day: "X < ?" for earlier years
 //   valorDe(v)           an amount column as an exact Decimal
@@ -42,6 +43,23 @@ QString chave(const db::Value& v);
 // memory from rows that came unsorted (NULLs, which the database puts first,
 // are the caller's to tell apart).
 int comparaTextoBanco(const QString& a, const QString& b);
+
+// A text of a group key as the database groups and orders it: NULL apart and
+// first, trailing blanks not counted. For groups built in memory:
+//     TextoChave::de(q[conta]) == outro.conta;  a.compara(b) < 0
+struct TextoChave {
+    bool nulo = true;
+    QString texto;      // as read, for the line
+
+    static TextoChave de(const db::Value& v) { return {v.isNull(), v.toText()}; }
+    bool operator==(const TextoChave& o) const { return nulo == o.nulo && comparaTextoBanco(texto, o.texto) == 0; }
+    int compara(const TextoChave& o) const
+    {
+        if (nulo != o.nulo)
+            return nulo ? -1 : 1;
+        return comparaTextoBanco(texto, o.texto);
+    }
+};
 
 // The month of the run as dates to bind, so that an index on the column is used:
 //     "where d.DATAE >= ? and d.DATAE < ?", {mes.inicio, mes.fim, ...}

@@ -30,9 +30,9 @@ const Entrada kGeradores[] = {
     {"AcompMens_PARELIC", &AcompMens_PARELIC}, {"AcompMens_REGADESAO", &AcompMens_REGADESAO}, {"AcompMens_DISPENSA", &AcompMens_DISPENSA},
     {"AcompMens_CONTRATOS", &AcompMens_CONTRATOS}, {"AcompMens_CONV", &AcompMens_CONV}, {"AcompMens_CTB", &AcompMens_CTB}, {"AcompMens_CAIXA", &AcompMens_CAIXA},
     {"AcompMens_EMP", &AcompMens_EMP}, {"AcompMens_ANL", &AcompMens_ANL}, {"AcompMens_RSP", &AcompMens_RSP}, {"AcompMens_LQD", &AcompMens_LQD},
-    {"AcompMens_ALQ", &AcompMens_ALQ}, {"AcompMens_EXT", nullptr}, {"AcompMens_AEX", nullptr}, {"AcompMens_OPS", &AcompMens_OPS},
-    {"AcompMens_AOP", &AcompMens_AOP}, {"AcompMens_OBELAC", &AcompMens_OBELAC}, {"AcompMens_AOB", &AcompMens_AOB}, {"AcompMens_NTF", nullptr},
-    {"AcompMens_CVC", nullptr}, {"AcompMens_DDC", &AcompMens_DDC}, {"AcompMens_PARPPS", &AcompMens_PARPPS}, {"AcompMens_DCLRF", &AcompMens_DCLRF},
+    {"AcompMens_ALQ", &AcompMens_ALQ}, {"AcompMens_EXT", &AcompMens_EXT}, {"AcompMens_AEX", &AcompMens_AEX}, {"AcompMens_OPS", &AcompMens_OPS},
+    {"AcompMens_AOP", &AcompMens_AOP}, {"AcompMens_OBELAC", &AcompMens_OBELAC}, {"AcompMens_AOB", &AcompMens_AOB}, {"AcompMens_NTF", &AcompMens_NTF},
+    {"AcompMens_CVC", &AcompMens_CVC}, {"AcompMens_DDC", &AcompMens_DDC}, {"AcompMens_PARPPS", &AcompMens_PARPPS}, {"AcompMens_DCLRF", &AcompMens_DCLRF},
     {"AcompMens_SUPDEF", &AcompMens_SUPDEF}, {"AcompMens_CONSID", &AcompMens_CONSID},
 
     {"Balancete_IDE", nullptr}, {"Balancete_CONTABIL", nullptr}, {"Balancete_CONSID", nullptr},

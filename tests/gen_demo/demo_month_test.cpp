@@ -33,6 +33,10 @@ const std::map<QString, std::map<QString, qsizetype>> kCampos = {
     {"DCLRF", {{"99", 1}}},
     {"SUPDEF", {{"99", 1}}},
     {"CONSID", {{"99", 1}}},
+    {"EXT", {{"10", 8}, {"20", 8}, {"21", 7}, {"22", 10}, {"23", 9}}},
+    {"AEX", {{"10", 10}}},
+    {"NTF", {{"10", 21}, {"20", 12}}},
+    {"CVC", {{"10", 18}, {"20", 15}, {"30", 10}, {"40", 7}}},
     {"ITEM", {{"10", 6}}},
     {"REGLIC", {{"10", 6}}},
     {"ABERLIC", {{"10", 32}, {"11", 7}, {"12", 7}, {"13", 7}, {"14", 11}, {"16", 15}}},
@@ -50,8 +54,10 @@ const std::map<QString, std::map<QString, qsizetype>> kCampos = {
     {"CONV", {{"99", 1}}},
 };
 
-// The revenue files whose every record type the prefeitura's February has.
-const QStringList kCompletosEmFevereiro{"PAREC", "REC", "ARC", "LAO", "AOC", "DDC", "PARPPS", "DCLRF", "SUPDEF", "CONSID"};
+// The revenue, extra-budget, invoice and fleet files whose every record type
+// the prefeitura's February has.
+const QStringList kCompletosEmFevereiro{"PAREC", "REC", "ARC", "LAO", "AOC", "DDC", "PARPPS", "DCLRF", "SUPDEF", "CONSID",
+                                        "EXT", "AEX", "NTF", "CVC"};
 
 struct Arquivo {
     QStringList linhas;
@@ -130,8 +136,8 @@ TEST(DemoMonth, EveryRecordTypeKeepsItsFieldCount)
     std::map<QString, std::set<QString>> vistos;
     const QStringList arquivos{"IDE", "PESSOA", "ORGAO", "CONSOR", "PAREC", "REC", "ARC", "LAO", "AOC", "ITEM", "REGLIC",
                                "ABERLIC", "RESPLIC", "HABLIC", "JULGLIC", "HOMOLIC", "PARELIC", "REGADESAO", "DISPENSA",
-                               "CONTRATOS", "CONV", "CTB", "CAIXA", "EMP", "ANL", "RSP", "LQD", "ALQ", "OPS", "AOP", "OBELAC",
-                               "AOB", "DDC", "PARPPS", "DCLRF", "SUPDEF", "CONSID"};
+                               "CONTRATOS", "CONV", "CTB", "CAIXA", "EMP", "ANL", "RSP", "LQD", "ALQ", "EXT", "AEX", "OPS",
+                               "AOP", "OBELAC", "AOB", "NTF", "CVC", "DDC", "PARPPS", "DCLRF", "SUPDEF", "CONSID"};
     for (const int entidade : {1, 2}) {
         const ResultadoExecucao r = executa(entidade, 2, {});
         ASSERT_NE(r.estado, ResultadoExecucao::Falhou) << r.mensagem.text.toStdString();
@@ -146,8 +152,8 @@ TEST(DemoMonth, EveryRecordTypeKeepsItsFieldCount)
             if (entidade == 2 && nome == QLatin1String("REGLIC")) {
                 EXPECT_EQ(a.linhas, QStringList{QStringLiteral("99;")});
             }
-            // The prefeitura's February has every record type of the revenue
-            // files; the chamber sends no budget changes.
+            // The prefeitura's February has every record type of these files;
+            // the chamber sends no budget changes.
             if (!kCompletosEmFevereiro.contains(nome))
                 continue;
             if (entidade == 1) {

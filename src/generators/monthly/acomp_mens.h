@@ -61,6 +61,14 @@ void AcompMens_AOP(MotorGeracao& e);
 void AcompMens_OBELAC(MotorGeracao& e);
 void AcompMens_AOB(MotorGeracao& e);
 
+// Extra-budget movements and financial transfers, and their annulments.
+void AcompMens_EXT(MotorGeracao& e);
+void AcompMens_AEX(MotorGeracao& e);
+
+// Invoices of the month's liquidations; the fleet's vehicles and equipment.
+void AcompMens_NTF(MotorGeracao& e);
+void AcompMens_CVC(MotorGeracao& e);
+
 // Debt and fiscal reports, sent without data.
 void AcompMens_DDC(MotorGeracao& e);
 void AcompMens_PARPPS(MotorGeracao& e);

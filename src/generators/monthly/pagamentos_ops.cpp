@@ -165,25 +165,6 @@ struct Subpagamento {
     auto chave() const { return std::tie(nempg, dtEmpenho, nroLiquidacao, dtLiquidacao, pkemp, numsub); }
 };
 
-// A text of a group key as the database groups and orders it: NULL apart and
-// first, trailing blanks not counted.
-struct TextoChave {
-    bool nulo = true;
-    QString texto;      // as read, for the line
-
-    static TextoChave de(const db::Value& v) { return {v.isNull(), v.toText()}; }
-    bool operator==(const TextoChave& o) const
-    {
-        return nulo == o.nulo && comparaTextoBanco(texto, o.texto) == 0;
-    }
-    int compara(const TextoChave& o) const
-    {
-        if (nulo != o.nulo)
-            return nulo ? -1 : 1;
-        return comparaTextoBanco(texto, o.texto);
-    }
-};
-
 // A financial document of an order: its kind, number, account and source,
 // with the sum of the parts it carries.
 struct Documento {

@@ -1,0 +1,206 @@
+// NTF and CVC: the paper invoices of the month's liquidations, and the
+// fleet's acquisitions, expenses, trips and write-offs.
+
+#include "support/gerador.h"
+
+#include <gtest/gtest.h>
+
+using namespace sicom;
+
+namespace {
+
+struct Erro {
+    const char* campo;
+    const char* problema;
+    int linha;
+};
+
+struct Caso {
+    const char* arquivo;
+    int mes;
+    std::vector<QString> linhas;
+    std::vector<Erro> log;
+};
+
+void executa(db::Connection& c, std::initializer_list<const char*> sql)
+{
+    for (const char* s : sql)
+        c.execute(QString::fromUtf8(s));
+}
+
+void confere(const test::Instalacao& inst, const Caso& caso)
+{
+    SCOPED_TRACE(std::string(caso.arquivo) + " " + std::to_string(caso.mes));
+    const test::SaidaGerador s = test::geraArquivo(inst, QString::fromLatin1(caso.arquivo), caso.mes);
+    ASSERT_TRUE(s.existe) << s.resultado.mensagem.text.toStdString();
+    QStringList esperadas(caso.linhas.begin(), caso.linhas.end());
+    EXPECT_EQ(s.linhas.join(QLatin1Char('\n')).toStdString(), esperadas.join(QLatin1Char('\n')).toStdString());
+    ASSERT_EQ(s.log.size(), caso.log.size());
+    for (std::size_t i = 0; i < caso.log.size(); ++i) {
+        EXPECT_EQ(s.log[i].TIPOARQUIVO.toStdString(), caso.log[i].campo) << i;
+        EXPECT_EQ(s.log[i].DESCRICAO.toStdString(), caso.log[i].problema) << i;
+        EXPECT_EQ(s.log[i].REGISTRO, caso.log[i].linha) << i;
+    }
+}
+
+// January: invoice "A-15" series A of creditor F1 supports two
+// liquidations (300,00 and 200,00); creditor F2, with no city, postal code
+// nor state, has an invoice "A-15" without series nor municipal key for two
+// liquidations of its own; invoice 77 is electronic. February: only an
+// electronic invoice. March: none.
+TEST(AcompMensNTF, PaperInvoicesWithTheirLiquidations)
+{
+    test::TempDir tmp;
+    test::Instalacao inst(tmp.path());
+    db::Connection c = inst.conecta();
+    executa(c, {
+        "INSERT INTO DESFOR (CODIF, NOME, CODTIP, INSMF, INEST, INSCIM, CEPCI, CEP, UF) VALUES ('F1', 'ALFA LTDA', '01', "
+        "'11.222.333/0001-81', '062.123.456/0011', '12.345-6', 'ABADIA DOS ' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'DOURADOS', "
+        "'38540-000', 'MG')",
+        "INSERT INTO DESFOR (CODIF, NOME, CODTIP, INSMF, CEPCI, CEP, UF) VALUES ('F2', 'BETA LTDA', '01', '44.555.666/0001-99', "
+        "'  ', NULL, ' ')",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, PODER, ORGAO, UNIDADE) VALUES (10, 1, 'N', '02', '01', '03')",
+        "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, TPEM, VADEM, CODIF) VALUES (1, 100, 10, '2015-01-05', 'OR', 300, 'F1')",
+        "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, TPEM, VADEM, CODIF) VALUES (2, 101, 10, '2015-01-06', 'OR', 200, 'F1')",
+        "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, TPEM, VADEM, CODIF) VALUES (3, 102, 10, '2015-01-07', 'OR', 50, 'F2')",
+        "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, TPEM, VADEM, CODIF) VALUES (4, 103, 10, '2015-01-08', 'OR', 90, 'F1')",
+        "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, TPEM, VADEM, CODIF) VALUES (5, 104, 10, '2015-01-09', 'OR', 25, 'F2')",
+        "INSERT INTO DESLIQ (PKEMP, NUMSUB, DATAE, VADEM) VALUES (1, 1, '2015-01-10', 300)",
+        "INSERT INTO DESLIQ (PKEMP, NUMSUB, DATAE, VADEM) VALUES (2, 1, '2015-01-12', 200)",
+        "INSERT INTO DESLIQ (PKEMP, NUMSUB, DATAE, VADEM) VALUES (3, 1, '2015-01-12', 50)",
+        "INSERT INTO DESLIQ (PKEMP, NUMSUB, DATAE, VADEM) VALUES (4, 1, '2015-01-13', 45)",
+        "INSERT INTO DESLIQ (PKEMP, NUMSUB, DATAE, VADEM) VALUES (4, 2, '2015-02-14', 45)",
+        "INSERT INTO DESLIQ (PKEMP, NUMSUB, DATAE, VADEM) VALUES (5, 1, '2015-01-14', 25)",
+        "INSERT INTO NOTA (CODIGO, NOTA, SERIE, PKEMP, NUMSUB, VALOR, DTLAN, DTVENC, NFE_CHAVE_ACESSO) "
+        "VALUES (1, 'A-15', 'A', 1, 1, 300, '2015-01-10', '2015-02-10', 'MUN123')",
+        "INSERT INTO NOTA (CODIGO, NOTA, SERIE, PKEMP, NUMSUB, VALOR, DTLAN, DTVENC, NFE_CHAVE_ACESSO) "
+        "VALUES (2, 'A-15', 'A', 2, 1, 200, '2015-01-10', '2015-02-10', 'MUN123')",
+        "INSERT INTO NOTA (CODIGO, NOTA, SERIE, PKEMP, NUMSUB, VALOR, DTLAN, DTVENC) "
+        "VALUES (3, 'A-15', NULL, 3, 1, 50, '2015-01-11', '2015-02-11')",
+        "INSERT INTO NOTA (CODIGO, NOTA, SERIE, PKEMP, NUMSUB, VALOR, DTLAN, DTVENC) "
+        "VALUES (4, 'A-15', NULL, 5, 1, 25, '2015-01-11', '2015-02-11')",
+        "INSERT INTO NOTA (CODIGO, NOTA, SERIE, PKEMP, NUMSUB, VALOR, DTLAN, DTVENC, NFE_CHAVE_ACESSO, NFE_AUTORIZACAO) "
+        "VALUES (5, '77', '1', 4, 1, 45, '2015-01-13', '2015-02-13', '31150111222333000181550010000000771000000770', '131150000000077')",
+        "INSERT INTO NOTA (CODIGO, NOTA, SERIE, PKEMP, NUMSUB, VALOR, DTLAN, DTVENC, NFE_CHAVE_ACESSO, NFE_AUTORIZACAO) "
+        "VALUES (6, '78', '1', 4, 2, 45, '2015-02-14', '2015-03-14', '31150211222333000181550010000000781000000780', '131150000000078')",
+    });
+
+    const QString f2 = QStringLiteral("44555666000199 - NF A-15");
+    const std::string cidade = ("NOME DA CIDADE DO FORNEC: " + f2).toStdString();
+    const std::string cep = ("CEP FORNEC: " + f2).toStdString();
+    const std::string uf = ("UF FORNEC: " + f2).toStdString();
+    const Caso casos[] = {
+        {"NTF", 1,
+         {
+             // Code 1 went to the electronic invoice 77, which is not written.
+             // F2's invoice: without series, its creditor data missing; the
+             // municipal key is checked once, the series per liquidation.
+             "10;2;02;A-15; ;2;44555666000199; ; ; ; ; ;2; ; ; ;11012015;11022015;75,00;0,00;75,00;",
+             "20;A-15; ;2;44555666000199; ;11012015;02003;07012015;102;12012015;1;",
+             "20;A-15; ;2;44555666000199; ;11012015;02003;09012015;104;14012015;1;",
+             // F1's invoice of two liquidations; the city loses its line break.
+             "10;3;02;A-15;A;2;11222333000181;0621234560011;123456;ABADIA DOS DOURADOS;38540000;MG;2; ;MUN123; ;10012015;"
+             "10022015;500,00;0,00;500,00;",
+             "20;A-15;A;2;11222333000181; ;10012015;02003;05012015;100;10012015;1;",
+             "20;A-15;A;2;11222333000181; ;10012015;02003;06012015;101;12012015;1;",
+         },
+         {{cidade.c_str(), "NÃO INFORMADO.", 1},
+          {cep.c_str(), "NÃO INFORMADO.", 1},
+          {uf.c_str(), "NÃO INFORMADO.", 1},
+          {"CHAVE DE ACESSO MUNICIPAL", "NÃO INFORMADO.", 2},
+          {"SERIE DA NOTA FISCAL", "NÃO INFORMADO.", 2},
+          {"SERIE DA NOTA FISCAL", "NÃO INFORMADO.", 3}}},
+        // All the month's invoices are electronic: an empty file.
+        {"NTF", 2, {}, {}},
+        {"NTF", 3, {QStringLiteral("99;")}, {}},
+    };
+    for (const Caso& caso : casos)
+        confere(inst, caso);
+}
+
+// January: a car (type 1) with its cost centre and a road machine (type 3)
+// without make are acquired; the car is fuelled twice and serviced, the
+// machine gets diesel and a product of no fleet kind; the car travels once
+// with a driver who has a licence category and once with one who has none;
+// two gate records have no plate; a truck without cost centre is written
+// off. February: ethanol, lubricant and tyres for the car. March: nothing.
+TEST(AcompMensCVC, AcquisitionsExpensesTripsAndWriteOffs)
+{
+    test::TempDir tmp;
+    test::Instalacao inst(tmp.path());
+    db::Connection c = inst.conecta();
+    executa(c, {
+        "INSERT INTO VEICULO_MARCA (CODIGO_MAR, DESCRICAO_MAR) VALUES (1, 'FIAT')",
+        "INSERT INTO VEICULO (PLACA, CODIGO_TIPO_VEI, CODIGO_MARCA_VEI, MODELO, ANO, CHASSI, RENAVAM, AQUISICAO, KMINICIAL) "
+        "VALUES ('ABC1234', 1, 1, 'UNO; MILLE', '2012', 'CH1', '123', '2015-01-20', 1000)",
+        "INSERT INTO VEICULO (PLACA, CODIGO_TIPO_VEI, CODIGO_MARCA_VEI, MODELO, ANO, CHASSI, AQUISICAO) "
+        "VALUES ('MAQ0001', 3, NULL, 'RETRO', '2014', 'SERIE77', '2015-01-25')",
+        "INSERT INTO VEICULO (PLACA, CODIGO_TIPO_VEI, MODELO, ANO, AQUISICAO, BAIXADO, DTBAIXA, TPBAIXA, NOTAEXPBAIXA) "
+        "VALUES ('OLD0001', 2, 'F4000', '1998', '1998-05-01', 'S', '2015-01-15', '4', 'ACIDENTE; PERDA TOTAL')",
+        "INSERT INTO CENTROCUSTO (CODCCUSTO, EMPRESA, PODER, ORGAO, UNIDADE, PLACA) VALUES (1, 1, '02', '02', '05', 'ABC1234')",
+        "INSERT INTO CENTROCUSTO (CODCCUSTO, EMPRESA, PODER, ORGAO, UNIDADE) VALUES (2, 1, '02', '02', '06')",
+        "INSERT INTO CADEST (CADPRO, DISC1, TIPOPRO, TIPOCOMB) VALUES ('G1', 'GASOLINA', 'C', 'G')",
+        "INSERT INTO CADEST (CADPRO, DISC1, TIPOPRO, TIPOCOMB) VALUES ('E1', 'ETANOL', 'C', 'A')",
+        "INSERT INTO CADEST (CADPRO, DISC1, TIPOPRO, TIPOCOMB) VALUES ('D1', 'DIESEL', 'C', 'D')",
+        "INSERT INTO CADEST (CADPRO, DISC1, TIPOPRO) VALUES ('L1', 'LUBRIFICANTE', 'L')",
+        "INSERT INTO CADEST (CADPRO, DISC1, TIPOPRO) VALUES ('P1', 'PNEU', 'P')",
+        "INSERT INTO CADEST (CADPRO, DISC1, TIPOPRO) VALUES ('S1', 'MANUTENCAO', 'S')",
+        "INSERT INTO CADEST (CADPRO, DISC1) VALUES ('X1', 'OUTRO')",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, PODER, ORGAO, UNIDADE) VALUES (10, 1, 'N', '02', '01', '03')",
+        "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, TPEM, VADEM) VALUES (1, 100, 10, '2015-01-02', 'OR', 5000)",
+        "INSERT INTO REQUI (REQUI, NEMPG_REQUI, PKEMP_REQUI, DTPAG) VALUES (1, 100, 1, '2015-01-10')",
+        "INSERT INTO REQUI (REQUI, NEMPG_REQUI, PKEMP_REQUI, DTPAG) VALUES (2, 100, 1, '2015-01-20')",
+        "INSERT INTO REQUI (REQUI, NEMPG_REQUI, PKEMP_REQUI, DTPAG) VALUES (3, 100, 1, '2015-02-10')",
+        "INSERT INTO REQUI (REQUI, NEMPG_REQUI, PKEMP_REQUI, DTPAG) VALUES (4, 100, 1, '2015-01-26')",
+        "INSERT INTO ICADREQ (REQUI, ITEM, CADPRO, PLACA, QUAN2, VATO2, KM, CODCCUSTO) VALUES (1, 1, 'G1', 'ABC1234', 40, 200, 1100, 1)",
+        "INSERT INTO ICADREQ (REQUI, ITEM, CADPRO, PLACA, QUAN2, VATO2, KM, CODCCUSTO) VALUES (2, 1, 'G1', 'ABC1234', 30, 150, 1500, 1)",
+        "INSERT INTO ICADREQ (REQUI, ITEM, CADPRO, PLACA, QUAN2, VATO2, KM, CODCCUSTO) VALUES (2, 2, 'S1', 'ABC1234', 2, 180, 1500, 1)",
+        "INSERT INTO ICADREQ (REQUI, ITEM, CADPRO, PLACA, QUAN2, VATO2, KM, CODCCUSTO) VALUES (4, 1, 'D1', 'MAQ0001', 10.5, 52.5, 300, 2)",
+        "INSERT INTO ICADREQ (REQUI, ITEM, CADPRO, PLACA, QUAN2, VATO2, KM, CODCCUSTO) VALUES (4, 2, 'X1', 'MAQ0001', 1, 10, 300, 2)",
+        "INSERT INTO ICADREQ (REQUI, ITEM, CADPRO, PLACA, QUAN2, VATO2, KM, CODCCUSTO) VALUES (3, 1, 'E1', 'ABC1234', 35, 175, 1800, 1)",
+        "INSERT INTO ICADREQ (REQUI, ITEM, CADPRO, PLACA, QUAN2, VATO2, KM, CODCCUSTO) VALUES (3, 2, 'L1', 'ABC1234', 1, 30, 1800, 1)",
+        "INSERT INTO ICADREQ (REQUI, ITEM, CADPRO, PLACA, QUAN2, VATO2, KM, CODCCUSTO) VALUES (3, 3, 'P1', 'ABC1234', 4, 600, 1800, 1)",
+        "INSERT INTO MOTOR (COD, NOME, CREDTPA) VALUES (1, 'JOSE', 'D')",
+        "INSERT INTO MOTOR (COD, NOME, CREDTPA) VALUES (2, 'PEDRO', ' ')",
+        "INSERT INTO PORTARIA (CODIGO, PLACA, SAIDA, ENTRADA, LOCAL, CODMOTOR) VALUES (1, 'ABC1234', '2015-01-12 08:00', "
+        "'2015-01-12 18:00', 'BELO HORIZONTE -' || ASCII_CHAR(13) || ASCII_CHAR(10) || ' CENTRO', 1)",
+        "INSERT INTO PORTARIA (CODIGO, PLACA, SAIDA, ENTRADA, LOCAL, CODMOTOR) VALUES (2, 'ABC1234', '2015-01-13 08:00', "
+        "'2015-01-13 12:00', 'PATOS DE MINAS', 2)",
+        "INSERT INTO PORTARIA (CODIGO, PLACA, ENTRADA, LOCAL, CODMOTOR) VALUES (3, NULL, '2015-01-14 10:00', 'ENTREGA', 1)",
+        "INSERT INTO PORTARIA (CODIGO, PLACA, SAIDA, LOCAL, CODMOTOR) VALUES (4, NULL, '2015-01-15 10:00', 'ENTREGA', 1)",
+    });
+
+    const QString local = QStringLiteral("BELO HORIZONTE - CENTRO").leftJustified(250);
+    const Caso casos[] = {
+        {"CVC", 1,
+         {
+             // A road vehicle by plate, chassis and registration, in its cost
+             // centre's unit; a machine by serial number, in the screen's unit.
+             "10;02;02005;ABC1234;03;99;UNO, MILLE;FIAT;UNO, MILLE;2012;ABC1234;CH1;123; ;01; ; ;01;",
+             "10;02;02001;MAQ0001;02;02;RETRO; ;RETRO;2014; ; ; ;SERIE77;01; ; ;01;",
+             // January starts from the odometer of the year's start.
+             "20;02;02005;ABC1234;2;02003;100;02012015;1000;1500;02;70,0000;350,00;GASOLINA;1;",
+             "20;02;02005;ABC1234;2;02003;100;02012015;1000;1500;09;2,0000;180,00;MANUTENCAO;1;",
+             "20;02;02006;MAQ0001;2;02003;100;02012015; ;300;04;10,5000;52,50;DIESEL;1;",
+             "20;02;02006;MAQ0001;2;02003;100;02012015; ;300;99;1,0000;10,00;OUTRO;1;",
+             // Only the trip with a plate and a driver's category; its unit is the vehicle's.
+             QStringLiteral("30;02;02005;ABC1234;") + local + QLatin1Char(';') + local + QStringLiteral(";1;1;1;07;"),
+             // Written off after an accident: kind 07, in the screen's unit.
+             "40;02;02001;OLD0001;07;ACIDENTE, PERDA TOTAL; ;",
+         },
+         {{"Marca sem informação!", "NÃO INFORMADO.", 2}}},
+        // Other months start from the lowest odometer of their requisitions.
+        {"CVC", 2,
+         {
+             "20;02;02005;ABC1234;2;02003;100;02012015;1800;1800;01;35,0000;175,00;ETANOL;1;",
+             "20;02;02005;ABC1234;2;02003;100;02012015;1800;1800;06;1,0000;30,00;LUBRIFICANTE;1;",
+             "20;02;02005;ABC1234;2;02003;100;02012015;1800;1800;08;4,0000;600,00;PNEU;1;",
+         },
+         {}},
+        {"CVC", 3, {QStringLiteral("99;")}, {}},
+    };
+    for (const Caso& caso : casos)
+        confere(inst, caso);
+}
+
+} // namespace
