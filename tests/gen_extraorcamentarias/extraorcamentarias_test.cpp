@@ -106,36 +106,13 @@ void insereExtras(db::Connection& c)
         c.execute(QString::fromUtf8(s));
 }
 
-struct Erro {
-    const char* campo;
-    const char* problema;
-    int linha;
-};
-
 struct Caso {
     const char* arquivo;
     int mes;
     std::vector<const char*> linhas;
-    std::vector<Erro> log;
+    std::vector<test::EntradaEsperada> log;
     int entidade = 1;
 };
-
-void confere(const test::Instalacao& inst, const Caso& caso)
-{
-    SCOPED_TRACE(std::string(caso.arquivo) + " " + std::to_string(caso.mes) + " entity " + std::to_string(caso.entidade));
-    const test::SaidaGerador s = test::geraArquivo(inst, QString::fromLatin1(caso.arquivo), caso.mes, caso.entidade);
-    ASSERT_TRUE(s.existe) << s.resultado.mensagem.text.toStdString();
-    QStringList esperadas;
-    for (const char* l : caso.linhas)
-        esperadas << QString::fromUtf8(l);
-    EXPECT_EQ(s.linhas.join(QLatin1Char('\n')).toStdString(), esperadas.join(QLatin1Char('\n')).toStdString());
-    ASSERT_EQ(s.log.size(), caso.log.size());
-    for (std::size_t i = 0; i < caso.log.size(); ++i) {
-        EXPECT_EQ(s.log[i].TIPOARQUIVO.toStdString(), caso.log[i].campo) << i;
-        EXPECT_EQ(s.log[i].DESCRICAO.toStdString(), caso.log[i].problema) << i;
-        EXPECT_EQ(s.log[i].REGISTRO, caso.log[i].linha) << i;
-    }
-}
 
 TEST(AcompMensEXT, TypesBalancesLaunchesPaymentsAndDocuments)
 {
@@ -225,8 +202,11 @@ TEST(AcompMensEXT, TypesBalancesLaunchesPaymentsAndDocuments)
          },
          {}},
     };
-    for (const Caso& caso : casos)
-        confere(inst, caso);
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(std::string(caso.arquivo) + " " + std::to_string(caso.mes) + " entity " + std::to_string(caso.entidade));
+        test::confereArquivo(test::geraArquivo(inst, QString::fromLatin1(caso.arquivo), caso.mes, caso.entidade), caso.linhas,
+                             caso.log);
+    }
 }
 
 } // namespace

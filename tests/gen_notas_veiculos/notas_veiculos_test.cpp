@@ -9,17 +9,11 @@ using namespace sicom;
 
 namespace {
 
-struct Erro {
-    const char* campo;
-    const char* problema;
-    int linha;
-};
-
 struct Caso {
     const char* arquivo;
     int mes;
-    std::vector<QString> linhas;
-    std::vector<Erro> log;
+    std::vector<const char*> linhas;
+    std::vector<test::EntradaEsperada> log;
 };
 
 void executa(db::Connection& c, std::initializer_list<const char*> sql)
@@ -31,16 +25,7 @@ void executa(db::Connection& c, std::initializer_list<const char*> sql)
 void confere(const test::Instalacao& inst, const Caso& caso)
 {
     SCOPED_TRACE(std::string(caso.arquivo) + " " + std::to_string(caso.mes));
-    const test::SaidaGerador s = test::geraArquivo(inst, QString::fromLatin1(caso.arquivo), caso.mes);
-    ASSERT_TRUE(s.existe) << s.resultado.mensagem.text.toStdString();
-    QStringList esperadas(caso.linhas.begin(), caso.linhas.end());
-    EXPECT_EQ(s.linhas.join(QLatin1Char('\n')).toStdString(), esperadas.join(QLatin1Char('\n')).toStdString());
-    ASSERT_EQ(s.log.size(), caso.log.size());
-    for (std::size_t i = 0; i < caso.log.size(); ++i) {
-        EXPECT_EQ(s.log[i].TIPOARQUIVO.toStdString(), caso.log[i].campo) << i;
-        EXPECT_EQ(s.log[i].DESCRICAO.toStdString(), caso.log[i].problema) << i;
-        EXPECT_EQ(s.log[i].REGISTRO, caso.log[i].linha) << i;
-    }
+    test::confereArquivo(test::geraArquivo(inst, QString::fromLatin1(caso.arquivo), caso.mes), caso.linhas, caso.log);
 }
 
 // January: invoice "A-15" series A of creditor F1 supports two
@@ -85,10 +70,6 @@ TEST(AcompMensNTF, PaperInvoicesWithTheirLiquidations)
         "VALUES (6, '78', '1', 4, 2, 45, '2015-02-14', '2015-03-14', '31150211222333000181550010000000781000000780', '131150000000078')",
     });
 
-    const QString f2 = QStringLiteral("44555666000199 - NF A-15");
-    const std::string cidade = ("NOME DA CIDADE DO FORNEC: " + f2).toStdString();
-    const std::string cep = ("CEP FORNEC: " + f2).toStdString();
-    const std::string uf = ("UF FORNEC: " + f2).toStdString();
     const Caso casos[] = {
         {"NTF", 1,
          {
@@ -104,15 +85,15 @@ TEST(AcompMensNTF, PaperInvoicesWithTheirLiquidations)
              "20;A-15;A;2;11222333000181; ;10012015;02003;05012015;100;10012015;1;",
              "20;A-15;A;2;11222333000181; ;10012015;02003;06012015;101;12012015;1;",
          },
-         {{cidade.c_str(), "NÃO INFORMADO.", 1},
-          {cep.c_str(), "NÃO INFORMADO.", 1},
-          {uf.c_str(), "NÃO INFORMADO.", 1},
+         {{"NOME DA CIDADE DO FORNEC: 44555666000199 - NF A-15", "NÃO INFORMADO.", 1},
+          {"CEP FORNEC: 44555666000199 - NF A-15", "NÃO INFORMADO.", 1},
+          {"UF FORNEC: 44555666000199 - NF A-15", "NÃO INFORMADO.", 1},
           {"CHAVE DE ACESSO MUNICIPAL", "NÃO INFORMADO.", 2},
           {"SERIE DA NOTA FISCAL", "NÃO INFORMADO.", 2},
           {"SERIE DA NOTA FISCAL", "NÃO INFORMADO.", 3}}},
         // All the month's invoices are electronic: an empty file.
         {"NTF", 2, {}, {}},
-        {"NTF", 3, {QStringLiteral("99;")}, {}},
+        {"NTF", 3, {"99;"}, {}},
     };
     for (const Caso& caso : casos)
         confere(inst, caso);
@@ -170,7 +151,8 @@ TEST(AcompMensCVC, AcquisitionsExpensesTripsAndWriteOffs)
         "INSERT INTO PORTARIA (CODIGO, PLACA, SAIDA, LOCAL, CODMOTOR) VALUES (4, NULL, '2015-01-15 10:00', 'ENTREGA', 1)",
     });
 
-    const QString local = QStringLiteral("BELO HORIZONTE - CENTRO").leftJustified(250);
+    const std::string local = QStringLiteral("BELO HORIZONTE - CENTRO").leftJustified(250).toStdString();
+    const std::string viagem = "30;02;02005;ABC1234;" + local + ';' + local + ";1;1;1;07;";
     const Caso casos[] = {
         {"CVC", 1,
          {
@@ -184,7 +166,7 @@ TEST(AcompMensCVC, AcquisitionsExpensesTripsAndWriteOffs)
              "20;02;02006;MAQ0001;2;02003;100;02012015; ;300;04;10,5000;52,50;DIESEL;1;",
              "20;02;02006;MAQ0001;2;02003;100;02012015; ;300;99;1,0000;10,00;OUTRO;1;",
              // Only the trip with a plate and a driver's category; its unit is the vehicle's.
-             QStringLiteral("30;02;02005;ABC1234;") + local + QLatin1Char(';') + local + QStringLiteral(";1;1;1;07;"),
+             viagem.c_str(),
              // Written off after an accident: kind 07, in the screen's unit.
              "40;02;02001;OLD0001;07;ACIDENTE, PERDA TOTAL; ;",
          },
@@ -197,7 +179,7 @@ TEST(AcompMensCVC, AcquisitionsExpensesTripsAndWriteOffs)
              "20;02;02005;ABC1234;2;02003;100;02012015;1800;1800;08;4,0000;600,00;PNEU;1;",
          },
          {}},
-        {"CVC", 3, {QStringLiteral("99;")}, {}},
+        {"CVC", 3, {"99;"}, {}},
     };
     for (const Caso& caso : casos)
         confere(inst, caso);
