@@ -119,8 +119,10 @@ const LayoutRegistro kCvc40{"40", {
 }};
 
 // The invoices of the month's liquidations of the entity, one row per
-// invoice and liquidation, with the creditor. An invoice is electronic ("1")
-// when it has both its access key and its authorisation.
+// invoice and liquidation, with the creditor, in the order of the invoice's
+// fields: the rows of an invoice come together, and so do those of one
+// number, series and creditor document. An invoice is electronic ("1") when
+// it has both its access key and its authorisation.
 const char* const kSqlNotas =
     "select n.NOTA, n.SERIE, "
     "       case df.CODTIP when '01' then '2' when '02' then '1' else '' end as TIPODOCUMENTO, "
@@ -134,7 +136,8 @@ const char* const kSqlNotas =
     "  join DESPES dp on dp.PKEMP = v.PKEMP "
     "  join DESDIS dd on dd.FICHA = dp.FICHA "
     "  left join DESFOR df on df.CODIF = dp.CODIF "
-    " where v.DATAE >= ? and v.DATAE < ? and dd.EMPRESA = ? ";
+    " where v.DATAE >= ? and v.DATAE < ? and dd.EMPRESA = ? "
+    " order by 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14 ";
 
 // A liquidation an invoice supports.
 struct Liquidacao {
@@ -144,25 +147,20 @@ struct Liquidacao {
 
 // One invoice with its creditor: the rows that share these fields.
 struct Nota {
-    QString chaveLiquidacoes;   // number, series and creditor document, as the database compares them
     TextoChave campos[14];   // number, series, creditor type and document, registrations, city,
                              // postal code, state, flag, key, authorisation, issue and due dates
     Decimal valor;
-    std::vector<Liquidacao> liquidacoes;
 };
 enum CampoNota { Numero, Serie, TipoDoc, Documento, InscEstadual, InscMunicipal, Cidade, Cep, Uf, Eletronica, Chave,
                  Autorizacao, Emissao, Vencimento };
 
-// The fields of an invoice as one key: NULL apart, trailing blanks not counted.
-QString chaveDaNota(const Consulta& q, const int (&colunas)[14])
-{
-    QString k;
-    for (const int c : colunas) {
-        k += q[c].isNull() ? QStringLiteral("\x01") : chave(q[c]);
-        k += QChar(0);
-    }
-    return k;
-}
+// The rows of one invoice number, series and creditor document: its
+// invoices (they differ in another field) and the liquidations of them all.
+struct GrupoNotas {
+    QString numero, serie, tipoDoc, documento;   // as the database compares them
+    std::vector<Nota> notas;
+    std::vector<Liquidacao> liquidacoes;
+};
 
 // The unit of the generation screen, where a vehicle has none of its own.
 QString unidadeDaTela(const RemittanceSession& s)
@@ -235,89 +233,90 @@ void AcompMens_NTF(MotorGeracao& e)
                   "NFE_CHAVE_ACESSO", "NFE_AUTORIZACAO", "DTLAN", "DTVENC", "VALOR", "CODUNIDADE", "DTEMPENHO", "NEMPG",
                   "DTLIQUIDACAO", "NUMSUB");
 
-    // The invoices, each once with the sum of its rows and its liquidations.
     const int colunas[14] = {nota, serie, tipoDoc, insmf, inest, inscim, cepci, cep, uf, eletronica, chaveAcesso,
                              autorizacao, dtlan, dtvenc};
-    std::vector<Nota> notas;
-    QHash<QString, std::size_t> notaDe;
-    while (!q.Eof()) {
-        const QString k = chaveDaNota(q, colunas);
-        auto it = notaDe.constFind(k);
-        if (it == notaDe.cend()) {
-            it = notaDe.insert(k, notas.size());
-            Nota& n = notas.emplace_back();
-            for (int i = 0; i < 14; ++i)
-                n.campos[i] = TextoChave::de(q[colunas[i]]);
-            n.chaveLiquidacoes = QStringList{chave(q[nota]), chave(q[serie]), chave(q[tipoDoc]), SoNumeros(q.texto(insmf))}
-                                     .join(QChar(0));
-        }
-        Nota& n = notas[*it];
-        n.valor += valorDe(q[valor]);
-        n.liquidacoes.push_back({q.texto(unidade), q.texto(dtEmpenho), q.texto(nempg), q.texto(dtLiquidacao), q.texto(numsub),
-                                 q[nempg].toInt(), q[numsub].toInt()});
-        e.ProximoRegistro();
-    }
-    if (notas.empty()) {
-        e.GravaRegistro99();
-        e.FinalizaArquivo();
-        return;
-    }
-    std::sort(notas.begin(), notas.end(), [](const Nota& a, const Nota& b) {
-        for (int i = 0; i < 14; ++i)
-            if (const int c = a.campos[i].compara(b.campos[i]))
-                return c < 0;
-        return false;
-    });
-
-    // The liquidations of an invoice: those of every invoice row with its
-    // number, series and creditor document (two creditors may use one number).
-    QHash<QString, std::vector<const Liquidacao*>> liquidacoesDe;
-    for (const Nota& n : notas)
-        for (const Liquidacao& l : n.liquidacoes)
-            liquidacoesDe[n.chaveLiquidacoes].push_back(&l);
-    for (auto& lista : liquidacoesDe)
-        std::stable_sort(lista.begin(), lista.end(), [](const Liquidacao* a, const Liquidacao* b) {
-            return std::tie(a->empenho, a->liquidacao) < std::tie(b->empenho, b->liquidacao);
-        });
-
     const QString resolveFornecedor = QStringLiteral("INFORMAR EM: MÓDULO CONTAS - CADASTRO AUXILIARES - FORNECEDORES.");
     const QString naoInformado = QStringLiteral("NÃO INFORMADO.");
     const QString vazio;
     qint64 codigo = 0;
-    for (const Nota& n : notas) {
-        ++codigo;   // every invoice counts, the electronic ones too
-        if (n.campos[Eletronica].texto != QLatin1String("2"))
-            continue;
-        const QString numero = n.campos[Numero].texto, documento = SoNumeros(n.campos[Documento].texto);
-        const QString credor = documento + QStringLiteral(" - NF ") + numero;
-        if (n.campos[Cidade].texto.trimmed().isEmpty())
-            e.RegistraErro(QStringLiteral("NOME DA CIDADE DO FORNEC: ") + credor, naoInformado, resolveFornecedor);
-        if (SoNumeros(n.campos[Cep].texto).isEmpty())
-            e.RegistraErro(QStringLiteral("CEP FORNEC: ") + credor, naoInformado, resolveFornecedor);
-        if (n.campos[Uf].texto.trimmed().isEmpty())
-            e.RegistraErro(QStringLiteral("UF FORNEC: ") + credor, naoInformado, resolveFornecedor);
-        const QString& chaveMunicipal = n.campos[Chave].texto;
-        e.GravaRegistro(kNtf10, {
-            QStringLiteral("10"), QString::number(codigo), s.CodOrgao, numero, n.campos[Serie].texto, n.campos[TipoDoc].texto,
-            documento, SoNumeros(n.campos[InscEstadual].texto), SoNumeros(n.campos[InscMunicipal].texto),
-            textoLivre(n.campos[Cidade].texto, 120), SoNumeros(n.campos[Cep].texto), n.campos[Uf].texto,
-            n.campos[Eletronica].texto, vazio, chaveMunicipal, n.campos[Autorizacao].texto, n.campos[Emissao].texto,
-            n.campos[Vencimento].texto, FormataNumero(2, n.valor), QStringLiteral("0"), FormataNumero(2, n.valor),
-        });
 
-        bool chaveVerificada = false;
-        for (const Liquidacao* l : liquidacoesDe[n.chaveLiquidacoes]) {
-            const QString resolveLiquidacao = QStringLiteral("INFORMAR EM: MÓDULO CONTAS - LIQUIDAÇÃO DO EMPENHO ") + l->nroEmpenho;
-            if (!chaveVerificada && chaveMunicipal.trimmed().isEmpty())
-                e.RegistraErro(QStringLiteral("CHAVE DE ACESSO MUNICIPAL"), naoInformado, resolveLiquidacao);
-            chaveVerificada = true;
-            if (n.campos[Serie].texto.trimmed().isEmpty())
-                e.RegistraErro(QStringLiteral("SERIE DA NOTA FISCAL"), naoInformado, resolveLiquidacao);
-            e.GravaRegistro(kNtf20, {QStringLiteral("20"), numero, n.campos[Serie].texto, n.campos[TipoDoc].texto, documento,
-                                     vazio, n.campos[Emissao].texto, l->unidade, l->dtEmpenho, l->nroEmpenho,
-                                     l->dtLiquidacao, l->nroLiquidacao});
+    // Writes the paper invoices of a group, each followed by the group's
+    // liquidations.
+    auto grava = [&](GrupoNotas& g) {
+        std::stable_sort(g.liquidacoes.begin(), g.liquidacoes.end(), [](const Liquidacao& a, const Liquidacao& b) {
+            return std::tie(a.empenho, a.liquidacao) < std::tie(b.empenho, b.liquidacao);
+        });
+        for (const Nota& n : g.notas) {
+            ++codigo;   // every invoice counts, the electronic ones too
+            if (n.campos[Eletronica].texto != QLatin1String("2"))
+                continue;
+            const QString& numero = n.campos[Numero].texto;
+            const QString documento = SoNumeros(n.campos[Documento].texto);
+            const QString credor = documento + QStringLiteral(" - NF ") + numero;
+            if (n.campos[Cidade].texto.trimmed().isEmpty())
+                e.RegistraErro(QStringLiteral("NOME DA CIDADE DO FORNEC: ") + credor, naoInformado, resolveFornecedor);
+            if (SoNumeros(n.campos[Cep].texto).isEmpty())
+                e.RegistraErro(QStringLiteral("CEP FORNEC: ") + credor, naoInformado, resolveFornecedor);
+            if (n.campos[Uf].texto.trimmed().isEmpty())
+                e.RegistraErro(QStringLiteral("UF FORNEC: ") + credor, naoInformado, resolveFornecedor);
+            const QString& chaveMunicipal = n.campos[Chave].texto;
+            e.GravaRegistro(kNtf10, {
+                QStringLiteral("10"), QString::number(codigo), s.CodOrgao, numero, n.campos[Serie].texto,
+                n.campos[TipoDoc].texto, documento, SoNumeros(n.campos[InscEstadual].texto),
+                SoNumeros(n.campos[InscMunicipal].texto), RemoveQuebrasLinha(n.campos[Cidade].texto),
+                SoNumeros(n.campos[Cep].texto), n.campos[Uf].texto, n.campos[Eletronica].texto, vazio, chaveMunicipal,
+                n.campos[Autorizacao].texto, n.campos[Emissao].texto, n.campos[Vencimento].texto, FormataNumero(2, n.valor),
+                QStringLiteral("0"), FormataNumero(2, n.valor),
+            });
+            bool chaveVerificada = false;
+            for (const Liquidacao& l : g.liquidacoes) {
+                const QString resolveLiquidacao = QStringLiteral("INFORMAR EM: MÓDULO CONTAS - LIQUIDAÇÃO DO EMPENHO ") + l.nroEmpenho;
+                if (!chaveVerificada && chaveMunicipal.trimmed().isEmpty())
+                    e.RegistraErro(QStringLiteral("CHAVE DE ACESSO MUNICIPAL"), naoInformado, resolveLiquidacao);
+                chaveVerificada = true;
+                if (n.campos[Serie].texto.trimmed().isEmpty())
+                    e.RegistraErro(QStringLiteral("SERIE DA NOTA FISCAL"), naoInformado, resolveLiquidacao);
+                e.GravaRegistro(kNtf20, {QStringLiteral("20"), numero, n.campos[Serie].texto, n.campos[TipoDoc].texto,
+                                         documento, vazio, n.campos[Emissao].texto, l.unidade, l.dtEmpenho, l.nroEmpenho,
+                                         l.dtLiquidacao, l.nroLiquidacao});
+            }
         }
+        g.notas.clear();
+        g.liquidacoes.clear();
+    };
+
+    // Rows of one number, series and creditor document come together; within
+    // them, the rows of one invoice.
+    GrupoNotas g;
+    bool vazia = true;
+    while (!q.Eof()) {
+        QString k[4] = {chave(q[nota]), chave(q[serie]), chave(q[tipoDoc]), chave(q[insmf])};
+        if (vazia || k[0] != g.numero || k[1] != g.serie || k[2] != g.tipoDoc || k[3] != g.documento) {
+            if (!vazia)
+                grava(g);
+            vazia = false;
+            g.numero = std::move(k[0]);
+            g.serie = std::move(k[1]);
+            g.tipoDoc = std::move(k[2]);
+            g.documento = std::move(k[3]);
+        }
+        bool mesma = !g.notas.empty();
+        for (int i = 4; mesma && i < 14; ++i)
+            mesma = g.notas.back().campos[i] == TextoChave::de(q[colunas[i]]);
+        if (!mesma) {
+            Nota& n = g.notas.emplace_back();
+            for (int i = 0; i < 14; ++i)
+                n.campos[i] = TextoChave::de(q[colunas[i]]);
+        }
+        g.notas.back().valor += valorDe(q[valor]);
+        g.liquidacoes.push_back({q.texto(unidade), q.texto(dtEmpenho), q.texto(nempg), q.texto(dtLiquidacao), q.texto(numsub),
+                                 q[nempg].toInt(), q[numsub].toInt()});
+        e.ProximoRegistro();
     }
+    if (vazia)
+        e.GravaRegistro99();
+    else
+        grava(g);
     e.FinalizaArquivo();
 }
 
