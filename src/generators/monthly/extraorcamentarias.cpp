@@ -207,9 +207,12 @@ const char* const kSqlAnulacoes =
 #undef SICOM_TIPO_DE
 #undef SICOM_COD_EXT
 
+// Code and source of a balance row, as the database compares them.
+using ChaveFonte = std::pair<QString, QString>;
+
 // A balance row: one code and source.
 struct Saldo {
-    std::pair<QString, QString> chave;   // code and source, as the database compares them
+    ChaveFonte grupo;
     TextoChave codigo, fonte;
     Decimal anterior, atual;
 };
@@ -219,7 +222,8 @@ struct UsoTipo {
     QDate primeira, ultima;
 };
 
-// A payment order of a payment launch and its documents.
+// A financial document of a payment order, and a payment order with its
+// creditor, under a payment launch.
 struct Documento {
     TextoChave tipo, numero, conta, fonte;
     Decimal valor;
@@ -237,7 +241,6 @@ struct Dia {
     std::vector<Pagamento> pagamentos;
     std::vector<std::pair<qint64, Documento>> documentos;   // by order
 };
-using ChaveFonte = std::pair<QString, QString>;
 
 QString natureza(const Decimal& saldo)
 {
@@ -389,7 +392,7 @@ void AcompMens_EXT(MotorGeracao& e)
         e.GravaRegistro(kExt20, {QStringLiteral("20"), s.CodOrgao, sd.codigo.texto, sd.fonte.texto,
                                  FormataNumero(2, sd.anterior), natureza(sd.anterior), FormataNumero(2, sd.atual),
                                  natureza(sd.atual)});
-        const auto d = dias.find(sd.chave);
+        const auto d = dias.find(sd.grupo);
         if (d == dias.end())
             continue;
         // Receipts first, then payments, each by day.
