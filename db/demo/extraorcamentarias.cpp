@@ -12,7 +12,9 @@
 //   period covers (a deliberate error of the demo).
 // - In February one ISSQN withholding of the prefeitura is given back (a
 //   receipt annulled, with a ";" in its history) and one of its income tax
-//   payments is reversed two days later (a payment annulled).
+//   payments is reversed two days later by an annulment order (a payment
+//   annulled). An order's value is what left the bank; the discount of the
+//   payroll loans is settled besides it (RATEIO_PAGAMENTO.DESCO).
 // - Advances for travel, a type first used in February: an advance paid on 10
 //   February, its unused part given back in March.
 // - Third-party deposits, a type with two sources: guarantees received in
@@ -43,6 +45,7 @@ struct ExpenseRow { int ficha = 0, empresa = 0, extra = 0, fonte = 0; QString no
 struct ReceiptRow { int codigo = 0, ficha = 0; QDate data; std::int64_t valor = 0; QString historico; };
 struct PaymentRow {
     int pkemp = 0, nempg = 0, ficha = 0, empresa = 0, ordpg = 0, conta = 0, tipoDoc = 0, transf = 0;
+    bool estornado = false;   // reversed by an annulment order
     QDate data;
     std::int64_t valor = 0, desconto = 0;
     QString codif, produ, cheqn;
@@ -53,7 +56,7 @@ struct ApportionRow {
     std::int64_t valor = 0, desconto = 0;
     QString cheqn;
 };
-struct SubRow { int pkemp = 0, numsub = 0, numsuba = 0; QDate data; std::int64_t valor = 0; };
+struct SubRow { int pkemp = 0, numsub = 0, numsuba = 0, ordpg = 0, empresa = 0; QDate data; std::int64_t valor = 0; QString produ; };
 struct TransferRow { int codigo = 0; QDate data; std::int64_t valor = 0; };
 
 int maxOf(Writer& w, const char* sql)
@@ -236,19 +239,23 @@ private:
             PaymentRow& p = pay(ficha, f->empresa, data, valor, supplier(d.creditor),
                                 QStringLiteral("RECOLHIMENTO DAS RETENÇÕES ATÉ %2 - %1").arg(f->nome, QString::fromUtf8(meses[data.month() - 1])),
                                 d.tipoDoc, 100, d.discountPerMil);
-            // One income-tax payment of the prefeitura is reversed two days later.
+            // One income-tax payment of the prefeitura is reversed two days
+            // later by an annulment order of its own.
             if (!reversed && ficha == 802 && data.month() == 2) {
                 reversed = true;
-                reversedSubs_.push_back({p.pkemp, 2, 1, addBusinessDays(data, 2), -(p.valor + p.desconto)});
+                p.estornado = true;
+                const QDate quando = addBusinessDays(data, 2);
+                reversedSubs_.push_back({p.pkemp, 2, 1, ++nextOrder_, p.empresa, quando, -p.valor,
+                                         QStringLiteral("ESTORNO DA ORDEM DE PAGAMENTO Nº %1 - RECOLHIMENTO EM DUPLICIDADE").arg(p.ordpg)});
                 ApportionRow r;
-                r.ordpg = p.ordpg;
+                r.ordpg = nextOrder_;
                 r.pkemp = p.pkemp;
                 r.nempg = p.nempg;
                 r.numsub = 2;
                 r.empresa = p.empresa;
                 r.conta = p.conta;
                 r.tipoDoc = p.tipoDoc;
-                r.data = addBusinessDays(data, 2);
+                r.data = quando;
                 r.valor = -p.valor;
                 r.desconto = -p.desconto;
                 r.cheqn = p.cheqn;
@@ -333,18 +340,22 @@ private:
         w_.insert(QStringLiteral("DESPES"), cols("PKEMP,NEMPG,FICHA,DATAE,TPEM,VADEM,CODIF,PRODU,VAPAG,DTPAG,TRANSFENTIDADE"), payments_,
                   [](const PaymentRow& p) -> Params {
                       return {p.pkemp, p.nempg, p.ficha, p.data, "EX", money(p.valor + p.desconto), p.codif, p.produ,
-                              money(p.transf ? 0 : p.valor + p.desconto), p.transf ? Param() : Param(p.data), key(p.transf)};
+                              money(p.transf || p.estornado ? 0 : p.valor), p.transf ? Param() : Param(p.data), key(p.transf)};
                   });
         auto paid = [](const PaymentRow& p) { return p.transf == 0; };
         w_.insert(QStringLiteral("ORDPAG"), cols("ORDPG,EMPRESA,DATAE,DTPAG,VALOR,PRODU,COMP"), payments_,
-                  [](const PaymentRow& p) -> Params { return {p.ordpg, p.empresa, p.data, p.data, money(p.valor + p.desconto), p.produ, "S"}; },
+                  [](const PaymentRow& p) -> Params { return {p.ordpg, p.empresa, p.data, p.data, money(p.valor), p.produ, "S"}; },
                   paid);
+        w_.insert(QStringLiteral("ORDPAG"), cols("ORDPG,EMPRESA,DATAE,DTPAG,VALOR,PRODU,COMP"), reversedSubs_,
+                  [](const SubRow& s) -> Params { return {s.ordpg, s.empresa, s.data, s.data, money(s.valor), s.produ, "S"}; });
         w_.insert(QStringLiteral("DESSUB"), cols("PKEMP,NUMSUB,DTPAG,VAPAG"), payments_,
-                  [](const PaymentRow& p) -> Params { return {p.pkemp, 1, p.data, money(p.valor + p.desconto)}; }, paid);
+                  [](const PaymentRow& p) -> Params { return {p.pkemp, 1, p.data, money(p.valor)}; }, paid);
         w_.insert(QStringLiteral("DESSUB"), cols("PKEMP,NUMSUB,NUMSUBA,DTPAG,VAPAG"), reversedSubs_,
                   [](const SubRow& s) -> Params { return {s.pkemp, s.numsub, s.numsuba, s.data, money(s.valor)}; });
         w_.insert(QStringLiteral("SUBORD"), cols("ORDPG,PKEMP,NUMSUB"), payments_,
                   [](const PaymentRow& p) -> Params { return {p.ordpg, p.pkemp, 1}; }, paid);
+        w_.insert(QStringLiteral("SUBORD"), cols("ORDPG,PKEMP,NUMSUB"), reversedSubs_,
+                  [](const SubRow& s) -> Params { return {s.ordpg, s.pkemp, s.numsub}; });
 
         int rateio = maxOf(w_, "select max(CODIGO) from RATEIO_PAGAMENTO");
         std::vector<ApportionRow> parts;
