@@ -15,22 +15,22 @@ TEST(AcompMensITEM, ItemsRegisteredOrChangedInTheMonth)
     db::Connection c = inst.conecta();
     test::executa(c, {
         // Inserted and changed in January: once, as new.
-        QStringLiteral("INSERT INTO CADEST VALUES ('001.010', 'CANETA AZUL', 'UN', NULL, '2015-01-05', '2015-01-20')"),
+        QStringLiteral("INSERT INTO CADEST (CADPRO, DISC1, UNID1, GRUPO, DTAINSERE, DTAALT) VALUES ('001.010', 'CANETA AZUL', 'UN', NULL, '2015-01-05', '2015-01-20')"),
         // Changed only: kind 2.
-        QStringLiteral("INSERT INTO CADEST VALUES ('001.011', 'LÁPIS', 'UN', NULL, '2014-06-01', '2015-01-10')"),
+        QStringLiteral("INSERT INTO CADEST (CADPRO, DISC1, UNID1, GRUPO, DTAINSERE, DTAALT) VALUES ('001.011', 'LÁPIS', 'UN', NULL, '2014-06-01', '2015-01-10')"),
         // No description: never written.
-        QStringLiteral("INSERT INTO CADEST VALUES ('001.012', NULL, 'UN', NULL, '2015-01-03', NULL)"),
+        QStringLiteral("INSERT INTO CADEST (CADPRO, DISC1, UNID1, GRUPO, DTAINSERE, DTAALT) VALUES ('001.012', NULL, 'UN', NULL, '2015-01-03', NULL)"),
         // No unit: logged and written.
-        QStringLiteral("INSERT INTO CADEST VALUES ('001.013', 'BORRACHA', NULL, NULL, '2015-01-07', NULL)"),
+        QStringLiteral("INSERT INTO CADEST (CADPRO, DISC1, UNID1, GRUPO, DTAINSERE, DTAALT) VALUES ('001.013', 'BORRACHA', NULL, NULL, '2015-01-07', NULL)"),
         // A line feed alone would split the line.
-        QStringLiteral("INSERT INTO CADEST VALUES ('001.014', 'RÉGUA' || ASCII_CHAR(10) || ' 30 CM', 'UN', NULL, '2015-01-08', NULL)"),
+        QStringLiteral("INSERT INTO CADEST (CADPRO, DISC1, UNID1, GRUPO, DTAINSERE, DTAALT) VALUES ('001.014', 'RÉGUA' || ASCII_CHAR(10) || ' 30 CM', 'UN', NULL, '2015-01-08', NULL)"),
         // Changed in the month without an insertion date: a changed item.
-        QStringLiteral("INSERT INTO CADEST VALUES ('001.015', 'CLIPS', 'UN', NULL, NULL, '2015-01-12')"),
+        QStringLiteral("INSERT INTO CADEST (CADPRO, DISC1, UNID1, GRUPO, DTAINSERE, DTAALT) VALUES ('001.015', 'CLIPS', 'UN', NULL, NULL, '2015-01-12')"),
         // Two items with one description and unit: the code tells them apart.
-        QStringLiteral("INSERT INTO CADEST VALUES ('001.016', 'GRAMPO 26/6', 'CX', NULL, '2015-01-09', NULL)"),
-        QStringLiteral("INSERT INTO CADEST VALUES ('001.017', 'GRAMPO 26/6', 'CX', NULL, '2014-01-01', NULL)"),
+        QStringLiteral("INSERT INTO CADEST (CADPRO, DISC1, UNID1, GRUPO, DTAINSERE, DTAALT) VALUES ('001.016', 'GRAMPO 26/6', 'CX', NULL, '2015-01-09', NULL)"),
+        QStringLiteral("INSERT INTO CADEST (CADPRO, DISC1, UNID1, GRUPO, DTAINSERE, DTAALT) VALUES ('001.017', 'GRAMPO 26/6', 'CX', NULL, '2014-01-01', NULL)"),
         // Other months.
-        QStringLiteral("INSERT INTO CADEST VALUES ('001.018', 'PASTA', 'UN', NULL, '2015-02-01', '2014-12-31')"),
+        QStringLiteral("INSERT INTO CADEST (CADPRO, DISC1, UNID1, GRUPO, DTAINSERE, DTAALT) VALUES ('001.018', 'PASTA', 'UN', NULL, '2015-02-01', '2014-12-31')"),
     });
 
     const test::SaidaGerador s = test::geraArquivo(inst, QStringLiteral("ITEM"), 1);
