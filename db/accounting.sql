@@ -342,6 +342,7 @@ CREATE TABLE TABUNIDADE (
     ORGAO    CHAR(2) NOT NULL,
     UNIDADE  CHAR(2) NOT NULL,
     NOME     VARCHAR(100),
+    CODTCE   VARCHAR(10),                   -- the unit's code at the court
     CONSTRAINT PK_TABUNIDADE PRIMARY KEY (CODLO)
 );
 
@@ -1325,3 +1326,79 @@ CREATE TABLE PORTARIA (
 -- Month filters: trips that left or came back in the month.
 CREATE INDEX IX_PORTARIA_SAIDA ON PORTARIA (SAIDA);
 CREATE INDEX IX_PORTARIA_ENTRADA ON PORTARIA (ENTRADA);
+
+-- The court's chart of accounts (PCASP). TIPO 'A' marks the analytic
+-- accounts; ESPECIFIC carries the account's current-account type as two
+-- digits in parentheses, "(14)"; IDENTIFICADOR_SUP_FINAN the account's
+-- financial-surplus indicator ('F' financial, 'P' permanent).
+CREATE TABLE CONPLA_TCE (
+    BALCO                    VARCHAR(20) NOT NULL,
+    NOME                     VARCHAR(200),
+    ESPECIFIC                VARCHAR(10),
+    TIPO                     CHAR(1) DEFAULT 'A',
+    IDENTIFICADOR_SUP_FINAN  VARCHAR(1),
+    CONSTRAINT PK_CONPLA_TCE PRIMARY KEY (BALCO)
+);
+
+-- Monthly totals of each account per entity (UG): MES '00' the opening of
+-- the year, '01' to '12' the months, '13' and '14' the closing entries.
+CREATE TABLE CONPLA_TCE_MES (
+    BALCO          VARCHAR(20) NOT NULL,
+    UG             INTEGER NOT NULL,
+    MES            CHAR(2) NOT NULL,
+    SALDO_INICIAL  NUMERIC(18,2) DEFAULT 0,
+    DEBIT          NUMERIC(18,2) DEFAULT 0,
+    CREDI          NUMERIC(18,2) DEFAULT 0,
+    SALDO_FINAL    NUMERIC(18,2) DEFAULT 0,
+    CONSTRAINT PK_CONPLA_TCE_MES PRIMARY KEY (UG, MES, BALCO)
+);
+
+-- The journal in the court's terms: one line per account moved by an
+-- accounting event, with what its breakdowns need. IE is the line's
+-- indicator: 0 and 1 the opening of the year, 2 to 29 the movement of the
+-- year, 30 and above the closing entries (dated in December).
+CREATE TABLE CONDIA_TCE (
+    UG           INTEGER NOT NULL,
+    BALCO        VARCHAR(20) NOT NULL,
+    DATAE        DATE NOT NULL,
+    IE           SMALLINT NOT NULL,
+    DEBIT        NUMERIC(18,2) DEFAULT 0,
+    CREDI        NUMERIC(18,2) DEFAULT 0,
+    CDCATEC      VARCHAR(20),               -- dotted expense classification, "3.3.90.30.07"
+    CODLO        CHAR(6),                   -- budget unit (TABUNIDADE)
+    CDFUNCAO     VARCHAR(2),
+    CDSUBFUNCAO  VARCHAR(3),
+    CDPROGRAMA   VARCHAR(4),
+    CDPROJATIV   VARCHAR(4),
+    CDACAO       VARCHAR(4),
+    FONGRUPO     INTEGER,
+    FONCODIGO    VARCHAR(2),
+    CODRE        VARCHAR(20),               -- revenue code
+    NDOC         VARCHAR(30),               -- document (commitment number)
+    ANO_DOC      VARCHAR(4),
+    ISF          VARCHAR(1),                -- financial-surplus indicator of the line
+    CONTA        INTEGER,                   -- bank account (DESCON)
+    FORN_IDENT   VARCHAR(20),               -- supplier's CPF or CNPJ as typed
+    FORN_TIPO    VARCHAR(2),
+    ANO_RESTO    VARCHAR(4)                 -- year of origin of a carried-over commitment
+);
+CREATE INDEX IX_CONDIA_TCE_DATAE ON CONDIA_TCE (UG, DATAE);
+
+-- The trial balance's lines of each entity, month (1 to 13) and year:
+-- CONTACORRENTE '00' for the account, '11' to '22' for a breakdown whose
+-- fields, the account first, each followed by ";", make DETALHE. The
+-- closings of one month are the openings of the next.
+CREATE TABLE SICOM_MG_SALDOS (
+    CODIGO          INTEGER DEFAULT 0,
+    EMPRESA         INTEGER NOT NULL,
+    MES             INTEGER NOT NULL,
+    EXERCICIO       INTEGER NOT NULL,
+    CONTACONTABIL   VARCHAR(20) NOT NULL,
+    CONTACORRENTE   VARCHAR(2) NOT NULL,
+    DETALHE         VARCHAR(400) NOT NULL,
+    SALDOINICIAL    NUMERIC(18,4),
+    DEBIT           NUMERIC(18,4) DEFAULT 0,
+    CREDIT          NUMERIC(18,4) DEFAULT 0,
+    SALDOFINAL      NUMERIC(18,4) DEFAULT 0
+);
+CREATE UNIQUE INDEX UK_SICOM_MG_SALDOS ON SICOM_MG_SALDOS (EMPRESA, MES, EXERCICIO, CONTACORRENTE, CONTACONTABIL, DETALHE);

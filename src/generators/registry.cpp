@@ -1,5 +1,6 @@
 #include "generators/registry.h"
 
+#include "generators/balance/balancete.h"
 #include "generators/monthly/acomp_mens.h"
 
 #include <QHash>
@@ -35,7 +36,7 @@ const Entrada kGeradores[] = {
     {"AcompMens_CVC", &AcompMens_CVC}, {"AcompMens_DDC", &AcompMens_DDC}, {"AcompMens_PARPPS", &AcompMens_PARPPS}, {"AcompMens_DCLRF", &AcompMens_DCLRF},
     {"AcompMens_SUPDEF", &AcompMens_SUPDEF}, {"AcompMens_CONSID", &AcompMens_CONSID},
 
-    {"Balancete_IDE", nullptr}, {"Balancete_CONTABIL", nullptr}, {"Balancete_CONSID", nullptr},
+    {"Balancete_IDE", &Balancete_IDE}, {"Balancete_CONTABIL", &Balancete_CONTABIL}, {"Balancete_CONSID", &Balancete_CONSID},
 };
 
 } // namespace

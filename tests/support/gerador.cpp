@@ -32,7 +32,7 @@ SaidaGerador geraArquivo(const Instalacao& inst, const QString& arquivo, int mes
     SaidaGerador s;
     s.resultado = motor.executa(p);
     s.log = motor.log().entradas();
-    QFile f(saida + QStringLiteral("/ACOMP_MENS/") + arquivo + QStringLiteral(".CSV"));
+    QFile f(saida + QLatin1Char('/') + tipoGeracao(p.tipo)->subpasta + QLatin1Char('/') + arquivo + QStringLiteral(".CSV"));
     s.existe = f.open(QIODevice::ReadOnly);
     if (s.existe) {
         s.csv = f.readAll();
