@@ -398,6 +398,8 @@ DemoSummary buildDemo(const DemoOptions& options, std::function<void(const QStri
         }
         writeExtraBudget(w, m);
         writeInvoicesAndFleet(w, m, options.escala);
+        say(QStringLiteral("Gravando o diário do exercício..."));
+        writeJournal(w, m);
         acc.close();
         forcedWritesOn(out.accountingDb);
 

@@ -87,6 +87,10 @@ void writeProcurementStages(Writer& w, const Model& m, int escala);
 // and the ledger lines that refer to them.
 void writeTreasury(Writer& w, const Model& m);
 
+// The year's journal in the court's terms, its chart and monthly totals,
+// booked from the events written before (diario.cpp).
+void writeJournal(Writer& w, const Model& m);
+
 // The DESPES rows of the commitments carried over from earlier years and of
 // their reductions (carryover.cpp); their records are among the model's.
 void writeCarriedOver(Writer& w, const Model& m);

@@ -131,6 +131,22 @@ QString consultaDoTipo(int tipo, const QString& select, const QString& grupo, bo
     return comAnteriores ? parte(false) + QStringLiteral(" UNION ") + parte(true) : parte(false);
 }
 
+// The database refuses to group by an expression that holds a sub-query
+// (the year of origin of type 20 compares ANO_RESTO with the fiscal year of
+// CADCLI): the group list names ANO_RESTO itself, which the expression
+// depends on alone, and the rows of one year of origin still add up in one
+// snapshot line.
+QString semSubconsulta(QString grupo)
+{
+    const qsizetype inicio = grupo.indexOf(QStringLiteral("CASE WHEN CONDIA_TCE.ANO_RESTO"));
+    if (inicio < 0)
+        return grupo;
+    const qsizetype fim = grupo.indexOf(QStringLiteral(" END"), inicio);
+    if (fim < 0)
+        return grupo;
+    return grupo.replace(inicio, fim + 4 - inicio, QStringLiteral("CONDIA_TCE.ANO_RESTO"));
+}
+
 // A detail field as it enters DETALHE: ";" would open a field and a line
 // break end the line.
 QString campoDetalhe(const QString& texto)
@@ -370,6 +386,7 @@ void Balancete_CONTABIL(MotorGeracao& e)
         } else {
             select = classificador->CamposContaCorrente(tipo, QStringLiteral("TCES")).toString();
             grupo = classificador->CamposContaCorrente(tipo, QStringLiteral("TCEG")).toString();
+            grupo = semSubconsulta(grupo);
         }
         if (select.isEmpty() || grupo.isEmpty()) {
             QStringList nomes(contasDoTipo.cbegin(), contasDoTipo.cend());
