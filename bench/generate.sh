@@ -10,6 +10,7 @@
 #   bench/generate.sh 20                                   # the monthly files of February
 #   bench/generate.sh 20 --mes 03 --arquivos EMP,LQD,OPS
 #   bench/generate.sh 40 --tipo AM --mes 01 --vezes 3
+#   bench/generate.sh 20 --tipo BALANCETE --mes 12        # December, after January to November
 set -euo pipefail
 cd "$(dirname "$0")/.."
 escala="${1:-20}"

@@ -246,6 +246,17 @@ int main(int argc, char** argv)
         p.arquivos << a.trimmed();
 
     try {
+        // The trial balance opens with the closings stored by the month
+        // before: the months before are generated first, in order, untimed.
+        if (tipo->indice == BalanceteContabil) {
+            for (int antes = 1; antes < mes; ++antes) {
+                ParametrosExecucao anterior = p;
+                anterior.mes = antes - 1;
+                anterior.arquivos = {QStringLiteral("BALANCETE")};
+                gera(ctx, anterior);
+            }
+        }
+
         // Per file, in the order of the run: the times of each round.
         std::vector<QString> ordem;
         std::map<QString, std::vector<double>> geracao, leitura, razao, razaoCpu;
