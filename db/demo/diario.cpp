@@ -264,26 +264,30 @@ private:
         }
     }
 
+    // A line of a commitment's document: its allocation, nature, number and supplier.
+    Lancamento documento(const Commitment& c, const Commitment& doc, const QDate& data) const
+    {
+        const Ficha& f = m_.fichas[std::size_t(fichas_.at(c.ficha))];
+        Lancamento l = dotacao(base(f.empresa, data), f, catecDe(c));
+        l.ndoc = QString::number(doc.nempg);
+        l.anoDoc = QString::number(y_);
+        fornecedor(l, c.codif);
+        return l;
+    }
+
     void execucao()
     {
         const auto& cs = m_.commitments;
         for (const Commitment& c : cs) {
             const Ficha& f = m_.fichas[std::size_t(fichas_.at(c.ficha))];
-            Lancamento disponivel = dotacao(base(f.empresa, c.datae), f, naturezaDaFicha(f));
-            Lancamento empenhado = dotacao(base(f.empresa, c.datae), f, catecDe(c));
-            const Commitment& original = c.ref >= 0 ? cs[std::size_t(c.ref)] : c;
-            empenhado.ndoc = QString::number(original.nempg);
-            empenhado.anoDoc = QString::number(y_);
+            const Lancamento disponivel = dotacao(base(f.empresa, c.datae), f, naturezaDaFicha(f));
+            const Lancamento empenhado = documento(c, c.ref >= 0 ? cs[std::size_t(c.ref)] : c, c.datae);
             par(disponivel, QStringLiteral("622110000"), empenhado, QStringLiteral("622130100"), c.vadem);
             par(disponivel, QStringLiteral("821110100"), disponivel, QStringLiteral("821130100"), c.vadem);
         }
         for (const Liquidation& q : m_.liquidations) {
             const Commitment& c = cs[std::size_t(q.commitment)];
-            const Ficha& f = m_.fichas[std::size_t(fichas_.at(c.ficha))];
-            Lancamento l = dotacao(base(f.empresa, q.datae), f, catecDe(c));
-            l.ndoc = QString::number(c.nempg);
-            l.anoDoc = QString::number(y_);
-            fornecedor(l, c.codif);
+            const Lancamento l = documento(c, c, q.datae);
             par(l, QStringLiteral("622130100"), l, QStringLiteral("622130300"), q.vadem);
             const QString vpd = pessoal(c) ? QStringLiteral("311100000")
                               : c.elemento == QLatin1String("30") ? QStringLiteral("331100000") : QStringLiteral("332300000");
@@ -291,11 +295,7 @@ private:
         }
         for (const Apportionment& a : m_.apportionments) {
             const Commitment& c = cs[std::size_t(a.commitment)];
-            const Ficha& f = m_.fichas[std::size_t(fichas_.at(c.ficha))];
-            Lancamento l = dotacao(base(f.empresa, a.dtlan), f, catecDe(c));
-            l.ndoc = QString::number(c.nempg);
-            l.anoDoc = QString::number(y_);
-            fornecedor(l, c.codif);
+            const Lancamento l = documento(c, c, a.dtlan);
             par(l, QStringLiteral("622130300"), l, QStringLiteral("622130400"), a.valor);
             auto [conta, b] = banco(a.conta, a.dtlan);
             b.ug = l.ug;
@@ -303,9 +303,7 @@ private:
         }
         for (const Withholding& h : m_.withholdings) {
             const Commitment& c = cs[std::size_t(h.commitment)];
-            const Ficha& f = m_.fichas[std::size_t(fichas_.at(c.ficha))];
-            Lancamento l = dotacao(base(f.empresa, h.data), f, catecDe(c));
-            fornecedor(l, c.codif);
+            const Lancamento l = documento(c, c, h.data);
             Lancamento consignacao = base(l.ug, h.data);
             consignacao.fonGrupo = l.fonGrupo;
             consignacao.fonCodigo = l.fonCodigo;
