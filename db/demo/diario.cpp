@@ -258,8 +258,8 @@ private:
             const RevenueRecord& rr = m_.revenueRecords[std::size_t(receitas_.at(ficha))];
             Lancamento l = base(rr.empresa, dia, 2);
             l.codre = rr.codre;
-            l.fonGrupo = rr.fonGrupo;
-            l.fonCodigo = rr.fonCodigo;
+            l.fonGrupo = rr.fonte / 100;
+            l.fonCodigo = QString::number(rr.fonte % 100).rightJustified(2, QLatin1Char('0'));
             par(l, QStringLiteral("521110000"), l, QStringLiteral("621100000"), total * 4 * 105 / 100);
         }
     }
@@ -350,8 +350,8 @@ private:
                 const RevenueRecord& rr = m_.revenueRecords[std::size_t(receitas_.at(it->second->ficha))];
                 Lancamento receita = outra;
                 receita.codre = rr.codre;
-                receita.fonGrupo = rr.fonGrupo;
-                receita.fonCodigo = rr.fonCodigo;
+                receita.fonGrupo = rr.fonte / 100;
+                receita.fonCodigo = QString::number(rr.fonte % 100).rightJustified(2, QLatin1Char('0'));
                 par(b, conta, outra, QStringLiteral("411200000"), e.credi - e.debit);
                 par(receita, QStringLiteral("621100000"), receita, QStringLiteral("621200000"), e.credi - e.debit);
                 par(receita, QStringLiteral("721110000"), receita, QStringLiteral("821110100"), e.credi - e.debit);
