@@ -343,6 +343,7 @@ CREATE TABLE TABUNIDADE (
     UNIDADE  CHAR(2) NOT NULL,
     NOME     VARCHAR(100),
     CODTCE   VARCHAR(10),                   -- the unit's code at the court
+    CODAUDESP VARCHAR(10),                 -- kind of fund of a fund's unit: 1 to 4; empty for the others
     CONSTRAINT PK_TABUNIDADE PRIMARY KEY (CODLO)
 );
 
@@ -411,9 +412,13 @@ CREATE TABLE DESCON (
 -- The entity's revenue codes and their names. A code keeps the court's
 -- nature in its first ten characters ('1112.02.00'), or thirteen for a
 -- deduction from revenue ('9517.21.01.02'), and may detail it further.
+-- CODRE_ORIGEM is the court's revenue code the budget reports it under,
+-- dotted ('1112.02.00'; a deduction with its two digits in front,
+-- '951721.01.02').
 CREATE TABLE RECTAB (
-    CODRE  VARCHAR(20) NOT NULL,
-    NOMRE  VARCHAR(200),
+    CODRE         VARCHAR(20) NOT NULL,
+    NOMRE         VARCHAR(200),
+    CODRE_ORIGEM  VARCHAR(20),
     CONSTRAINT PK_RECTAB PRIMARY KEY (CODRE)
 );
 
@@ -1140,15 +1145,18 @@ CREATE TABLE TABPROJATIV (
     CONSTRAINT PK_TABPROJATIV PRIMARY KEY (PROJATIV)
 );
 
--- Plan laws.
+-- Laws of the planning module: MODULO 'PPA' (the plan), 'LDO' (budget
+-- guidelines) or 'ALT' (a law that changes the plan); TIPO_LANC 'NV' a new
+-- law, 'AL' an alteration.
 CREATE TABLE PPA_CADASTRO (
-    CODLEI  INTEGER NOT NULL,
-    MODULO  VARCHAR(10),
-    ANOINI  SMALLINT,
-    ANOFIM  SMALLINT,
-    LEI     VARCHAR(10),
-    DTLEI   DATE,
-    DTPUBL  DATE,
+    CODLEI     INTEGER NOT NULL,
+    MODULO     VARCHAR(10),
+    ANOINI     SMALLINT,
+    ANOFIM     SMALLINT,
+    LEI        VARCHAR(10),
+    DTLEI      DATE,
+    DTPUBL     DATE,
+    TIPO_LANC  CHAR(2),
     CONSTRAINT PK_PPA_CADASTRO PRIMARY KEY (CODLEI)
 );
 
@@ -1402,3 +1410,141 @@ CREATE TABLE SICOM_MG_SALDOS (
     SALDOFINAL      NUMERIC(18,4) DEFAULT 0
 );
 CREATE UNIQUE INDEX UK_SICOM_MG_SALDOS ON SICOM_MG_SALDOS (EMPRESA, MES, EXERCICIO, CONTACORRENTE, CONTACONTABIL, DETALHE);
+-- Planned amounts of each programme per plan year, by the law that set them.
+CREATE TABLE PPA_METAS (
+    CODPROG  INTEGER NOT NULL,
+    CODLEI   INTEGER NOT NULL,
+    ANO1     NUMERIC(15,2) DEFAULT 0,
+    ANO2     NUMERIC(15,2) DEFAULT 0,
+    ANO3     NUMERIC(15,2) DEFAULT 0,
+    ANO4     NUMERIC(15,2) DEFAULT 0,
+    CONSTRAINT PK_PPA_METAS PRIMARY KEY (CODPROG, CODLEI),
+    CONSTRAINT FK_PPA_METAS_PPA_PROGRAMA FOREIGN KEY (CODPROG) REFERENCES PPA_PROGRAMA (CODPROG),
+    CONSTRAINT FK_PPA_METAS_PPA_CADASTRO FOREIGN KEY (CODLEI) REFERENCES PPA_CADASTRO (CODLEI)
+);
+
+-- Programmes changed by an alteration law of the plan.
+CREATE TABLE PPA_PROGALT (
+    CODPROG  INTEGER NOT NULL,
+    CODLEI   INTEGER NOT NULL,
+    CONSTRAINT PK_PPA_PROGALT PRIMARY KEY (CODPROG, CODLEI),
+    CONSTRAINT FK_PPA_PROGALT_PPA_PROGRAMA FOREIGN KEY (CODPROG) REFERENCES PPA_PROGRAMA (CODPROG),
+    CONSTRAINT FK_PPA_PROGALT_PPA_CADASTRO FOREIGN KEY (CODLEI) REFERENCES PPA_CADASTRO (CODLEI)
+);
+
+-- ---------------------------------------------------------------------------
+-- Budget law and budget-guidelines law
+-- ---------------------------------------------------------------------------
+
+-- Parameters of the budget: the law and its dates, DOTACAO 'E' when the
+-- law details the expense down to the element, PERCE the supplementation
+-- the law authorises (percentage). One row.
+CREATE TABLE PARAMORC (
+    LEI           VARCHAR(10),
+    DTLEI         DATE,
+    DTPUBLICACAO  DATE,
+    DOTACAO       CHAR(1),
+    PERCE         NUMERIC(15,2)
+);
+
+-- The budget's expense lines, one per expense record (FICHA of DESDIS), with
+-- the allocation of the law. PODER and ORGAO hold the organ and the unit of
+-- the record (characters 3-4 and 5-6 of its unit's CODLO), UNIDADE the
+-- sub-unit. COD_RELACIONAMENTO_TCE is the expense code the planning files
+-- number (RELACIONAMENTO_TCE_I).
+CREATE TABLE DESORC (
+    FICHA                   INTEGER NOT NULL,
+    EMPRESA                 INTEGER NOT NULL,
+    PODER                   CHAR(2),
+    ORGAO                   CHAR(2),
+    UNIDADE                 CHAR(2),
+    FUNCAO                  CHAR(2),
+    SUBFUNCAO               CHAR(3),
+    PROGRAMA                CHAR(4),
+    PROJATIV                CHAR(4),
+    CATEGORIA               CHAR(1),
+    GRUPO                   CHAR(1),
+    MODALIDADE              CHAR(2),
+    ELEMENTO                CHAR(2),
+    DESDOBRO                CHAR(2),
+    DOTAC                   NUMERIC(15,2) DEFAULT 0,
+    FONGRUPO                SMALLINT,
+    FONCODIGO               VARCHAR(2),
+    COD_RELACIONAMENTO_TCE  INTEGER,
+    CONSTRAINT PK_DESORC PRIMARY KEY (FICHA),
+    CONSTRAINT FK_DESORC_TABEMPRESA FOREIGN KEY (EMPRESA) REFERENCES TABEMPRESA (EMPRESA)
+);
+
+-- The budget's revenue: the forecast (TOTOR) of each revenue record and its
+-- source. COD_RELACIONAMENTO_TCE is the revenue's number in RELACIONAMENTO_TCE_I.
+CREATE TABLE RECORC (
+    FICHA                   INTEGER NOT NULL,
+    EMPRESA                 INTEGER NOT NULL,
+    CODRE                   VARCHAR(20),
+    TOTOR                   NUMERIC(15,2) DEFAULT 0,
+    FONGRUPO                SMALLINT,
+    FONCODIGO               VARCHAR(2),
+    COD_RELACIONAMENTO_TCE  INTEGER,
+    CONSTRAINT PK_RECORC PRIMARY KEY (FICHA),
+    CONSTRAINT FK_RECORC_TABEMPRESA FOREIGN KEY (EMPRESA) REFERENCES TABEMPRESA (EMPRESA)
+);
+
+-- Monthly forecast of the collection of each revenue code.
+CREATE TABLE PREREC (
+    CODRE       VARCHAR(20) NOT NULL,
+    VJANEIRO    NUMERIC(15,2),
+    VFEVEREIRO  NUMERIC(15,2),
+    VMARCO      NUMERIC(15,2),
+    VABRIL      NUMERIC(15,2),
+    VMAIO       NUMERIC(15,2),
+    VJUNHO      NUMERIC(15,2),
+    VJULHO      NUMERIC(15,2),
+    VAGOSTO     NUMERIC(15,2),
+    VSETEMBRO   NUMERIC(15,2),
+    VOUTUBRO    NUMERIC(15,2),
+    VNOVEMBRO   NUMERIC(15,2),
+    VDEZEMBRO   NUMERIC(15,2),
+    CONSTRAINT PK_PREREC PRIMARY KEY (CODRE)
+);
+
+-- The court's small numbers of the budget lines: a sequential code per
+-- distinct expense key (DESPESA filled) or per court revenue code (RECEITA
+-- filled). Expense and revenue codes both start at 1, so COD alone is no key.
+CREATE TABLE RELACIONAMENTO_TCE_I (
+    COD      INTEGER NOT NULL,
+    DESPESA  VARCHAR(40),
+    RECEITA  VARCHAR(20)
+);
+
+-- Fiscal targets of the guidelines law, COD 1 to 8, for the fiscal year (A)
+-- and the two after it (B, C): at current prices (VCRR), at constant prices
+-- (VCST) and as a percentage of the gross domestic product (VPIB).
+CREATE TABLE LDO_META (
+    COD    SMALLINT,
+    ANO    SMALLINT,
+    ESP    VARCHAR(200),              -- the target as the annex names it
+    VCRRA  NUMERIC(15,2),
+    VCSTA  NUMERIC(15,2),
+    VPIBA  NUMERIC(15,4),
+    VCRRB  NUMERIC(15,2),
+    VCSTB  NUMERIC(15,2),
+    VPIBB  NUMERIC(15,4),
+    VCRRC  NUMERIC(15,2),
+    VCSTC  NUMERIC(15,2),
+    VPIBC  NUMERIC(15,4),
+    SQL    VARCHAR(1000),             -- how the accounting product computes the row
+    TOT    CHAR(1)                    -- 'S' for a total row
+);
+
+-- Fiscal risks of the guidelines law: the risk and the measure against it.
+CREATE TABLE LDO_RISCOS (
+    COD    INTEGER,
+    ANO    SMALLINT,
+    DESC1  VARCHAR(1000),
+    VANO1  NUMERIC(15,2),
+    DESC2  VARCHAR(1000),
+    VANO2  NUMERIC(15,2),
+    SQL    VARCHAR(1000),
+    TOT    CHAR(1),
+    TIPO   SMALLINT
+);

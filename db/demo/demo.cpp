@@ -2,6 +2,7 @@
 
 #include "data/fb.h"
 #include "demo/model.h"
+#include "demo/planejamento.h"
 #include "demo/writer.h"
 #include "format/cp1252.h"
 
@@ -391,6 +392,7 @@ DemoSummary buildDemo(const DemoOptions& options, std::function<void(const QStri
         writeProcurementStages(w, m, options.escala);
         writeCarriedOver(w, m);
         writeContractsAndDispensations(w, m);
+        writePlanning(w, m);
         static const char* const months[] = {"janeiro", "fevereiro", "março"};
         for (int month = 1; month <= 3; ++month) {
             say(QStringLiteral("Gravando a execução de %1...").arg(QString::fromUtf8(months[month - 1])));
@@ -418,6 +420,7 @@ DemoSummary buildDemo(const DemoOptions& options, std::function<void(const QStri
     for (const auto& mun : kMunicipios)
         csv += QByteArray(mun[0]) + ';' + QByteArray(mun[1]) + '\n';
     writeFile(root + QStringLiteral("/TABDEF/municipios_tce_mg.csv"), csv);
+    writeFile(root + QStringLiteral("/TABDEF/MG_Receita.xml"), courtRevenueTable());
 
     const QString ini = QStringLiteral("[KEPL]\r\nAno=") + ano + QStringLiteral("\r\nCaminho_Base_Dados=") + keplPath +
                         QStringLiteral("\r\n");

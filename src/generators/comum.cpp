@@ -1,5 +1,6 @@
 // What the generators share: keys, the month's dates, amounts, dates, free
-// texts and the file that reports nothing.
+// texts, the file that reports nothing, and the budget units and the
+// municipality code of the planning and inclusion files.
 
 #include "generators/comum.h"
 
@@ -110,6 +111,28 @@ void gravaArquivoSo99(MotorGeracao& e, const QString& descricao, const QString& 
     if (q.Eof())
         e.GravaRegistro99();
     e.FinalizaArquivo();
+}
+
+QString unidadeDoCodlo(const QString& codlo)
+{
+    return codlo.mid(2, 2) + QLatin1Char('0') + codlo.mid(4, 2);
+}
+
+QString nomeDaUnidade(MotorGeracao& e, const QString& nome, const QString& codUnidade)
+{
+    const QString limpo = RemoveQuebrasLinha(nome).left(50);
+    if (EstaVazio(limpo))
+        e.RegistraErro(QStringLiteral("DESCRIÇÃO DA UNIDADE ORÇAMENTÁRIA"), QStringLiteral("NÃO INFORMADO."),
+                       QStringLiteral("INFORMAR PARA ") + e.sessao().CodOrgao + QLatin1Char('.') + codUnidade +
+                           QStringLiteral(" EM: MÓDULO ORÇAMENTO - DESPESA - TABELA - CÓDIGO LOCAL - UNIDADE OU SUBUNIDADE."));
+    return limpo;
+}
+
+void verificaCodigoMunicipio(MotorGeracao& e)
+{
+    if (EstaVazio(e.sessao().CodMunicipio))
+        e.RegistraErro(QStringLiteral("CÓDIGO TRIBUNAL DO MUNICIPIO"), QStringLiteral("NÃO ENCONTRADO"),
+                       QStringLiteral("VERIFICAR NA TELA DE GERAÇÃO DOS ARQUIVOS."));
 }
 
 } // namespace sicom

@@ -11,6 +11,9 @@
 //   dataSemBarras(v)     a date column as DDMMYYYY
 //   textoLivre(t, n)     a free text made safe for a field: no ";" nor line break, cut
 //   gravaArquivoSo99(..) the file that reports nothing: "99" alone
+//   unidadeDoCodlo(c)    a budget unit's court code from its CODLO
+//   nomeDaUnidade(..)    a budget unit's name for a field, checked
+//   verificaCodigoMunicipio(e)  the run's municipality code, checked
 //
 // Look column indexes up once per statement, in one line, not by name per cell:
 //     const auto [nempg, datae] = q.indices("NEMPG", "DATAE");          // Consulta
@@ -94,5 +97,18 @@ QString textoLivre(const QString& texto, int largura);
 // receive with data). Opens the file with `descricao`, the checklist text,
 // and finishes it.
 void gravaArquivoSo99(MotorGeracao& e, const QString& descricao, const QString& sql, const db::Params& params = {});
+
+// The court's code of a budget unit from its CODLO (power, organ and unit,
+// two characters each): the organ, "0" and the unit ("020105" -> "02005").
+QString unidadeDoCodlo(const QString& codlo);
+
+// A budget unit's name as the files send it: no line break, 50 characters.
+// An empty name is logged as an error naming the unit (`codUnidade`, as
+// unidadeDoCodlo gives it).
+QString nomeDaUnidade(MotorGeracao& e, const QString& nome, const QString& codUnidade);
+
+// The check of the municipality's court code chosen for the run, as the
+// planning and inclusion identification files make it.
+void verificaCodigoMunicipio(MotorGeracao& e);
 
 } // namespace sicom

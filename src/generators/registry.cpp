@@ -2,6 +2,8 @@
 
 #include "generators/balance/balancete.h"
 #include "generators/monthly/acomp_mens.h"
+#include "generators/planning/instr_plan.h"
+#include "generators/programmes/inclu_prog.h"
 
 #include <QHash>
 
@@ -17,12 +19,14 @@ struct Entrada {
 
 // The whole list, in the order of the kinds; nullptr until a generator is built.
 const Entrada kGeradores[] = {
-    {"InstrPlan_IDE", nullptr}, {"InstrPlan_ORGAO", nullptr}, {"InstrPlan_LPP", nullptr}, {"InstrPlan_LOA", nullptr},
-    {"InstrPlan_LDO", nullptr}, {"InstrPlan_UOC", nullptr}, {"InstrPlan_PRO", nullptr}, {"InstrPlan_AMP", nullptr},
-    {"InstrPlan_DSP", nullptr}, {"InstrPlan_REC", nullptr}, {"InstrPlan_MTFIS", nullptr}, {"InstrPlan_RFIS", nullptr},
-    {"InstrPlan_MTBIARREC", nullptr}, {"InstrPlan_PERC", nullptr},
+    {"InstrPlan_IDE", &InstrPlan_IDE}, {"InstrPlan_ORGAO", &InstrPlan_ORGAO}, {"InstrPlan_LPP", &InstrPlan_LPP},
+    {"InstrPlan_LOA", &InstrPlan_LOA}, {"InstrPlan_LDO", &InstrPlan_LDO}, {"InstrPlan_UOC", &InstrPlan_UOC},
+    {"InstrPlan_PRO", &InstrPlan_PRO}, {"InstrPlan_AMP", &InstrPlan_AMP}, {"InstrPlan_DSP", &InstrPlan_DSP},
+    {"InstrPlan_REC", &InstrPlan_REC}, {"InstrPlan_MTFIS", &InstrPlan_MTFIS}, {"InstrPlan_RFIS", &InstrPlan_RFIS},
+    {"InstrPlan_MTBIARREC", &InstrPlan_MTBIARREC}, {"InstrPlan_PERC", &InstrPlan_PERC},
 
-    {"IncluProg_IDE", nullptr}, {"IncluProg_INCPRO", nullptr}, {"IncluProg_INCAMP", nullptr}, {"IncluProg_IUOC", nullptr},
+    {"IncluProg_IDE", &IncluProg_IDE}, {"IncluProg_INCPRO", &IncluProg_INCPRO}, {"IncluProg_INCAMP", &IncluProg_INCAMP},
+    {"IncluProg_IUOC", &IncluProg_IUOC},
 
     {"AcompMens_IDE", &AcompMens_IDE}, {"AcompMens_PESSOA", &AcompMens_PESSOA}, {"AcompMens_ORGAO", &AcompMens_ORGAO}, {"AcompMens_CONSOR", &AcompMens_CONSOR},
     {"AcompMens_PAREC", &AcompMens_PAREC}, {"AcompMens_REC", &AcompMens_REC}, {"AcompMens_ARC", &AcompMens_ARC}, {"AcompMens_LAO", &AcompMens_LAO},

@@ -12,10 +12,18 @@ namespace sicom::test {
 SaidaGerador geraArquivo(const Instalacao& inst, const QString& arquivo, int mes, int entidade,
                          const std::function<void(ParametrosExecucao&)>& ajusta)
 {
+    return geraArquivoDoTipo(inst, AcompanhamentoMensal, arquivo, mes, entidade, ajusta);
+}
+
+SaidaGerador geraArquivoDoTipo(const Instalacao& inst, int tipo, const QString& arquivo, int mes, int entidade,
+                               const std::function<void(ParametrosExecucao&)>& ajusta)
+{
     const QString saida = inst.root + QStringLiteral("saida");
     QDir().mkpath(saida);
     ParametrosExecucao p;
-    p.tipo = AcompanhamentoMensal;
+    p.tipo = tipo;
+    if (tipo == InstrumentosPlanejamento)
+        p.lrf = 0;
     p.municipio = QStringLiteral("1338 - ABADIA DOS DOURADOS");
     p.entidade = QString::number(entidade);
     p.mes = mes - 1;
@@ -32,7 +40,8 @@ SaidaGerador geraArquivo(const Instalacao& inst, const QString& arquivo, int mes
     SaidaGerador s;
     s.resultado = motor.executa(p);
     s.log = motor.log().entradas();
-    QFile f(saida + QLatin1Char('/') + tipoGeracao(p.tipo)->subpasta + QLatin1Char('/') + arquivo + QStringLiteral(".CSV"));
+    const RemittanceKind* kind = tipoGeracao(p.tipo);
+    QFile f(saida + QLatin1Char('/') + (kind ? kind->subpasta : QString()) + QLatin1Char('/') + arquivo + QStringLiteral(".CSV"));
     s.existe = f.open(QIODevice::ReadOnly);
     if (s.existe) {
         s.csv = f.readAll();
@@ -58,6 +67,27 @@ void confereArquivo(const SaidaGerador& s, const std::vector<const char*>& linha
         EXPECT_EQ(s.log[i].DESCRICAO.toStdString(), log[i].problema) << i;
         EXPECT_EQ(s.log[i].REGISTRO, log[i].linha) << i;
     }
+
+void insere(db::Connection& c, const char* inicio, std::initializer_list<const char*> valores)
+{
+    for (const char* v : valores)
+        c.execute(QString::fromUtf8(inicio) + QString::fromUtf8(v));
+}
+
+std::vector<std::string> comoTexto(const QStringList& linhas)
+{
+    std::vector<std::string> out;
+    for (const QString& l : linhas)
+        out.push_back(l.toStdString());
+    return out;
+}
+
+std::vector<std::string> textosDoLog(const SaidaGerador& s)
+{
+    std::vector<std::string> out;
+    for (const LogEntry& e : s.log)
+        out.push_back((e.TIPOARQUIVO + QStringLiteral(" | ") + e.DESCRICAO + QStringLiteral(" | ") + e.RESOLVER).toStdString());
+    return out;
 }
 
 } // namespace sicom::test

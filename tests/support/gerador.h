@@ -5,6 +5,8 @@
 #include "support/support.h"
 
 #include <functional>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace sicom::test {
@@ -36,5 +38,20 @@ struct EntradaEsperada {
 // and the run logged exactly `log`, in order.
 void confereArquivo(const SaidaGerador& s, const std::vector<const char*>& linhas,
                     const std::vector<EntradaEsperada>& log = {});
+
+// The same for a remittance of any kind (TipoGeracao); the file is read from
+// the kind's subfolder. The planning instruments run with the LRF option
+// "1 - SEMESTRAL", which their check asks for below 50,000 inhabitants.
+SaidaGerador geraArquivoDoTipo(const Instalacao& inst, int tipo, const QString& arquivo, int mes = 1, int entidade = 1,
+                               const std::function<void(ParametrosExecucao&)>& ajusta = {});
+
+// Runs `inicio` followed by each of `valores`, one statement a row:
+//     insere(c, "insert into T (A, B) values ", {"(1, 'x')", "(2, 'y')"});
+void insere(db::Connection& c, const char* inicio, std::initializer_list<const char*> valores);
+
+// Lines and log entries as std::string, which gtest prints readably: the
+// lines as they are, each entry as "field | problem | how to resolve".
+std::vector<std::string> comoTexto(const QStringList& linhas);
+std::vector<std::string> textosDoLog(const SaidaGerador& s);
 
 } // namespace sicom::test
