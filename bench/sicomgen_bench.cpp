@@ -235,11 +235,11 @@ int main(int argc, char** argv)
     config::setDefaultContext(ctx);
     QTemporaryDir saida;
     ParametrosExecucao p;
-    p.tipo = tipo->indice;
-    p.municipio = cl.value(oMunicipio);
-    p.entidade = cl.value(oEntidade);
-    p.mes = mes - 1;
-    p.lrf = cl.isSet(oLrf) ? cl.value(oLrf).toInt() - 1 : -1;
+    p.tipo = TipoGeracao(tipo->indice);
+    p.municipio = cl.value(oMunicipio).toInt();
+    p.entidade = cl.value(oEntidade).toInt();
+    p.mesReferencia = mes;
+    p.tipoLrf = cl.isSet(oLrf) ? cl.value(oLrf).toInt() : 0;
     p.pasta = saida.path();
     p.salvaParametros = false;
     for (const QString& a : cl.value(oArquivos).split(QLatin1Char(','), Qt::SkipEmptyParts))

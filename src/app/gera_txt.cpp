@@ -749,17 +749,23 @@ bool TFRM_GERA_TXT::executando() const
 ParametrosExecucao TFRM_GERA_TXT::parametros() const
 {
     ParametrosExecucao p;
-    p.tipo = ListaTipo->currentRow();
+    if (tipoGeracao(ListaTipo->currentRow()))
+        p.tipo = TipoGeracao(ListaTipo->currentRow());
     const QString municipio = ComboMunicipio->currentText().trimmed();
     if (const std::optional<CodigoMunicipio> codigo = interpretaMunicipio(municipio)) {
-        p.indiceMunicipio = indiceMunicipio(municipios_, codigo->codigo);
         // A code the court's table lacks is taken as typed.
-        p.municipio = p.indiceMunicipio >= 0 ? municipios_[size_t(p.indiceMunicipio)].item() : QString::number(codigo->codigo);
+        p.municipio = codigo->codigo;
+        p.indiceMunicipio = indiceMunicipio(municipios_, codigo->codigo);
     }
-    p.entidade = EdEntidade->text();
-    p.mes = ComboMes->currentIndex();
+    bool numero = false;
+    const int entidade = EdEntidade->text().trimmed().toInt(&numero);
+    if (numero)
+        p.entidade = entidade;
+    if (ComboMes->currentIndex() >= 0)
+        p.mesReferencia = ComboMes->currentIndex() + 1;
     p.pasta = EdPasta->text();
-    p.lrf = ComboLRF->currentIndex();
+    if (ComboLRF->currentIndex() >= 0)
+        p.tipoLrf = ComboLRF->currentIndex() + 1;
     p.ambienteTeste = chAmbiente->isChecked();
     p.zipar = ChZipar->isChecked();
     p.naoExportarLicitacao = ChLicitacao->isChecked();
@@ -778,6 +784,14 @@ void TFRM_GERA_TXT::BtnIniciarClick()
     // A pending look-up of the entity box runs first, as when leaving it.
     if (EdEntidade->text().trimmed() != ultimaEntidade_)
         EdEntidadeExit();
+    // The entity box takes a number; any other text is refused here, since
+    // the run receives the number itself.
+    if (!EdEntidade->text().trimmed().isEmpty() && !parametros().entidade) {
+        dialogos().mensagem(this, {QStringLiteral("Atenção"), UserMessage::Icon::Information,
+                                   QStringLiteral("Entidade Contábil inválida: ") + EdEntidade->text(), false});
+        focaControle(QStringLiteral("entidade"));
+        return;
+    }
     rotuloErros_ = QStringLiteral("...");
     errosLog_ = 0;
     LbErros->setText(rotuloErros_);

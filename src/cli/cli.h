@@ -42,6 +42,10 @@ void printMessages(const std::vector<UserMessage>& ms);
 int cmdInfo(const QStringList& args);
 int cmdDemo(const QStringList& args);
 int cmdGenerate(const QStringList& args);
+// 0 nothing found, 1 errors found, 3 unreadable archive.
+int cmdVerifica(const QStringList& args);
+// 0 the same, 1 differences, 3 unreadable archive.
+int cmdCompara(const QStringList& args);
 #ifdef SICOM_COM_RELATORIO
 // Needs a QGuiApplication (fonts).
 int cmdLog(const QStringList& args);

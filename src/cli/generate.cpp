@@ -7,6 +7,10 @@
 #include "engine/municipios.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <limits>
 
 #include <atomic>
 
@@ -127,11 +131,88 @@ void imprimeLog(const QString& caminho)
               << Qt::endl;
 }
 
-int indiceDoMes(const QString& mes)
+// A list of numbers: "1", "1,2,3", "01-03" or a mix ("1,3-5"), each within
+// [minimo, maximo], in the order given, without repeats. Empty when the text
+// is not such a list.
+std::vector<int> listaDeNumeros(const QString& texto, int minimo, int maximo)
 {
-    bool ok = false;
-    const int m = mes.toInt(&ok);
-    return ok && m >= 1 && m <= 13 ? m - 1 : -2;
+    std::vector<int> numeros;
+    for (const QString& parte : texto.split(QLatin1Char(','))) {
+        const QStringList limites = parte.trimmed().split(QLatin1Char('-'));
+        if (limites.size() > 2)
+            return {};
+        bool ok1 = false, ok2 = false;
+        const int de = limites.first().trimmed().toInt(&ok1);
+        const int ate = limites.size() == 2 ? limites.last().trimmed().toInt(&ok2) : (ok2 = true, de);
+        if (!ok1 || !ok2 || de < minimo || ate > maximo || de > ate)
+            return {};
+        for (int n = de; n <= ate; ++n)
+            if (std::find(numeros.begin(), numeros.end(), n) == numeros.end())
+                numeros.push_back(n);
+    }
+    return numeros;
+}
+
+// The result of one (entity, month) of the command.
+struct Rodada {
+    int entidade = 0;
+    int mes = 0;
+    int codigo = Ok;
+    int arquivos = 0;
+    int erros = 0;
+    int advertencias = 0;
+    QString arquivoZip;
+    bool cancelada = false;
+};
+
+int codigoDaExecucao(TDM& dm, const ResultadoExecucao& r)
+{
+    switch (r.estado) {
+    case ResultadoExecucao::Recusado:
+    case ResultadoExecucao::NadaGerado:
+        printMessage(r.mensagem);
+        return BadArguments;
+    case ResultadoExecucao::Falhou:
+        if (r.erroBanco)
+            printMessages(dm.TraduzErroBanco(r.mensagem.text));
+        else
+            printMessage(r.mensagem);
+        imprimeLog(r.arquivoLog);
+        return Failed;
+    default:
+        break;
+    }
+    imprimeLog(r.arquivoLog);
+    out() << Qt::endl << r.mensagem.text << Qt::endl;
+    if (!r.arquivoZip.isEmpty())
+        out() << "Arquivo: " << r.arquivoZip << Qt::endl;
+    out() << "Log: " << r.arquivoLog << Qt::endl;
+    if (r.estado == ResultadoExecucao::Cancelado)
+        return Failed;
+    return r.totalErros > 0 ? ValidationErrors : Ok;
+}
+
+void imprimeResumo(const std::vector<Rodada>& rodadas)
+{
+    out() << Qt::endl
+          << QStringLiteral("%1 %2 %3 %4 %5  %6")
+                 .arg(QStringLiteral("ENTIDADE"), 8)
+                 .arg(QStringLiteral("MÊS"), 3)
+                 .arg(QStringLiteral("ARQUIVOS"), 8)
+                 .arg(QStringLiteral("ERROS"), 6)
+                 .arg(QStringLiteral("ADVERTÊNCIAS"), 12)
+                 .arg(QStringLiteral("ARQUIVO COMPACTADO"))
+          << Qt::endl;
+    for (const Rodada& r : rodadas)
+        out() << QStringLiteral("%1 %2 %3 %4 %5  %6")
+                     .arg(r.entidade, 8)
+                     .arg(QStringLiteral("%1").arg(r.mes, 2, 10, QLatin1Char('0')), 3)
+                     .arg(r.arquivos, 8)
+                     .arg(r.erros, 6)
+                     .arg(r.advertencias, 12)
+                     .arg(r.arquivoZip.isEmpty() ? (r.cancelada ? QStringLiteral("(cancelada)") : QStringLiteral("-"))
+                                                 : QFileInfo(r.arquivoZip).fileName())
+              << Qt::endl;
 }
 
 } // namespace
@@ -141,7 +222,8 @@ int cmdGenerate(const QStringList& args)
     const Args a(args,
                  {QStringLiteral("config"), QStringLiteral("tipo"), QStringLiteral("municipio"), QStringLiteral("entidade"),
                   QStringLiteral("mes"), QStringLiteral("saida"), QStringLiteral("lrf"), QStringLiteral("arquivos")},
-                 {QStringLiteral("ambiente-teste"), QStringLiteral("manter-csv"), QStringLiteral("nao-exportar-licitacao")});
+                 {QStringLiteral("ambiente-teste"), QStringLiteral("manter-csv"), QStringLiteral("nao-exportar-licitacao"),
+                  QStringLiteral("sem-verificacao")});
     if (!a.ok() || !a.positional().isEmpty()) {
         err() << (a.ok() ? QStringLiteral("Argumento inesperado: ") + a.positional().first() : a.error()) << Qt::endl;
         return BadArguments;
@@ -153,12 +235,23 @@ int cmdGenerate(const QStringList& args)
             err() << "Tipo desconhecido: " << a.value(QStringLiteral("tipo")) << " (use AM, IP, AIP ou BALANCETE)" << Qt::endl;
             return BadArguments;
         }
-        p.tipo = tipo->indice;
+        p.tipo = TipoGeracao(tipo->indice);
     }
+    // Months and entities: one, a list or a range; without them the engine
+    // refuses the run as the screen does.
+    std::vector<int> meses{0}, entidades;
     if (a.has(QStringLiteral("mes"))) {
-        p.mes = indiceDoMes(a.value(QStringLiteral("mes")));
-        if (p.mes < -1) {
-            err() << "Mês inválido: " << a.value(QStringLiteral("mes")) << " (01 a 13)" << Qt::endl;
+        meses = listaDeNumeros(a.value(QStringLiteral("mes")), 1, 13);
+        if (meses.empty()) {
+            err() << "Mês inválido: " << a.value(QStringLiteral("mes")) << " (01 a 13, uma lista 01,02 ou um intervalo 01-03)" << Qt::endl;
+            return BadArguments;
+        }
+    }
+    if (!a.value(QStringLiteral("entidade")).trimmed().isEmpty()) {
+        entidades = listaDeNumeros(a.value(QStringLiteral("entidade")), 0, std::numeric_limits<int>::max());
+        if (entidades.empty()) {
+            err() << "Entidade Contábil inválida: " << a.value(QStringLiteral("entidade")) << " (um número, uma lista 1,2,3 ou um intervalo 1-3)"
+                  << Qt::endl;
             return BadArguments;
         }
     }
@@ -168,13 +261,13 @@ int cmdGenerate(const QStringList& args)
             err() << "LRF inválido: " << lrf << " (1 semestral, 2 não semestral)" << Qt::endl;
             return BadArguments;
         }
-        p.lrf = lrf.toInt() - 1;
+        p.tipoLrf = lrf.toInt();
     }
-    p.entidade = a.value(QStringLiteral("entidade"));
     p.pasta = a.value(QStringLiteral("saida"));
     p.ambienteTeste = a.has(QStringLiteral("ambiente-teste"));
     p.zipar = !a.has(QStringLiteral("manter-csv"));
     p.naoExportarLicitacao = a.has(QStringLiteral("nao-exportar-licitacao"));
+    p.verificaRemessa = !a.has(QStringLiteral("sem-verificacao"));
     for (const QString& f : a.value(QStringLiteral("arquivos")).split(QLatin1Char(','), Qt::SkipEmptyParts))
         p.arquivos << f.trimmed();
 
@@ -194,48 +287,62 @@ int cmdGenerate(const QStringList& args)
             lista = carregaMunicipios(ctx);
         } catch (const std::exception&) {
         }
+        p.municipio = codigo->codigo;
         p.indiceMunicipio = indiceMunicipio(lista, codigo->codigo);
-        p.municipio = p.indiceMunicipio >= 0 ? lista[size_t(p.indiceMunicipio)].item() : QString::number(codigo->codigo);
     }
 
     // Ctrl-C or SIGTERM: the file being written finishes, the rest are
-    // skipped and the run ends as cancelled.
+    // skipped and the run ends as cancelled; a batch stops there.
     plataforma::aoSinalDeTermino([] {
         if (MotorGeracao* m = motorAtivo.load())
             m->cancela();
     });
+    const bool lote = meses.size() > 1 || entidades.size() > 1;
+    if (entidades.empty())
+        entidades.push_back(-1);
     try {
         TDM dm(ctx);
-        SaidaTerminal saida;
-        MotorGeracao motor(dm, &saida);
-        motorAtivo = &motor;
-        const ResultadoExecucao r = motor.executa(p);
-        motorAtivo = nullptr;
-        saida.limpa();
-
-        switch (r.estado) {
-        case ResultadoExecucao::Recusado:
-        case ResultadoExecucao::NadaGerado:
-            printMessage(r.mensagem);
-            return BadArguments;
-        case ResultadoExecucao::Falhou:
-            if (r.erroBanco)
-                printMessages(dm.TraduzErroBanco(r.mensagem.text));
-            else
-                printMessage(r.mensagem);
-            imprimeLog(r.arquivoLog);
-            return Failed;
-        default:
-            break;
+        std::vector<Rodada> rodadas;
+        int pior = Ok;
+        // Month by month, so that each run finds the earlier months' archives
+        // of every entity already written.
+        for (const int mes : meses) {
+            for (const int entidade : entidades) {
+                ParametrosExecucao pe = p;
+                pe.mesReferencia = mes;
+                pe.entidade = entidade >= 0 ? std::optional<int>(entidade) : std::nullopt;
+                if (lote)
+                    out() << Qt::endl
+                          << QStringLiteral("==== Entidade %1, mês %2 ====").arg(entidade).arg(mes, 2, 10, QLatin1Char('0'))
+                          << Qt::endl;
+                SaidaTerminal saida;
+                MotorGeracao motor(dm, &saida);
+                motorAtivo = &motor;
+                const ResultadoExecucao r = motor.executa(pe);
+                motorAtivo = nullptr;
+                saida.limpa();
+                Rodada rodada;
+                rodada.entidade = entidade;
+                rodada.mes = mes;
+                rodada.codigo = codigoDaExecucao(dm, r);
+                rodada.arquivos = int(std::count_if(r.arquivos.begin(), r.arquivos.end(), [](const LinhaArquivo& l) {
+                    return l.imagem != LinhaArquivo::Indisponivel;
+                }));
+                rodada.erros = r.totalErros;
+                rodada.advertencias = r.totalAdvertencias;
+                rodada.arquivoZip = r.arquivoZip;
+                rodada.cancelada = r.estado == ResultadoExecucao::Cancelado;
+                rodadas.push_back(rodada);
+                pior = std::max(pior, rodada.codigo);
+                if (rodada.cancelada)
+                    break;
+            }
+            if (!rodadas.empty() && rodadas.back().cancelada)
+                break;
         }
-        imprimeLog(r.arquivoLog);
-        out() << Qt::endl << r.mensagem.text << Qt::endl;
-        if (!r.arquivoZip.isEmpty())
-            out() << "Arquivo: " << r.arquivoZip << Qt::endl;
-        out() << "Log: " << r.arquivoLog << Qt::endl;
-        if (r.estado == ResultadoExecucao::Cancelado)
-            return Failed;
-        return r.totalErros > 0 ? ValidationErrors : Ok;
+        if (lote)
+            imprimeResumo(rodadas);
+        return pior;
     } catch (const UserMessageError& e) {
         printMessages(e.messages());
         return Failed;

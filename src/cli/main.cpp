@@ -26,9 +26,19 @@ const char* const kHelp =
     "      com um município fictício; --escala N multiplica o volume de movimentos (N x 1000 empenhos por mês).\n"
     "  sicomgen generate --config DIR --tipo AM|IP|AIP|BALANCETE --municipio CODIGO --entidade N\n"
     "                   --mes MM --saida DIR [--lrf 1|2] [--arquivos EMP,ANL,...] [--ambiente-teste]\n"
-    "                   [--manter-csv] [--nao-exportar-licitacao]\n"
+    "                   [--manter-csv] [--nao-exportar-licitacao] [--sem-verificacao]\n"
     "      Gera uma remessa: um arquivo CSV por item marcado (todos, sem --arquivos), o ZIP e o LOG_ERROS.XML.\n"
     "      --manter-csv mantém os CSV depois de zipados. As escolhas ficam em TCEMGPARAM.ini, como na tela.\n"
+    "      --entidade 1,2,3 e --mes 01-03 (listas ou intervalos) geram uma remessa por entidade e mês, mês a mês,\n"
+    "      com um quadro-resumo no fim; o código de saída é o pior entre elas. Cada remessa é verificada depois de\n"
+    "      zipada (como em verifica) e os achados entram no log; --sem-verificacao deixa de verificar.\n"
+    "  sicomgen verifica ARQUIVO.ZIP|PASTA [--anteriores PASTA] [--config DIR]\n"
+    "      Verifica uma remessa antes do envio: o leiaute de cada linha, os detalhamentos por fonte, as referências\n"
+    "      entre os arquivos e às remessas dos meses anteriores (na pasta do arquivo ou em --anteriores); com\n"
+    "      --config, os credores cadastrados em exercícios anteriores contam como já enviados em PESSOA.\n"
+    "      Saída 0 nada encontrado, 1 erros encontrados, 3 arquivo ilegível.\n"
+    "  sicomgen compara ANTIGO.ZIP NOVO.ZIP\n"
+    "      Lista, por arquivo, os registros incluídos, excluídos e alterados de uma remessa para a outra.\n"
 #ifdef SICOM_COM_RELATORIO
     "  sicomgen log --config DIR --pdf ARQUIVO\n"
     "      Grava em PDF o relatório do LOG_ERROS.XML da última geração (o mesmo da tela).\n"
@@ -75,6 +85,10 @@ int main(int argc, char** argv)
         return cmdDemo(args);
     if (command == QLatin1String("generate"))
         return cmdGenerate(args);
+    if (command == QLatin1String("verifica"))
+        return cmdVerifica(args);
+    if (command == QLatin1String("compara"))
+        return cmdCompara(args);
 #ifdef SICOM_COM_RELATORIO
     if (command == QLatin1String("log"))
         return cmdLog(args);

@@ -6,6 +6,7 @@
 #include "engine/municipios.h"
 #include "engine/parametros.h"
 #include "engine/trava_geracao.h"
+#include "engine/verificacao.h"
 #include "format/cp1252.h"
 #include "format/formatter.h"
 #include "format/helpers.h"
@@ -138,6 +139,7 @@ bool MotorGeracao::IniciaArquivo(const QString& descricao)
 {
     QString primeira;
     sessao_.NomeArquivo = nomeDaDescricao(descricao, &primeira);
+    ultimoLayout_ = nullptr;
     if (cancelado_)
         return false;
     QDir().mkpath(sessao_.PastaDestino);
@@ -237,6 +239,12 @@ void MotorGeracao::GravaLinha(const QString& linha)
 
 void MotorGeracao::GravaRegistro(const LayoutRegistro& layout, std::span<const QString> valores)
 {
+    if (&layout != ultimoLayout_) {
+        ultimoLayout_ = &layout;
+        std::vector<const LayoutRegistro*>& usados = layoutsUsados_[sessao_.NomeArquivo];
+        if (std::find(usados.begin(), usados.end(), &layout) == usados.end())
+            usados.push_back(&layout);
+    }
     problemas_.clear();
     const QString linha = montaLinha(layout, valores, dm_.Delimitador, sessao_.NomeArquivo, &problemas_);
     if (!problemas_.empty())
@@ -432,7 +440,7 @@ QString MotorGeracao::CodigoTipoOrgao(int tipo, const QString& nomeEntidade)
 void MotorGeracao::montaChecklist(const ParametrosExecucao& p)
 {
     checklist_.clear();
-    const RemittanceKind* tipo = tipoGeracao(p.tipo);
+    const RemittanceKind* tipo = p.tipo ? tipoGeracao(*p.tipo) : nullptr;
     if (!tipo)
         return;
     QStringList pedidos;
@@ -502,10 +510,10 @@ void MotorGeracao::salvaParametros(const ParametrosExecucao& p)
     ini.load(caminho);
     ini.Municipio = p.indiceMunicipio;
     ini.Caminho = p.pasta;
-    ini.Entidade = p.entidade;
-    ini.Mes = p.mes;
-    ini.TipoDoc = p.tipo;
-    ini.TipoLRF = p.lrf;
+    ini.Entidade = p.entidade ? QString::number(*p.entidade) : QString();
+    ini.Mes = p.mesReferencia - 1;
+    ini.TipoDoc = p.tipo ? int(*p.tipo) : -1;
+    ini.TipoLRF = p.tipoLrf - 1;
     ini.ChLicitacao = p.naoExportarLicitacao;
     ini.save(caminho);
 }
@@ -517,27 +525,27 @@ QString MotorGeracao::pastaLog() const
 
 std::optional<ResultadoExecucao> MotorGeracao::verifica(const ParametrosExecucao& p)
 {
-    if (!tipoGeracao(p.tipo))
+    if (!p.tipo || !tipoGeracao(*p.tipo))
         return recusa(QStringLiteral("Selecione pelo menos um Tipo de Geração."), QStringLiteral("tipo"));
-    if (p.municipio.trimmed().isEmpty())
+    if (p.municipio < 1 || p.municipio > 9999)
         return recusa(QStringLiteral("Escolha o Município!"), QStringLiteral("municipio"));
     if (p.pasta.trimmed().isEmpty())
         return recusa(QStringLiteral("Escolha o local onde será gravados os arquivos!"), QStringLiteral("pasta"));
     if (!QFileInfo(p.pasta).isDir())
         return recusa(QStringLiteral("Local onde o Arquivo será gerado Inexistente!"), QStringLiteral("pasta"), UserMessage::Icon::Warning);
-    if (p.entidade.trimmed().isEmpty())
+    if (!p.entidade)
         return recusa(QStringLiteral("Escolha uma Entidade Contábil!"), QStringLiteral("entidade"));
     return std::nullopt;
 }
 
 std::optional<ResultadoExecucao> MotorGeracao::verificaPeriodo(const ParametrosExecucao& p)
 {
-    if (tipoGeracao(p.tipo)->exigeMes) {
-        if (p.mes < 0 || p.mes >= itensMes().size())
+    if (tipoGeracao(*p.tipo)->exigeMes) {
+        if (p.mesReferencia < 1 || p.mesReferencia > 13)
             return recusa(QStringLiteral("Escolha o Mês de Referência!"), QStringLiteral("mes"));
         // Month 13 is the closing period of the trial balance; the monthly
         // follow-up has no such month.
-        if (p.tipo == AcompanhamentoMensal && mesReferenciaDoIndice(p.mes) == QLatin1String("13"))
+        if (p.tipo == AcompanhamentoMensal && p.mesReferencia == 13)
             return recusa(kMes13SoBalancete, QStringLiteral("mes"));
         return std::nullopt;
     }
@@ -546,9 +554,9 @@ std::optional<ResultadoExecucao> MotorGeracao::verificaPeriodo(const ParametrosE
     if (cliente.HABITANTES <= 0)
         return recusa(QStringLiteral("Informe o nº de Habitantes do Município em Configurações / Entidades"), QStringLiteral("entidade"));
     if (cliente.HABITANTES <= 49999) {
-        if (tipoLrfDoIndice(p.lrf) == 0)
+        if (p.tipoLrf != 1 && p.tipoLrf != 2)
             return recusa(QStringLiteral("Selecione o Relatório LRF"), QStringLiteral("lrf"));
-        sessao_.TipoLRF = tipoLrfDoIndice(p.lrf);
+        sessao_.TipoLRF = p.tipoLrf;
     }
     return std::nullopt;
 }
@@ -557,11 +565,10 @@ void MotorGeracao::calculaSessao(const ParametrosExecucao& p)
 {
     const Cliente cliente = dm_.CdsCliente();
     sessao_.AnoExercicio = cliente.MEXER;
-    const std::optional<CodigoMunicipio> mun = interpretaMunicipio(p.municipio);
-    sessao_.CodMunicipio = mun ? mun->codMunicipio : QString();
+    sessao_.CodMunicipio = Municipio{p.municipio, {}}.codigos().codMunicipio;
     sessao_.DataGeracao = DataGeracaoDe(relogio_());
-    if (p.mes >= 0)
-        sessao_.defineMesReferencia(mesReferenciaDoIndice(p.mes));
+    if (p.mesReferencia >= 1 && p.mesReferencia <= 13)
+        sessao_.defineMesReferencia(QStringLiteral("%1").arg(p.mesReferencia, 2, 10, QLatin1Char('0')));
     sessao_.ChLicitacao = p.naoExportarLicitacao;
     sessao_.VbGerarEmAmbienteTeste = p.ambienteTeste;
     // The court's test CNPJ and CPF are settings of the installation.
@@ -603,6 +610,55 @@ void MotorGeracao::registraNaoGerados(const QStringList& incluidos)
     }
 }
 
+// The packed archive checked as the court will read it; the findings are
+// entries of the log of their own. Files the run did not tick are not asked
+// for, and numbers too wide were reported by the line writer already.
+void MotorGeracao::verificaArquivoZip(const RemittanceKind& tipo, const QString& arquivoZip, const ParametrosExecucao& p)
+{
+    QHash<QString, QString> arquivoDoGerador;
+    for (qsizetype i = 0; i < tipo.geradores.size() && i < tipo.itens.size(); ++i)
+        arquivoDoGerador.insert(tipo.geradores[i], nomeDaDescricao(tipo.itens[i]));
+    OpcoesVerificacao opcoes;
+    opcoes.exigeTodosOsArquivos = false;
+    opcoes.larguraNumerica = false;
+    // The layouts the file was written with, and those its generator
+    // declares for the lines it writes by hand; a generator put in place of
+    // the registry's (tests) has only the former.
+    opcoes.layouts = [&](const QString& gerador) {
+        std::vector<const LayoutRegistro*> v = layoutsUsados_.value(arquivoDoGerador.value(gerador));
+        if (buscaGerador_(gerador) == buscaGerador(gerador))
+            for (const LayoutRegistro* l : layoutsDoGerador(gerador))
+                if (std::find(v.begin(), v.end(), l) == v.end())
+                    v.push_back(l);
+        return v;
+    };
+    // The persons the court has from earlier years, as the database registers them.
+    try {
+        opcoes.pessoasAnteriores = pessoasCadastradasAntes(conexao(), QDate(sessao_.AnoExercicio.toInt(), 1, 1));
+    } catch (const db::DbError& e) {
+        obs_->textoSql(QStringLiteral(" \n-- erro ignorado: ") + e.message());
+    }
+    IdentidadeRemessa id;
+    id.tipo = tipo.indice;
+    id.municipio = sessao_.VbGerarEmAmbienteTeste ? sessao_.VsCodigoMunicioParaTeste : sessao_.CodMunicipio;
+    id.orgao = sessao_.VbGerarEmAmbienteTeste ? sessao_.VsCodOrgao1ParaTeste : sessao_.CodOrgao;
+    id.mes = p.mesReferencia;
+    id.ano = sessao_.AnoExercicio;
+    QString erro;
+    const std::optional<ConteudoRemessa> conteudo = leRemessa(arquivoZip, &erro);
+    std::vector<Achado> achados;
+    if (conteudo)
+        achados = verificaConteudo(*conteudo, id, opcoes).achados;
+    else
+        achados.push_back({true, tipoArquivo_, 0, QStringLiteral("ARQUIVO COMPACTADO"), erro,
+                           QStringLiteral("Gere a remessa novamente.")});
+    for (const Achado& a : achados) {
+        log_.iniciaArquivo(a.arquivo.isEmpty() ? tipoArquivo_ : a.arquivo);
+        log_.RegistrarComoAdvertencia = !a.erro;
+        log_.RegistraErro(QStringLiteral("VERIFICAÇÃO: ") + a.campo, a.problema, a.resolver, a.linha);
+    }
+}
+
 ResultadoExecucao MotorGeracao::executa(const ParametrosExecucao& p)
 {
     // 1. Counters and lists of the previous run. A cancel asked from here on
@@ -612,6 +668,8 @@ ResultadoExecucao MotorGeracao::executa(const ParametrosExecucao& p)
     linhas_.clear();
     nomesArquivos_.clear();
     itensDuplicados_.clear();
+    layoutsUsados_.clear();
+    ultimoLayout_ = nullptr;
     feitos_ = 0;
     dm_.Delimitador = QStringLiteral(";");
     zipar_ = p.zipar;
@@ -637,12 +695,8 @@ ResultadoExecucao MotorGeracao::executa(const ParametrosExecucao& p)
         // 6-8. Checks.
         if (auto recusada = verifica(p))
             return *recusada;
-        const RemittanceKind& tipo = *tipoGeracao(p.tipo);
-
-        bool numero = false;
-        sessao_.CodEntidade = p.entidade.trimmed().toInt(&numero);
-        if (!numero)
-            return *recusa(QStringLiteral("Entidade Contábil inválida: ") + p.entidade, QStringLiteral("entidade"));
+        const RemittanceKind& tipo = *tipoGeracao(*p.tipo);
+        sessao_.CodEntidade = *p.entidade;
         {
             db::ResultSet ent = conexao().query(QStringLiteral("select * from tabempresa where empresa = ?"), {sessao_.CodEntidade});
             const bool ha = ent.next();
@@ -673,8 +727,7 @@ ResultadoExecucao MotorGeracao::executa(const ParametrosExecucao& p)
         totalMarcados_ = int(std::count_if(checklist_.begin(), checklist_.end(), [](const auto& i) { return i.second; }));
         obs_->progressoGeral(0, totalMarcados_);
 
-        const std::optional<CodigoMunicipio> mun = interpretaMunicipio(p.municipio);
-        tipoArquivo_ = nomeBaseArquivo(p.tipo, mun ? mun->mun4 : QString(), sessao_.CodOrgao, sessao_.MesReferencia,
+        tipoArquivo_ = nomeBaseArquivo(tipo.indice, Municipio{p.municipio, {}}.codigos().mun4, sessao_.CodOrgao, sessao_.MesReferencia,
                                        sessao_.AnoExercicio, sessao_.VbGerarEmAmbienteTeste, sessao_.VsCodigoMunicioParaTeste,
                                        sessao_.VsCodOrgao1ParaTeste);
 
@@ -703,6 +756,8 @@ ResultadoExecucao MotorGeracao::executa(const ParametrosExecucao& p)
             if (zip.ok) {
                 r.arquivoZip = zip.caminho;
                 registraNaoGerados(zip.incluidos);
+                if (p.verificaRemessa)
+                    verificaArquivoZip(tipo, zip.caminho, p);
             } else if (zip.semArquivos) {
                 obs_->textoSql(QStringLiteral(" \n-- ") + zip.erro);
             } else {

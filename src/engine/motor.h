@@ -15,6 +15,7 @@
 #include "generators/registry.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSaveFile>
 #include <QSet>
 
@@ -97,24 +98,29 @@ private:
 };
 
 
-// The choices of a run, as the screen or the command line give them.
+// The choices of a run, typed: each front end sets them once from its own
+// controls or arguments, and the engine reads them as they are.
 struct ParametrosExecucao {
-    int tipo = -1;                    // kind index 0..3, -1 none
-    QString municipio;                // item "1338 - ABADIA DOS DOURADOS" or a bare code
-    QString entidade;                 // entity code as typed
-    int mes = -1;                     // month item index 0..12, -1 none
+    std::optional<TipoGeracao> tipo;  // the kind; none when nothing is chosen
+    int municipio = 0;                // the court's municipality code (1338); 0 none
+    std::optional<int> entidade;      // the accounting entity number; none when not chosen
+    int mesReferencia = 0;            // 1..13; 0 none
+    int tipoLrf = 0;                  // 1 semestral, 2 not semestral; 0 none
     QString pasta;                    // output folder
-    int lrf = -1;                     // LRF item index, -1 none
     bool ambienteTeste = false;
     bool zipar = true;                // remove the CSV files once zipped
     bool naoExportarLicitacao = false;
     // Ticked checklist items by file name ("EMP") or number ("4.24"); empty
     // ticks every item of the kind.
     QStringList arquivos;
-    // Where "TCEMGPARAM.ini" is saved; empty to leave it alone.
+    // Whether the choices are remembered in "TCEMGPARAM.ini".
     bool salvaParametros = true;
     // Index of the municipality in the court's list, saved in TCEMGPARAM.ini.
     int indiceMunicipio = -1;
+    // Whether the archive is checked once packed (line layouts, references
+    // between the files and to the earlier months' archives of the folder);
+    // the findings join the run's log.
+    bool verificaRemessa = true;
 };
 
 struct ResultadoExecucao {
@@ -221,6 +227,7 @@ private:
     void salvaParametros(const ParametrosExecucao& p);
     void descartaArquivoAberto();
     void informaIndisponivel(const QString& item);
+    void verificaArquivoZip(const RemittanceKind& tipo, const QString& arquivoZip, const ParametrosExecucao& p);
     QString pastaLog() const;
     QString sqlDiagnostico(const QString& sql);
 
@@ -244,6 +251,10 @@ private:
     QSet<QString> itensDuplicados_;   // CadPro of items that share description and unit
     QSet<QDate> datasLogadas_;        // dates out of range already logged for the main query's row
     std::vector<ProblemaCampo> problemas_;
+    // The layouts each file of the run was written with, for the check of
+    // the archive (a generator that declares none is checked by these).
+    QHash<QString, std::vector<const LayoutRegistro*>> layoutsUsados_;
+    const LayoutRegistro* ultimoLayout_ = nullptr;
 };
 
 } // namespace sicom

@@ -70,4 +70,27 @@ bool registroConhece(const QString& nome)
     return porNome().contains(nome);
 }
 
+namespace {
+
+// Filled while the program starts, by the declarations of the generators'
+// files; read only afterwards.
+QHash<QString, std::vector<const LayoutRegistro*>>& layoutsDeclarados()
+{
+    static QHash<QString, std::vector<const LayoutRegistro*>> h;
+    return h;
+}
+
+} // namespace
+
+DeclaraLayouts::DeclaraLayouts(const char* gerador, std::initializer_list<const LayoutRegistro*> layouts)
+{
+    std::vector<const LayoutRegistro*>& v = layoutsDeclarados()[QLatin1String(gerador)];
+    v.insert(v.end(), layouts.begin(), layouts.end());
+}
+
+std::vector<const LayoutRegistro*> layoutsDoGerador(const QString& nome)
+{
+    return layoutsDeclarados().value(nome);
+}
+
 } // namespace sicom

@@ -118,9 +118,9 @@ protected:
         saida = tmp.path() + QStringLiteral("/saida");
         QDir().mkpath(saida);
         p.tipo = AcompanhamentoMensal;
-        p.municipio = QStringLiteral("1338 - ABADIA DOS DOURADOS");
-        p.entidade = QStringLiteral("1");
-        p.mes = 0;
+        p.municipio = 1338;
+        p.entidade = 1;
+        p.mesReferencia = 1;
         p.pasta = saida;
         p.zipar = false;
     }
@@ -307,15 +307,15 @@ TEST_F(MotorTest, RefusedChecksComeInOrderWithTheirTexts)
         const char* texto;
         const char* controle;
     } cases[] = {
-        {[](ParametrosExecucao& q) { q.tipo = -1; q.municipio.clear(); }, "Selecione pelo menos um Tipo de Geração.", "tipo"},
-        {[](ParametrosExecucao& q) { q.municipio.clear(); q.pasta.clear(); }, "Escolha o Município!", "municipio"},
-        {[](ParametrosExecucao& q) { q.pasta = QStringLiteral("  "); q.entidade.clear(); }, "Escolha o local onde será gravados os arquivos!", "pasta"},
+        {[](ParametrosExecucao& q) { q.tipo.reset(); q.municipio = 0; }, "Selecione pelo menos um Tipo de Geração.", "tipo"},
+        {[](ParametrosExecucao& q) { q.municipio = 0; q.pasta.clear(); }, "Escolha o Município!", "municipio"},
+        {[](ParametrosExecucao& q) { q.pasta = QStringLiteral("  "); q.entidade.reset(); }, "Escolha o local onde será gravados os arquivos!", "pasta"},
         {[](ParametrosExecucao& q) { q.pasta += QStringLiteral("/nao_existe"); }, "Local onde o Arquivo será gerado Inexistente!", "pasta"},
-        {[](ParametrosExecucao& q) { q.entidade = QStringLiteral(" "); }, "Escolha uma Entidade Contábil!", "entidade"},
-        {[](ParametrosExecucao& q) { q.mes = -1; }, "Escolha o Mês de Referência!", "mes"},
+        {[](ParametrosExecucao& q) { q.entidade.reset(); }, "Escolha uma Entidade Contábil!", "entidade"},
+        {[](ParametrosExecucao& q) { q.mesReferencia = 0; }, "Escolha o Mês de Referência!", "mes"},
         // Month 13 closes the year in the trial balance; the monthly kind has no such month.
-        {[](ParametrosExecucao& q) { q.mes = 12; }, "O Mês 13 (encerramento do exercício) é gerado somente no BALANCETE CONTÁBIL!", "mes"},
-        {[](ParametrosExecucao& q) { q.tipo = InstrumentosPlanejamento; q.mes = -1; }, "Selecione o Relatório LRF", "lrf"},
+        {[](ParametrosExecucao& q) { q.mesReferencia = 13; }, "O Mês 13 (encerramento do exercício) é gerado somente no BALANCETE CONTÁBIL!", "mes"},
+        {[](ParametrosExecucao& q) { q.tipo = InstrumentosPlanejamento; q.mesReferencia = 0; }, "Selecione o Relatório LRF", "lrf"},
     };
     comportamentos()[QStringLiteral("AcompMens_IDE")] = {"4.01 IDE - Identificação da Remessa", escreveEntidades};
     const ParametrosExecucao base = p;
@@ -339,7 +339,7 @@ TEST_F(MotorTest, RefusedChecksComeInOrderWithTheirTexts)
     // The trial balance takes month 13 (its generators are not built: nothing to write).
     p = base;
     p.tipo = BalanceteContabil;
-    p.mes = 12;
+    p.mesReferencia = 13;
     EXPECT_EQ(roda().estado, ResultadoExecucao::NadaGerado);
 
     // Planning instruments need the population first.

@@ -123,9 +123,9 @@ TEST(DemoMonth, EveryRecordTypeKeepsItsFieldCount)
         MotorGeracao motor(dm);
         ParametrosExecucao p;
         p.tipo = AcompanhamentoMensal;
-        p.municipio = QStringLiteral("1338");
-        p.entidade = QString::number(entidade);
-        p.mes = mes - 1;
+        p.municipio = 1338;
+        p.entidade = entidade;
+        p.mesReferencia = mes;
         p.pasta = saida;
         p.zipar = false;
         p.salvaParametros = false;

@@ -279,17 +279,17 @@ TEST_F(TelaGeracao, RememberedChoicesComeBackAndTheEntityIsLookedUp)
     EXPECT_EQ(dlg.pesquisasEntidade, 0);
 
     const ParametrosExecucao e = t.parametros();
-    EXPECT_EQ(e.municipio, QStringLiteral("1339 - ABAETÉ"));
+    EXPECT_EQ(e.municipio, 1339);
     EXPECT_EQ(e.indiceMunicipio, 1);
     EXPECT_TRUE(e.naoExportarLicitacao);
     EXPECT_EQ(e.arquivos.size(), 14);
 
     // A code the court's table lacks is taken as typed; one it has, as its item.
     t.ComboMunicipio->setEditText(QStringLiteral("9999"));
-    EXPECT_EQ(t.parametros().municipio, QStringLiteral("9999"));
+    EXPECT_EQ(t.parametros().municipio, 9999);
     EXPECT_EQ(t.parametros().indiceMunicipio, -1);
     t.ComboMunicipio->setEditText(QStringLiteral("814"));
-    EXPECT_EQ(t.parametros().municipio, QStringLiteral("814 - BOA ESPERANÇA"));
+    EXPECT_EQ(t.parametros().municipio, 814);
 }
 
 TEST_F(TelaGeracao, KindChangeRebuildsTheChecklistAndEnablesMonthOrLrf)
@@ -479,7 +479,7 @@ TEST_F(TelaGeracao, WithoutTheMunicipalityTableALineSaysWhereToPutItAndACodeServ
         EXPECT_TRUE(t.LbSemMunicipios->text().contains(QDir::toNativeSeparators(inst->root))) << t.LbSemMunicipios->text().toStdString();
         EXPECT_EQ(t.ComboMunicipio->count(), 0);
         t.ComboMunicipio->setEditText(QStringLiteral("1338"));
-        EXPECT_EQ(t.parametros().municipio, QStringLiteral("1338"));
+        EXPECT_EQ(t.parametros().municipio, 1338);
         delete tela.data();
     }
 }

@@ -21,16 +21,19 @@ SaidaGerador geraArquivoDoTipo(const Instalacao& inst, int tipo, const QString& 
     const QString saida = inst.root + QStringLiteral("saida");
     QDir().mkpath(saida);
     ParametrosExecucao p;
-    p.tipo = tipo;
+    p.tipo = TipoGeracao(tipo);
     if (tipo == InstrumentosPlanejamento)
-        p.lrf = 0;
-    p.municipio = QStringLiteral("1338 - ABADIA DOS DOURADOS");
-    p.entidade = QString::number(entidade);
-    p.mes = mes - 1;
+        p.tipoLrf = 1;
+    p.municipio = 1338;
+    p.entidade = entidade;
+    p.mesReferencia = mes;
     p.pasta = saida;
     p.zipar = false;
     p.salvaParametros = false;
     p.arquivos = {arquivo};
+    // The log is the generator's own: the check of the packed remittance,
+    // which looks across files, has tests of its own.
+    p.verificaRemessa = false;
     if (ajusta)
         ajusta(p);
 

@@ -21,8 +21,9 @@ struct SaidaGerador {
 
 // A monthly remittance ("AM") with only `arquivo` ("EMP") ticked, for month
 // `mes` (1..12) of entity `entidade`, municipality 1338, on the clock
-// 05/02/2015 10:30. `ajusta` may change the run's choices (another kind
-// among them: the file is read from that kind's subfolder).
+// 05/02/2015 10:30, without the check of the packed remittance. `ajusta`
+// may change the run's choices (another kind among them: the file is read
+// from that kind's subfolder).
 SaidaGerador geraArquivo(const Instalacao& inst, const QString& arquivo, int mes = 1, int entidade = 1,
                          const std::function<void(ParametrosExecucao&)>& ajusta = {});
 

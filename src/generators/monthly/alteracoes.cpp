@@ -10,6 +10,7 @@
 #include "generators/monthly/acomp_mens.h"
 
 #include "engine/motor.h"
+#include "generators/registry.h"
 #include "format/helpers.h"
 #include "generators/comum.h"
 
@@ -85,6 +86,10 @@ const LayoutRegistro kAoc14{"14", {
     {"codFontRecursos", "ST", 3},
     {"vlAcrescimoReducao", "VL", 14},
 }};
+
+// The layouts each file is checked against once packed.
+const DeclaraLayouts kLayoutsLao{"AcompMens_LAO", {&kLao10, &kLao11}};
+const DeclaraLayouts kLayoutsAoc{"AcompMens_AOC", {&kAoc10, &kAoc11, &kAoc12, &kAoc13, &kAoc14}};
 
 // A law or decree number as its rows are matched: the text, trimmed.
 QString numero(const db::Value& v)

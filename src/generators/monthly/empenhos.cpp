@@ -5,6 +5,7 @@
 #include "generators/monthly/acomp_mens.h"
 
 #include "engine/motor.h"
+#include "generators/registry.h"
 #include "format/helpers.h"
 #include "generators/comum.h"
 #include "generators/monthly/ordenador.h"
@@ -100,6 +101,10 @@ const LayoutRegistro kAnl11{"11", {
     {"codFonteRecursos", "ST", 3},
     {"vlAnulacaoFonte", "VL", 14},
 }};
+
+// The layouts each file is checked against once packed.
+const DeclaraLayouts kLayoutsEmp{"AcompMens_EMP", {&kEmp10, &kEmp11, &kEmp12, &kEmp20}};
+const DeclaraLayouts kLayoutsAnl{"AcompMens_ANL", {&kAnl10, &kAnl11}};
 
 QString duasCasas(const Decimal& d)
 {

@@ -5,6 +5,7 @@
 #include "generators/monthly/acomp_mens.h"
 
 #include "engine/motor.h"
+#include "generators/registry.h"
 #include "format/documents.h"
 #include "format/helpers.h"
 #include "generators/comum.h"
@@ -62,6 +63,11 @@ const LayoutRegistro kOrgao11{"11", {
     {"dtFinal", "ST", 8},
     {"email", "ST", 50},
 }};
+
+// The layouts each file is checked against once packed.
+const DeclaraLayouts kLayoutsIde{"AcompMens_IDE", {&kIde}};
+const DeclaraLayouts kLayoutsPessoa{"AcompMens_PESSOA", {&kPessoa10}};
+const DeclaraLayouts kLayoutsOrgao{"AcompMens_ORGAO", {&kOrgao10, &kOrgao11}};
 
 // The supplier of this software, as the organ file identifies it to the court.
 const QString kCnpjFornecedorSoftware = QStringLiteral("11222333000181");

@@ -6,6 +6,7 @@
 #include "generators/monthly/ordenador.h"
 
 #include "engine/motor.h"
+#include "generators/registry.h"
 #include "format/helpers.h"
 #include "generators/comum.h"
 
@@ -71,6 +72,10 @@ const LayoutRegistro kCompetencia12{"12", {
     {"exercicioCompetencia", "ST", 4},
     {"vlDspExerAnt", "VL", 14},
 }};
+
+// The layouts each file is checked against once packed.
+const DeclaraLayouts kLayoutsLqd{"AcompMens_LQD", {&kLqd10, &kLqd11, &kCompetencia12}};
+const DeclaraLayouts kLayoutsAlq{"AcompMens_ALQ", {&kAlq10, &kAlq11, &kCompetencia12}};
 
 // The reduced code of a liquidation: commitment key and liquidation number,
 // seven digits each. It links the records 10, 11 and 12 of one liquidation.

@@ -5,6 +5,7 @@
 #include "generators/monthly/acomp_mens.h"
 
 #include "engine/motor.h"
+#include "generators/registry.h"
 #include "format/helpers.h"
 #include "generators/comum.h"
 
@@ -35,6 +36,9 @@ const LayoutRegistro kAop11{"11", {
     {"codFontRecursos", "ST", 3},
     {"valorAnulacaoFonte", "VL", 14},
 }};
+
+// The layouts each file is checked against once packed.
+const DeclaraLayouts kLayoutsAop{"AcompMens_AOP", {&kAop10, &kAop11}};
 
 // Two kinds of annulment of a payment, both of the entity and dated in the
 // month:

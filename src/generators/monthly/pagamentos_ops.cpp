@@ -12,6 +12,7 @@
 #include "generators/monthly/ordenador.h"
 
 #include "engine/motor.h"
+#include "generators/registry.h"
 #include "format/helpers.h"
 #include "generators/comum.h"
 
@@ -67,6 +68,19 @@ const LayoutRegistro kOps12{"12", {
     {"dtEmissao", "ST", 8},
     {"vlDocumento", "ST", 14},
 }};
+
+// Record 13 is written by hand (see below); its fields, for the check of the
+// packed file.
+const LayoutRegistro kOps13{"13", {
+    {"tipoRegistro", "TF", 2},
+    {"codReduzidoOP", "ST", 15},
+    {"tipoRetencao", "TF", 4},
+    {"descricaoRetencao", "ST", 50},
+    {"vlRetencao", "VL", 14},
+}};
+
+// The layouts each file is checked against once packed.
+const DeclaraLayouts kLayoutsOps{"AcompMens_OPS", {&kOps10, &kOps11, &kOps12, &kOps13}};
 
 // The entity's parts of payment orders dated in the month, paid from
 // accounts that are not cash: positive parts, and the withholding parts

@@ -10,6 +10,7 @@
 #include "generators/monthly/acomp_mens.h"
 
 #include "engine/motor.h"
+#include "generators/registry.h"
 #include "format/helpers.h"
 #include "generators/comum.h"
 
@@ -75,6 +76,11 @@ const LayoutRegistro kArc21{"21", {
     {"codFonteEstornada", "TF", 3},
     {"vlEstornadoFonte", "VL", 14},
 }};
+
+// The layouts each file is checked against once packed.
+const DeclaraLayouts kLayoutsParec{"AcompMens_PAREC", {&kParec10, &kParec11}};
+const DeclaraLayouts kLayoutsRec{"AcompMens_REC", {&kRec10, &kRec11}};
+const DeclaraLayouts kLayoutsArc{"AcompMens_ARC", {&kArc20, &kArc21}};
 
 // One parent record: the sum of its rows, the first of their names and the
 // sum per source of funds, sources in order.

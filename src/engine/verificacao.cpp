@@ -1,0 +1,925 @@
+#include "engine/verificacao.h"
+
+#include "engine/kinds.h"
+#include "format/cp1252.h"
+#include "format/decimal.h"
+#include "generators/registry.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringDecoder>
+
+#include <zip.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace sicom {
+
+// ---------------------------------------------------------------- reading
+
+namespace {
+
+QString nomeDoArquivo(const QString& caminho)
+{
+    const QString base = QFileInfo(caminho).fileName();
+    return base.left(base.size() - 4).toUpper();
+}
+
+std::optional<ConteudoRemessa> leZip(const QString& caminho, QString* erro)
+{
+    int codigo = 0;
+    zip_t* zip = zip_open(QFile::encodeName(caminho).constData(), ZIP_RDONLY, &codigo);
+    if (!zip) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, codigo);
+        if (erro)
+            *erro = QStringLiteral("Não foi possível ler o arquivo compactado %1: %2").arg(caminho, QString::fromLocal8Bit(zip_error_strerror(&e)));
+        zip_error_fini(&e);
+        return std::nullopt;
+    }
+    const std::unique_ptr<zip_t, int (*)(zip_t*)> fecha(zip, zip_close);
+    ConteudoRemessa r;
+    r.origem = caminho;
+    const zip_int64_t n = zip_get_num_entries(zip, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(zip, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
+            continue;
+        const QString nome = QString::fromUtf8(st.name);
+        if (!nome.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
+            continue;
+        zip_file_t* f = zip_fopen_index(zip, zip_uint64_t(i), 0);
+        QByteArray bytes(qsizetype(st.size), Qt::Uninitialized);
+        const zip_int64_t lidos = f ? zip_fread(f, bytes.data(), st.size) : -1;
+        if (f)
+            zip_fclose(f);
+        if (lidos != zip_int64_t(st.size)) {
+            if (erro)
+                *erro = QStringLiteral("Não foi possível ler %1 no arquivo compactado %2: %3").arg(nome, caminho, QString::fromLocal8Bit(zip_strerror(zip)));
+            return std::nullopt;
+        }
+        r.arquivos[nomeDoArquivo(nome)] = bytes;
+    }
+    return r;
+}
+
+} // namespace
+
+std::optional<ConteudoRemessa> leRemessa(const QString& caminho, QString* erro)
+{
+    const QFileInfo fi(caminho);
+    if (fi.isDir()) {
+        ConteudoRemessa r;
+        r.origem = caminho;
+        const QDir dir(caminho);
+        for (const QString& nome : dir.entryList({QStringLiteral("*.csv"), QStringLiteral("*.CSV")}, QDir::Files, QDir::Name)) {
+            QFile f(dir.filePath(nome));
+            if (!f.open(QIODevice::ReadOnly)) {
+                if (erro)
+                    *erro = QStringLiteral("Não foi possível ler %1: %2").arg(f.fileName(), f.errorString());
+                return std::nullopt;
+            }
+            r.arquivos[nomeDoArquivo(nome)] = f.readAll();
+        }
+        return r;
+    }
+    if (!fi.isFile()) {
+        if (erro)
+            *erro = QStringLiteral("Arquivo ou pasta inexistente: %1").arg(caminho);
+        return std::nullopt;
+    }
+    return leZip(caminho, erro);
+}
+
+std::optional<IdentidadeRemessa> identidadePeloNome(const QString& nomeArquivoZip)
+{
+    static const QRegularExpression padrao(QStringLiteral("^(IP|AIP|AM|BALANCETE)_([A-Z0-9]{5})(?:_(\\d{2})_(\\d{2}))?_(\\d{4})\\.ZIP$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = padrao.match(QFileInfo(nomeArquivoZip).fileName());
+    if (!m.hasMatch())
+        return std::nullopt;
+    const RemittanceKind* k = tipoPorCodigo(m.captured(1));
+    if (!k || k->arquivoMensal != m.hasCaptured(3))
+        return std::nullopt;
+    IdentidadeRemessa id;
+    id.tipo = k->indice;
+    id.municipio = m.captured(2).toUpper();
+    id.orgao = m.captured(3);
+    id.mes = m.captured(4).toInt();
+    id.ano = m.captured(5);
+    return id;
+}
+
+int ResultadoVerificacao::erros() const
+{
+    return int(std::count_if(achados.begin(), achados.end(), [](const Achado& a) { return a.erro; }));
+}
+
+int ResultadoVerificacao::advertencias() const
+{
+    return int(achados.size()) - erros();
+}
+
+// ---------------------------------------------------------------- the lines
+
+namespace {
+
+// One record of a file, split into its fields.
+struct Registro {
+    int linha = 0;
+    QStringList campos;
+    const LayoutRegistro* layout = nullptr;   // none when its type has no declared layout
+
+    // The field of the given name, trimmed; empty when the layout has none.
+    QString valor(const char* nome) const
+    {
+        if (!layout)
+            return {};
+        for (size_t i = 0; i < layout->campos.size(); ++i)
+            if (qstricmp(layout->campos[i].nome, nome) == 0)
+                return i < size_t(campos.size()) ? campos[qsizetype(i)].trimmed() : QString();
+        return {};
+    }
+    bool tem(const char* nome) const
+    {
+        return layout && std::any_of(layout->campos.begin(), layout->campos.end(),
+                                     [&](const CampoLayout& c) { return qstricmp(c.nome, nome) == 0; });
+    }
+    QString tipo() const { return campos.value(0); }
+};
+
+struct ArquivoLido {
+    std::vector<Registro> registros;
+};
+
+// The file names of a kind, each with its generator, vetoed files left out.
+std::vector<std::pair<QString, QString>> arquivosDoTipo(int tipo)
+{
+    std::vector<std::pair<QString, QString>> r;
+    const RemittanceKind* k = tipoGeracao(tipo);
+    if (!k)
+        return r;
+    static const QRegularExpression separador(QStringLiteral("[ \\-]+"));
+    for (qsizetype i = 0; i < k->itens.size() && i < k->geradores.size(); ++i) {
+        if (itemVetado(k->itens[i]))
+            continue;
+        const QStringList palavras = k->itens[i].split(separador, Qt::SkipEmptyParts);
+        r.emplace_back(palavras.value(1).toUpper(), k->geradores[i]);
+    }
+    return r;
+}
+
+bool soDigitos(QStringView s)
+{
+    return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+bool ehValor(QStringView s, int casas)
+{
+    if (s.startsWith(u'-'))
+        s = s.mid(1);
+    const qsizetype virgula = s.indexOf(u',');
+    if (virgula < 0)
+        return casas == 0 && soDigitos(s);
+    return soDigitos(s.left(virgula)) && s.size() - virgula - 1 == casas && soDigitos(s.mid(virgula + 1));
+}
+
+int casasDe(const char* tipo)
+{
+    return tipo[2] >= '1' && tipo[2] <= '9' ? tipo[2] - '0' : 2;
+}
+
+// The problem of one field against its layout; empty when it is sound.
+QString problemaDoCampo(const CampoLayout& c, const QString& v, bool larguraNumerica)
+{
+    const QString tipo = QLatin1String(c.tipo);
+    const bool branco = v.trimmed().isEmpty();
+    auto largura = [&]() -> QString {
+        return v.size() > c.tamanho ? QStringLiteral("Valor \"%1\" com %2 caracteres; o campo tem %3.").arg(v).arg(v.size()).arg(c.tamanho)
+                                    : QString();
+    };
+    if (tipo == u"TF" || tipo == u"IN" || tipo == u"SP") {
+        if (!soDigitos(v))
+            return QStringLiteral("Valor \"%1\" em campo numérico (%2): só algarismos são aceitos.").arg(v, tipo);
+        return larguraNumerica ? largura() : QString();
+    }
+    if (tipo.startsWith(u"VL") || tipo == u"VZ") {
+        const int casas = tipo == u"VZ" ? 2 : casasDe(c.tipo);
+        if (!ehValor(v, casas))
+            return QStringLiteral("Valor \"%1\" não é um número com %2 casas decimais e vírgula (%3).").arg(v).arg(casas).arg(tipo);
+        return larguraNumerica ? largura() : QString();
+    }
+    if (tipo == u"DS" || tipo == u"DB" || tipo == u"DTR") {
+        if (branco)
+            return {};
+        const QString formato = tipo == u"DS" ? QStringLiteral("ddMMyyyy") : tipo == u"DB" ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("yyyy-MM-dd");
+        if (v.size() != formato.size() || !QDate::fromString(v, formato).isValid())
+            return QStringLiteral("Data \"%1\" fora da forma %2.").arg(v, formato.toUpper());
+        return {};
+    }
+    if (tipo == u"SE" && v.size() != c.tamanho)
+        return QStringLiteral("Texto com %1 caracteres; o campo tem exatamente %2.").arg(v.size()).arg(c.tamanho);
+    return largura();
+}
+
+// Bytes no character of Windows-1252 stands for.
+bool foraDoCp1252(char b)
+{
+    const auto u = static_cast<unsigned char>(b);
+    return u == 0x81 || u == 0x8D || u == 0x8F || u == 0x90 || u == 0x9D;
+}
+
+// A text that is valid UTF-8 and has characters beyond ASCII was not written
+// in Windows-1252: the court would read its accents wrongly.
+bool pareceUtf8(const QByteArray& bytes)
+{
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return false;
+    QStringDecoder d(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString s = d(bytes);
+    return !d.hasError();
+}
+
+class Verificador {
+public:
+    Verificador(const OpcoesVerificacao& opcoes, int tipo, std::vector<Achado>* achados)
+        : opcoes_(opcoes), achados_(achados)
+    {
+        for (const auto& [arquivo, gerador] : sicom::arquivosDoTipo(tipo)) {
+            geradores_.insert(arquivo, gerador);
+            ordem_ << arquivo;
+        }
+    }
+
+    bool doTipo(const QString& arquivo) const { return geradores_.contains(arquivo); }
+    bool construido(const QString& arquivo) const { return buscaGerador(geradores_.value(arquivo)) != nullptr; }
+    const QStringList& arquivos() const { return ordem_; }
+
+    std::vector<const LayoutRegistro*> layouts(const QString& arquivo) const
+    {
+        const QString gerador = geradores_.value(arquivo);
+        if (gerador.isEmpty())
+            return {};
+        return opcoes_.layouts ? opcoes_.layouts(gerador) : layoutsDoGerador(gerador);
+    }
+
+    void acha(bool erro, const QString& arquivo, int linha, const QString& campo, const QString& problema, const QString& resolver)
+    {
+        if (achados_)
+            achados_->push_back({erro, arquivo, linha, campo, problema, resolver});
+    }
+
+    // Splits the file into records, checking each line when findings are kept.
+    ArquivoLido analisa(const QString& arquivo, const QByteArray& bytes)
+    {
+        const QString resolverLeiaute = QStringLiteral("Gere o arquivo %1 novamente por este programa; não o edite à mão.").arg(arquivo);
+        const std::vector<const LayoutRegistro*> lays = layouts(arquivo);
+        ArquivoLido lido;
+        if (bytes.isEmpty())
+            return lido;
+        if (std::any_of(bytes.begin(), bytes.end(), foraDoCp1252) || pareceUtf8(bytes))
+            acha(true, arquivo, 0, QStringLiteral("CODIFICAÇÃO"), QStringLiteral("O arquivo não está em Windows-1252."), resolverLeiaute);
+        // Lines end with CR LF; a line that ends otherwise is said once per
+        // file, at the first.
+        const QString texto = fromCp1252(bytes);
+        QStringList linhas = texto.split(u'\n');
+        const bool ultimaAberta = !linhas.last().isEmpty();
+        if (!ultimaAberta)
+            linhas.removeLast();
+        QSet<QString> tiposSemLeiaute, tiposSemFechamento;
+        bool fimDito = false;
+        for (qsizetype i = 0; i < linhas.size(); ++i) {
+            QString& l = linhas[i];
+            const bool ultima = i == linhas.size() - 1;
+            const bool crlf = l.endsWith(u'\r') && !(ultima && ultimaAberta);
+            if (l.endsWith(u'\r'))
+                l.chop(1);
+            if (!fimDito && (!crlf || l.contains(u'\r'))) {
+                fimDito = true;
+                acha(true, arquivo, int(i) + 1, QStringLiteral("FIM DE LINHA"),
+                     ultima && ultimaAberta ? QStringLiteral("A última linha não termina com CR LF.")
+                                            : QStringLiteral("Linha terminada sem o par CR LF (a primeira do arquivo)."),
+                     resolverLeiaute);
+            }
+        }
+        const bool so99 = linhas.size() == 1 && linhas.first() == QLatin1String("99;");
+        for (qsizetype i = 0; i < linhas.size(); ++i) {
+            const int numero = int(i) + 1;
+            const QString& l = linhas[i];
+            if (l.contains(QStringLiteral(";;")))
+                acha(true, arquivo, numero, QStringLiteral("SEPARADOR"), QStringLiteral("Dois \";\" seguidos (campo vazio sem o espaço)."),
+                     resolverLeiaute);
+            Registro r;
+            r.linha = numero;
+            r.campos = l.split(u';');
+            const bool fechada = r.campos.size() > 1 && r.campos.last().isEmpty();
+            if (fechada)
+                r.campos.removeLast();
+            if (so99)
+                continue;
+            if (lays.empty()) {
+                lido.registros.push_back(std::move(r));
+                continue;
+            }
+            // A file of a single record kind has no type field.
+            const LayoutRegistro* layout = nullptr;
+            for (const LayoutRegistro* c : lays) {
+                const bool combina = c->tipoRegistro[0] == '\0' || r.tipo() == QLatin1String(c->tipoRegistro);
+                if (combina && (!layout || qsizetype(c->campos.size()) == r.campos.size()))
+                    layout = c;
+            }
+            if (!layout) {
+                if (!tiposSemLeiaute.contains(r.tipo())) {
+                    tiposSemLeiaute.insert(r.tipo());
+                    acha(false, arquivo, numero, QStringLiteral("TIPO DE REGISTRO"),
+                         QStringLiteral("Registro de tipo \"%1\" sem leiaute conhecido: as linhas deste tipo não foram verificadas.").arg(r.tipo()),
+                         QStringLiteral("Confira se o tipo de registro existe no leiaute do arquivo %1.").arg(arquivo));
+                }
+                lido.registros.push_back(std::move(r));
+                continue;
+            }
+            r.layout = layout;
+            // A last field without its separator is read by a tolerant
+            // reader; it is said once per record type.
+            if (!fechada && !tiposSemFechamento.contains(r.tipo())) {
+                tiposSemFechamento.insert(r.tipo());
+                acha(false, arquivo, numero, QStringLiteral("SEPARADOR"),
+                     QStringLiteral("As linhas do registro %1 não terminam com \";\" depois do último campo (a primeira é esta).").arg(r.tipo()),
+                     resolverLeiaute);
+            }
+            if (r.campos.size() != qsizetype(layout->campos.size())) {
+                acha(true, arquivo, numero, QStringLiteral("REGISTRO %1").arg(r.tipo()),
+                     QStringLiteral("A linha tem %1 campos; o registro %2 tem %3.").arg(r.campos.size()).arg(r.tipo()).arg(layout->campos.size()),
+                     resolverLeiaute);
+                // Its fields cannot be told apart: no other check reads it.
+                r.layout = nullptr;
+            } else if (achados_) {
+                for (size_t c = 0; c < layout->campos.size(); ++c) {
+                    const QString problema = problemaDoCampo(layout->campos[c], r.campos[qsizetype(c)], opcoes_.larguraNumerica);
+                    if (!problema.isEmpty())
+                        acha(true, arquivo, numero, QLatin1String(layout->campos[c].nome), problema, resolverLeiaute);
+                }
+            }
+            lido.registros.push_back(std::move(r));
+        }
+        return lido;
+    }
+
+private:
+    const OpcoesVerificacao& opcoes_;
+    std::vector<Achado>* achados_;
+    QHash<QString, QString> geradores_;
+    QStringList ordem_;
+};
+
+// ---------------------------------------------------------------- the rules
+
+// A breakdown whose amounts must add up to its record's, both summed by key.
+struct RegraSoma {
+    const char* arquivo;
+    const char* tipoPai;
+    const char* valorPai;
+    std::vector<std::pair<const char*, const char*>> filhos;   // record type and amount field
+    std::vector<const char*> chave;
+};
+
+const RegraSoma kRegrasSoma[] = {
+    {"EMP", "10", "vlBruto", {{"11", "valorFonte"}}, {"codUnidadeSub", "nroEmpenho"}},
+    {"ANL", "10", "vlAnulacao", {{"11", "vlAnulacaoFonte"}}, {"codUnidadeSub", "nroEmpenho", "nroAnulacao"}},
+    {"LQD", "10", "vlLiquidado", {{"11", "valorFonte"}}, {"codReduzido"}},
+    {"ALQ", "10", "vlAnulado", {{"11", "valorAnuladoFonte"}}, {"codReduzido"}},
+    {"OPS", "10", "vlOP", {{"11", "valorFonte"}}, {"nroOP", "dtPagamento"}},
+    // What an order pays from each source leaves as documents and withholdings.
+    {"OPS", "11", "valorFonte", {{"12", "vlDocumento"}, {"13", "vlRetencao"}}, {"codReduzidoOP"}},
+    {"AOP", "10", "vlAnulacaoOP", {{"11", "valorAnulacaoFonte"}}, {"codReduzido"}},
+    {"REC", "10", "vlArrecadado", {{"11", "vlArrecadadoFonte"}}, {"codReceita"}},
+    {"PAREC", "10", "vlAcrescidoReduzido", {{"11", "vlFonte"}}, {"codReduzido"}},
+    {"ARC", "20", "vlEstornado", {{"21", "vlEstornadoFonte"}}, {"codEstorno"}},
+};
+
+// A record that cites another one, of this remittance or of an earlier month.
+// A citation dated in an earlier year (a commitment carried over) is not
+// looked for: those come in the files of the carried-over commitments.
+struct RegraReferencia {
+    const char* arquivo;
+    const char* tipo;
+    std::vector<const char*> chave;
+    const char* data;              // DDMMYYYY field of the cited record's date, or nullptr
+    const char* citado;
+    const char* tipoCitado;
+    std::vector<const char*> chaveCitada;
+    const char* oQue;              // "o empenho"
+};
+
+const RegraReferencia kRegrasReferencia[] = {
+    {"ANL", "10", {"nroEmpenho"}, "dtEmpenho", "EMP", "10", {"nroEmpenho"}, "o empenho"},
+    {"LQD", "10", {"nroEmpenho"}, "dtEmpenho", "EMP", "10", {"nroEmpenho"}, "o empenho"},
+    {"ALQ", "10", {"nroEmpenho", "nroLiquidacao"}, "dtLiquidacao", "LQD", "10", {"nroEmpenho", "nroLiquidacao"}, "a liquidação"},
+    {"OPS", "11", {"nroEmpenho"}, "dtEmpenho", "EMP", "10", {"nroEmpenho"}, "o empenho"},
+    {"OPS", "11", {"nroEmpenho", "nroLiquidacao"}, "dtLiquidacao", "LQD", "10", {"nroEmpenho", "nroLiquidacao"}, "a liquidação"},
+    {"AOP", "10", {"nroOP"}, "dtPagamento", "OPS", "10", {"nroOP"}, "a ordem de pagamento"},
+};
+
+// A key the court takes once per remittance.
+struct RegraUnica {
+    const char* arquivo;
+    const char* tipo;
+    std::vector<const char*> chave;
+};
+
+const RegraUnica kRegrasUnicas[] = {
+    {"PESSOA", "10", {"tipoDocumento", "nroDocumento"}},
+    {"EMP", "10", {"nroEmpenho"}},
+    {"ANL", "10", {"nroEmpenho", "nroAnulacao"}},
+    {"LQD", "10", {"codReduzido"}},
+    {"LQD", "10", {"nroEmpenho", "nroLiquidacao"}},
+    {"ALQ", "10", {"codReduzido"}},
+    {"OPS", "10", {"nroOP", "dtPagamento"}},
+    {"AOP", "10", {"codReduzido"}},
+    {"REC", "10", {"codReceita"}},
+    {"AOC", "10", {"nroDecreto"}},
+};
+
+// A person cited by document: tipo '1' CPF, '2' CNPJ (other kinds are not in
+// PESSOA by number). A record type "" is any record with both fields.
+struct RegraPessoa {
+    const char* arquivo;
+    const char* tipo;
+    const char* campoTipo;
+    const char* campoNumero;
+};
+
+const RegraPessoa kRegrasPessoa[] = {
+    {"EMP", "12", "tipoDocumento", "nroDocumento"},
+    {"OPS", "11", "tipoDocumentoCredor", "nroDocumento"},
+    // Procurement and contracts, when their files are in the archive.
+    {"HABLIC", "", "tipoDocumento", "nroDocumento"},
+    {"HABLIC", "", "tipoDocumentoSocio", "nroDocumentoSocio"},
+    {"JULGLIC", "", "tipoDocumento", "nroDocumento"},
+    {"HOMOLIC", "", "tipoDocumento", "nroDocumento"},
+    {"REGADESAO", "", "tipoDocumento", "nroDocumento"},
+    {"DISPENSA", "", "tipoDocumento", "nroDocumento"},
+    {"CONTRATOS", "", "tipoDocumento", "nroDocumento"},
+    {"CONTRATOS", "", "tipoDocumentoContratado", "nroDocumentoContratado"},
+};
+
+QString chaveDe(const Registro& r, const std::vector<const char*>& campos)
+{
+    QStringList partes;
+    for (const char* c : campos)
+        partes << r.valor(c);
+    return partes.join(u'|');
+}
+
+bool temCampos(const Registro& r, const std::vector<const char*>& campos)
+{
+    return std::all_of(campos.begin(), campos.end(), [&](const char* c) { return r.tem(c); });
+}
+
+QString descreveChave(const Registro& r, const std::vector<const char*>& campos)
+{
+    QStringList partes;
+    for (const char* c : campos)
+        partes << QStringLiteral("%1 %2").arg(QLatin1String(c), r.valor(c));
+    return partes.join(QStringLiteral(", "));
+}
+
+QString documento(const QString& tipo, const QString& numero)
+{
+    QString digitos = numero;
+    digitos.removeIf([](QChar c) { return !c.isDigit(); });
+    return tipo.trimmed() + u':' + digitos;
+}
+
+// What the earlier months and this remittance sent, by key.
+struct Conhecidos {
+    QSet<QString> pessoas;
+    QHash<QString, QSet<QString>> citaveis;   // "EMP|10|nroEmpenho" -> keys
+};
+
+QString nomeCitavel(const char* arquivo, const char* tipo, const std::vector<const char*>& chave)
+{
+    QStringList p{QLatin1String(arquivo), QLatin1String(tipo)};
+    for (const char* c : chave)
+        p << QLatin1String(c);
+    return p.join(u'|');
+}
+
+void colhe(const std::map<QString, ArquivoLido>& arquivos, Conhecidos& k)
+{
+    if (const auto it = arquivos.find(QStringLiteral("PESSOA")); it != arquivos.end())
+        for (const Registro& r : it->second.registros)
+            if (r.tipo() == QLatin1String("10") && r.tem("nroDocumento"))
+                k.pessoas.insert(documento(r.valor("tipoDocumento"), r.valor("nroDocumento")));
+    for (const RegraReferencia& regra : kRegrasReferencia) {
+        const auto it = arquivos.find(QLatin1String(regra.citado));
+        if (it == arquivos.end())
+            continue;
+        QSet<QString>& chaves = k.citaveis[nomeCitavel(regra.citado, regra.tipoCitado, regra.chaveCitada)];
+        for (const Registro& r : it->second.registros)
+            if (r.tipo() == QLatin1String(regra.tipoCitado) && temCampos(r, regra.chaveCitada))
+                chaves.insert(chaveDe(r, regra.chaveCitada));
+    }
+}
+
+QString mesAno(int mes, const QString& ano)
+{
+    return QStringLiteral("%1/%2").arg(mes, 2, 10, QLatin1Char('0')).arg(ano);
+}
+
+} // namespace
+
+ResultadoVerificacao verificaConteudo(const ConteudoRemessa& remessa, const IdentidadeRemessa& id, const OpcoesVerificacao& opcoes)
+{
+    ResultadoVerificacao res;
+    res.identidade = id;
+    Verificador v(opcoes, id.tipo, &res.achados);
+
+    // Files of the kind missing; files that are not of the kind.
+    // A file this version cannot write yet is said as a warning: the user
+    // knows it from the run, and nothing here can mend it.
+    for (const QString& arquivo : v.arquivos())
+        if (opcoes.exigeTodosOsArquivos && !remessa.arquivos.count(arquivo)) {
+            const bool construido = v.construido(arquivo);
+            v.acha(construido, arquivo, 0, QStringLiteral("ARQUIVO"),
+                   construido ? QStringLiteral("O arquivo %1.CSV não está na remessa.").arg(arquivo)
+                              : QStringLiteral("O arquivo %1.CSV não está na remessa (esta versão ainda não o gera).").arg(arquivo),
+                   QStringLiteral("Gere a remessa novamente com todos os arquivos marcados."));
+        }
+    const RemittanceKind* kind = tipoGeracao(id.tipo);
+    for (const auto& [arquivo, bytes] : remessa.arquivos)
+        if (!v.doTipo(arquivo))
+            v.acha(true, arquivo, 0, QStringLiteral("ARQUIVO"),
+                   QStringLiteral("O arquivo %1.CSV não pertence à remessa %2.").arg(arquivo, kind ? kind->titulo : QString()),
+                   QStringLiteral("Retire-o do arquivo compactado ou gere a remessa do tipo certo."));
+
+    // Every line against its layout.
+    std::map<QString, ArquivoLido> lidos;
+    for (const auto& [arquivo, bytes] : remessa.arquivos) {
+        if (!v.doTipo(arquivo))
+            continue;
+        if (v.layouts(arquivo).empty())
+            res.semLeiaute << arquivo;
+        lidos[arquivo] = v.analisa(arquivo, bytes);
+    }
+    if (!kind || kind->indice != AcompanhamentoMensal)
+        return res;
+
+    // Earlier months of the same remittance, read once for their keys.
+    Conhecidos anteriores;
+    bool faltaMes = false;
+    const QString pasta = opcoes.pastaAnteriores.isEmpty() ? QFileInfo(remessa.origem).absolutePath() : opcoes.pastaAnteriores;
+    const QStringList zips = QDir(pasta).entryList({QStringLiteral("*.zip"), QStringLiteral("*.ZIP")}, QDir::Files, QDir::Name);
+    for (int mes = 1; mes < id.mes; ++mes) {
+        QString achado;
+        for (const QString& z : zips) {
+            const std::optional<IdentidadeRemessa> outro = identidadePeloNome(z);
+            if (outro && outro->tipo == id.tipo && outro->municipio == id.municipio && outro->orgao == id.orgao &&
+                outro->ano == id.ano && outro->mes == mes)
+                achado = QDir(pasta).filePath(z);
+        }
+        QString erro;
+        const std::optional<ConteudoRemessa> anterior = achado.isEmpty() ? std::nullopt : leRemessa(achado, &erro);
+        if (!anterior) {
+            faltaMes = true;
+            v.acha(false, QString(), 0, QStringLiteral("REMESSAS ANTERIORES"),
+                   achado.isEmpty() ? QStringLiteral("Remessa de %1 não encontrada: referências a meses anteriores não verificadas.").arg(mesAno(mes, id.ano))
+                                    : erro,
+                   QStringLiteral("Deixe os arquivos compactados dos meses anteriores na pasta %1 ou indique-a com --anteriores.")
+                       .arg(QDir::toNativeSeparators(pasta)));
+            continue;
+        }
+        res.mesesAnteriores << mesAno(mes, id.ano);
+        Verificador semAchados(opcoes, id.tipo, nullptr);
+        std::map<QString, ArquivoLido> lidosAnterior;
+        for (const auto& [arquivo, bytes] : anterior->arquivos)
+            if (semAchados.doTipo(arquivo))
+                lidosAnterior[arquivo] = semAchados.analisa(arquivo, bytes);
+        colhe(lidosAnterior, anteriores);
+    }
+    Conhecidos desta;
+    colhe(lidos, desta);
+
+    auto registrosDe = [&](const char* arquivo) -> const std::vector<Registro>* {
+        const auto it = lidos.find(QLatin1String(arquivo));
+        return it == lidos.end() ? nullptr : &it->second.registros;
+    };
+
+    // Keys written twice.
+    for (const RegraUnica& regra : kRegrasUnicas) {
+        const std::vector<Registro>* regs = registrosDe(regra.arquivo);
+        if (!regs)
+            continue;
+        QHash<QString, int> vistas;
+        for (const Registro& r : *regs) {
+            if (r.tipo() != QLatin1String(regra.tipo) || !temCampos(r, regra.chave))
+                continue;
+            const QString k = chaveDe(r, regra.chave);
+            if (const auto it = vistas.constFind(k); it != vistas.cend())
+                v.acha(true, QLatin1String(regra.arquivo), r.linha, QStringLiteral("REGISTRO %1").arg(r.tipo()),
+                       QStringLiteral("Chave repetida (%1): já informada na linha %2.").arg(descreveChave(r, regra.chave)).arg(*it),
+                       QStringLiteral("O registro deve ser informado uma só vez na remessa; confira os dados de origem."));
+            else
+                vistas.insert(k, r.linha);
+        }
+    }
+
+    // Breakdowns that do not add up.
+    for (const RegraSoma& regra : kRegrasSoma) {
+        const std::vector<Registro>* regs = registrosDe(regra.arquivo);
+        if (!regs)
+            continue;
+        std::map<QString, std::pair<Decimal, const Registro*>> pais;
+        std::map<QString, Decimal> filhos;
+        for (const Registro& r : *regs) {
+            if (r.tipo() == QLatin1String(regra.tipoPai) && temCampos(r, regra.chave)) {
+                auto& [soma, primeiro] = pais[chaveDe(r, regra.chave)];
+                soma = soma + Decimal::tryParse(r.valor(regra.valorPai)).value_or(Decimal());
+                if (!primeiro)
+                    primeiro = &r;
+            } else if (temCampos(r, regra.chave)) {
+                for (const auto& [tipo, valor] : regra.filhos)
+                    if (r.tipo() == QLatin1String(tipo)) {
+                        Decimal& soma = filhos[chaveDe(r, regra.chave)];
+                        soma = soma + Decimal::tryParse(r.valor(valor)).value_or(Decimal());
+                    }
+            }
+        }
+        QStringList nomesFilhos;
+        for (const auto& [tipo, valor] : regra.filhos)
+            nomesFilhos << QStringLiteral("%1 (%2)").arg(QLatin1String(tipo), QLatin1String(valor));
+        for (const auto& [k, pai] : pais) {
+            const auto f = filhos.find(k);
+            const Decimal soma = f == filhos.end() ? Decimal() : f->second;
+            if (soma != pai.first)
+                v.acha(true, QLatin1String(regra.arquivo), pai.second->linha, QLatin1String(regra.valorPai),
+                       QStringLiteral("%1: o registro %2 informa %3 e seus registros %4 somam %5.")
+                           .arg(descreveChave(*pai.second, regra.chave), QLatin1String(regra.tipoPai), pai.first.toString(2),
+                                nomesFilhos.join(QStringLiteral(" + ")), soma.toString(2)),
+                       QStringLiteral("Confira o detalhamento por fonte de recursos na origem e gere o arquivo novamente."));
+        }
+    }
+
+    // Citations of records never sent.
+    const int ano = id.ano.toInt();
+    for (const RegraReferencia& regra : kRegrasReferencia) {
+        const std::vector<Registro>* regs = registrosDe(regra.arquivo);
+        if (!regs || !registrosDe(regra.citado))
+            continue;   // without the cited file in this remittance nothing can be said
+        const QString nome = nomeCitavel(regra.citado, regra.tipoCitado, regra.chaveCitada);
+        const QSet<QString> nesta = desta.citaveis.value(nome);
+        const QSet<QString> antes = anteriores.citaveis.value(nome);
+        for (const Registro& r : *regs) {
+            if (r.tipo() != QLatin1String(regra.tipo) || !temCampos(r, regra.chave))
+                continue;
+            if (std::any_of(regra.chave.begin(), regra.chave.end(), [&](const char* c) { return r.valor(c).isEmpty(); }))
+                continue;
+            const QString data = regra.data ? r.valor(regra.data) : QString();
+            if (data.size() == 8 && data.right(4).toInt() < ano)
+                continue;
+            const QString k = chaveDe(r, regra.chave);
+            if (nesta.contains(k) || antes.contains(k))
+                continue;
+            v.acha(true, QLatin1String(regra.arquivo), r.linha, QStringLiteral("REGISTRO %1").arg(r.tipo()),
+                   QStringLiteral("%1 (%2) não foi informado(a) no arquivo %3 desta remessa nem das remessas anteriores lidas.")
+                       .arg(QString::fromUtf8(regra.oQue), descreveChave(r, regra.chave), QLatin1String(regra.citado)),
+                   QStringLiteral("Gere e envie o arquivo %1 do mês em que foi feito(a), ou confira o número na origem.").arg(QLatin1String(regra.citado)));
+        }
+    }
+
+    // Persons never sent in a PESSOA file.
+    if (registrosDe("PESSOA")) {
+        const bool certo = opcoes.pessoasAnteriores.has_value() && !faltaMes;
+        QHash<QString, bool> ditas;
+        for (const RegraPessoa& regra : kRegrasPessoa) {
+            const std::vector<Registro>* regs = registrosDe(regra.arquivo);
+            if (!regs)
+                continue;
+            for (const Registro& r : *regs) {
+                if ((regra.tipo[0] && r.tipo() != QLatin1String(regra.tipo)) || !r.tem(regra.campoTipo) || !r.tem(regra.campoNumero))
+                    continue;
+                const QString tipo = r.valor(regra.campoTipo);
+                if (tipo != QLatin1String("1") && tipo != QLatin1String("2"))
+                    continue;
+                const QString doc = documento(tipo, r.valor(regra.campoNumero));
+                if (desta.pessoas.contains(doc) || anteriores.pessoas.contains(doc) ||
+                    (opcoes.pessoasAnteriores && opcoes.pessoasAnteriores->contains(doc)))
+                    continue;
+                // Each person once per file, at the first line that cites it.
+                if (std::exchange(ditas[QLatin1String(regra.arquivo) + u'|' + doc], true))
+                    continue;
+                v.acha(certo, QLatin1String(regra.arquivo), r.linha, QLatin1String(regra.campoNumero),
+                       QStringLiteral("A pessoa informada no documento %1 (%2) não foi localizada no arquivo PESSOA desta remessa nem das "
+                                      "remessas anteriores lidas%3.")
+                           .arg(r.valor(regra.campoNumero), tipo == QLatin1String("1") ? QStringLiteral("CPF") : QStringLiteral("CNPJ"),
+                                opcoes.pessoasAnteriores ? QString() : QStringLiteral(" (as pessoas de exercícios anteriores não foram consultadas)")),
+                       certo ? QStringLiteral("Confira a data de cadastro do credor e gere o arquivo PESSOA do mês em que foi cadastrado.")
+                             : QStringLiteral("Verifique com --config, que consulta os credores de exercícios anteriores na base de dados."));
+            }
+        }
+    }
+    return res;
+}
+
+QSet<QString> pessoasCadastradasAntes(db::Connection& conexao, const QDate& inicioExercicio)
+{
+    QSet<QString> r;
+    db::ResultSet rs = conexao.query(QStringLiteral("SELECT CODTIP, INSMF FROM DESFOR WHERE DT_INSERIR < ? AND CODTIP IN ('01', '02')"),
+                                     {inicioExercicio});
+    while (rs.next())
+        r.insert(documento(rs[0].toText().trimmed() == QLatin1String("02") ? QStringLiteral("1") : QStringLiteral("2"), rs[1].toText()));
+    return r;
+}
+
+ResultadoVerificacao verificaRemessa(const QString& caminho, const OpcoesVerificacao& opcoes)
+{
+    ResultadoVerificacao res;
+    QString erro;
+    const std::optional<ConteudoRemessa> remessa = leRemessa(caminho, &erro);
+    if (!remessa) {
+        res.legivel = false;
+        res.erroLeitura = erro;
+        return res;
+    }
+    std::optional<IdentidadeRemessa> id = identidadePeloNome(caminho);
+    if (!id && QFileInfo(caminho).isDir()) {
+        // A folder: the identification file says whose remittance it is.
+        IdentidadeRemessa porIde;
+        porIde.tipo = AcompanhamentoMensal;
+        for (const RemittanceKind& k : tiposGeracao())
+            if (QFileInfo(caminho).fileName().compare(k.subpasta, Qt::CaseInsensitive) == 0)
+                porIde.tipo = k.indice;
+        Verificador semAchados(opcoes, porIde.tipo, nullptr);
+        if (const auto ide = remessa->arquivos.find(QStringLiteral("IDE")); ide != remessa->arquivos.end()) {
+            const ArquivoLido l = semAchados.analisa(ide->first, ide->second);
+            if (!l.registros.empty()) {
+                const Registro& r = l.registros.front();
+                porIde.municipio = r.valor("codMunicipio");
+                porIde.ano = r.valor("exercicioReferencia");
+                porIde.mes = r.valor("mesReferencia").toInt();
+                porIde.orgao = r.valor("codOrgao");
+            }
+        }
+        if (const auto org = remessa->arquivos.find(QStringLiteral("ORGAO")); porIde.orgao.isEmpty() && org != remessa->arquivos.end()) {
+            const ArquivoLido l = semAchados.analisa(org->first, org->second);
+            if (!l.registros.empty())
+                porIde.orgao = l.registros.front().valor("codOrgao");
+        }
+        id = porIde;
+    }
+    if (!id) {
+        res.legivel = false;
+        res.erroLeitura = QStringLiteral("O nome %1 não é o de uma remessa (TIPO_MUNICIPIO[_ORGAO_MES]_ANO.ZIP).").arg(QFileInfo(caminho).fileName());
+        return res;
+    }
+    return verificaConteudo(*remessa, *id, opcoes);
+}
+
+// ---------------------------------------------------------------- compara
+
+namespace {
+
+// The fields that name a record: those the court takes once per remittance
+// when the file has such a key, otherwise every field but amounts and long
+// texts.
+std::vector<int> camposChave(const QString& arquivo, const LayoutRegistro& layout)
+{
+    std::vector<int> r;
+    auto indice = [&](const char* nome) {
+        for (size_t i = 0; i < layout.campos.size(); ++i)
+            if (qstricmp(layout.campos[i].nome, nome) == 0)
+                return int(i);
+        return -1;
+    };
+    for (const RegraUnica& regra : kRegrasUnicas) {
+        if (arquivo != QLatin1String(regra.arquivo) || qstrcmp(layout.tipoRegistro, regra.tipo) != 0)
+            continue;
+        for (const char* c : regra.chave)
+            if (indice(c) >= 0)
+                r.push_back(indice(c));
+        if (r.size() == regra.chave.size())
+            return r;
+        r.clear();
+    }
+    for (size_t i = 0; i < layout.campos.size(); ++i) {
+        const QLatin1String tipo(layout.campos[i].tipo);
+        const bool valor = tipo.startsWith(QLatin1String("VL")) || tipo == QLatin1String("VZ");
+        const bool textoLongo = (tipo == QLatin1String("ST") || tipo == QLatin1String("SE")) && layout.campos[i].tamanho > 30;
+        if (!valor && !textoLongo)
+            r.push_back(int(i));
+    }
+    return r;
+}
+
+QString chaveRegistro(const QString& arquivo, const Registro& r, QString* descricao)
+{
+    if (!r.layout) {
+        if (descricao)
+            *descricao = QString();
+        return r.campos.join(u';');
+    }
+    QStringList partes, texto;
+    for (const int i : camposChave(arquivo, *r.layout)) {
+        partes << r.campos.value(i).trimmed();
+        texto << QStringLiteral("%1=%2").arg(QLatin1String(r.layout->campos[size_t(i)].nome), r.campos.value(i).trimmed());
+    }
+    if (descricao)
+        *descricao = texto.join(u' ');
+    return r.tipo() + u'|' + partes.join(u'|');
+}
+
+} // namespace
+
+std::vector<DiferencaArquivo> comparaRemessas(const ConteudoRemessa& antiga, const ConteudoRemessa& nova, int tipo,
+                                              const OpcoesVerificacao& opcoes)
+{
+    std::vector<DiferencaArquivo> r;
+    Verificador v(opcoes, tipo, nullptr);
+    QStringList nomes;
+    for (const auto& [n, b] : antiga.arquivos)
+        nomes << n;
+    for (const auto& [n, b] : nova.arquivos)
+        if (!antiga.arquivos.count(n))
+            nomes << n;
+    std::sort(nomes.begin(), nomes.end());
+    for (const QString& nome : nomes) {
+        DiferencaArquivo d;
+        d.arquivo = nome;
+        const auto a = antiga.arquivos.find(nome);
+        const auto b = nova.arquivos.find(nome);
+        d.soNoNovo = a == antiga.arquivos.end();
+        d.soNoAntigo = b == nova.arquivos.end();
+        if (d.soNoAntigo || d.soNoNovo) {
+            r.push_back(d);
+            continue;
+        }
+        if (a->second == b->second)
+            continue;
+        const ArquivoLido la = v.analisa(nome, a->second);
+        const ArquivoLido lb = v.analisa(nome, b->second);
+        // Records of the old file by key, in order; each new record takes the
+        // first old one of its key, equal lines first.
+        std::map<QString, std::vector<const Registro*>> antigos;
+        for (const Registro& x : la.registros)
+            antigos[chaveRegistro(nome, x, nullptr)].push_back(&x);
+        std::vector<const Registro*> semPar;
+        for (const Registro& y : lb.registros) {
+            auto& lista = antigos[chaveRegistro(nome, y, nullptr)];
+            const auto igual = std::find_if(lista.begin(), lista.end(), [&](const Registro* x) { return x->campos == y.campos; });
+            if (igual != lista.end()) {
+                lista.erase(igual);
+                continue;
+            }
+            semPar.push_back(&y);
+        }
+        for (const Registro* y : semPar) {
+            QString descricao;
+            auto& lista = antigos[chaveRegistro(nome, *y, &descricao)];
+            DiferencaRegistro dr;
+            dr.tipoRegistro = y->tipo();
+            dr.chave = descricao;
+            dr.linhaNova = y->linha;
+            if (lista.empty()) {
+                dr.tipo = DiferencaRegistro::Incluido;
+                dr.linha = y->campos.join(u';') + u';';
+            } else {
+                const Registro* x = lista.front();
+                lista.erase(lista.begin());
+                dr.tipo = DiferencaRegistro::Alterado;
+                dr.linhaAntiga = x->linha;
+                for (qsizetype i = 0; i < std::max(x->campos.size(), y->campos.size()); ++i)
+                    if (x->campos.value(i) != y->campos.value(i))
+                        dr.campos << QStringLiteral("%1: %2 -> %3")
+                                         .arg(y->layout && size_t(i) < y->layout->campos.size() ? QLatin1String(y->layout->campos[size_t(i)].nome)
+                                                                                                 : QStringLiteral("campo %1").arg(i + 1),
+                                              x->campos.value(i), y->campos.value(i));
+            }
+            d.registros.push_back(dr);
+        }
+        for (const auto& [k, lista] : antigos)
+            for (const Registro* x : lista) {
+                QString descricao;
+                chaveRegistro(nome, *x, &descricao);
+                DiferencaRegistro dr;
+                dr.tipo = DiferencaRegistro::Excluido;
+                dr.tipoRegistro = x->tipo();
+                dr.chave = descricao;
+                dr.linhaAntiga = x->linha;
+                dr.linha = x->campos.join(u';') + u';';
+                d.registros.push_back(dr);
+            }
+        std::sort(d.registros.begin(), d.registros.end(), [](const DiferencaRegistro& p, const DiferencaRegistro& q) {
+            return std::max(p.linhaNova, p.linhaAntiga) < std::max(q.linhaNova, q.linhaAntiga);
+        });
+        if (!d.registros.empty())
+            r.push_back(d);
+    }
+    return r;
+}
+
+} // namespace sicom

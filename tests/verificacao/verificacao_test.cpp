@@ -1,0 +1,323 @@
+// The check of a packed remittance and the comparison of two, on small
+// archives written by the test: each fault of a line, each fault across the
+// files with and without the earlier month's archive, an archive of another
+// kind, and what changed between two sends.
+
+#include "engine/arquivo_zip.h"
+#include "engine/kinds.h"
+#include "engine/verificacao.h"
+#include "format/cp1252.h"
+#include "generators/registry.h"
+#include "support/support.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace sicom;
+
+namespace {
+
+// Small layouts with the field names the checks read.
+const LayoutRegistro kEmp10{"10", {{"tipoRegistro", "TF", 2}, {"codUnidadeSub", "TF", 5}, {"nroEmpenho", "ST", 22},
+                                   {"dtEmpenho", "DS", 8}, {"vlBruto", "VL", 14}}};
+const LayoutRegistro kEmp11{"11", {{"tipoRegistro", "TF", 2}, {"codUnidadeSub", "TF", 5}, {"nroEmpenho", "ST", 22},
+                                   {"codFonteRecursos", "TF", 3}, {"valorFonte", "VL", 14}}};
+const LayoutRegistro kEmp12{"12", {{"tipoRegistro", "TF", 2}, {"codUnidadeSub", "TF", 5}, {"nroEmpenho", "ST", 22},
+                                   {"tipoDocumento", "TF", 1}, {"nroDocumento", "ST", 14}}};
+const LayoutRegistro kPessoa10{"10", {{"tipoRegistro", "TF", 2}, {"tipoDocumento", "TF", 1}, {"nroDocumento", "ST", 14},
+                                      {"nomeRazaoSocial", "ST", 20}}};
+const LayoutRegistro kLqd10{"10", {{"tipoRegistro", "TF", 2}, {"codReduzido", "ST", 15}, {"nroEmpenho", "ST", 22},
+                                   {"dtEmpenho", "DS", 8}, {"nroLiquidacao", "ST", 22}, {"vlLiquidado", "VL", 14}}};
+const LayoutRegistro kLqd11{"11", {{"tipoRegistro", "TF", 2}, {"codReduzido", "ST", 15}, {"valorFonte", "VL", 14}}};
+
+std::vector<const LayoutRegistro*> layoutsDeTeste(const QString& gerador)
+{
+    if (gerador == QLatin1String("AcompMens_EMP"))
+        return {&kEmp10, &kEmp11, &kEmp12};
+    if (gerador == QLatin1String("AcompMens_PESSOA"))
+        return {&kPessoa10};
+    if (gerador == QLatin1String("AcompMens_LQD"))
+        return {&kLqd10, &kLqd11};
+    return {};
+}
+
+using Arquivos = std::map<QString, QByteArray>;
+
+// February: a person, a commitment split in two sources, its liquidation.
+Arquivos fevereiro()
+{
+    return {
+        {"PESSOA", "10;1;12345678909;JOSE;\r\n"},
+        {"EMP", "10;02001;7;05022015;100,00;\r\n11;02001;7;100;60,00;\r\n11;02001;7;101;40,00;\r\n12;02001;7;1;12345678909;\r\n"},
+        {"LQD", "10;0001;7;05022015;1;100,00;\r\n11;0001;100,00;\r\n"},
+    };
+}
+
+// January: another person and commitment, which February may cite.
+Arquivos janeiro()
+{
+    return {
+        {"PESSOA", "10;2;11222333000181;ACME;\r\n"},
+        {"EMP", "10;02001;3;10012015;50,00;\r\n11;02001;3;100;50,00;\r\n12;02001;3;2;11222333000181;\r\n"},
+        {"LQD", "99;\r\n"},
+    };
+}
+
+// Packs the files as an archive of the given name in `pasta`.
+QString empacota(const QString& pasta, const QString& nome, const Arquivos& arquivos)
+{
+    const QString fontes = pasta + QStringLiteral("/.fontes_") + nome;
+    QDir(fontes).removeRecursively();
+    QDir().mkpath(fontes);
+    for (const auto& [arquivo, bytes] : arquivos) {
+        QFile f(fontes + QLatin1Char('/') + arquivo + QStringLiteral(".CSV"));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    const ResultadoZip z = compactaArquivosCsv(fontes, pasta + QLatin1Char('/') + nome);
+    EXPECT_TRUE(z.ok) << z.erro.toStdString();
+    QDir(fontes).removeRecursively();
+    return z.caminho;
+}
+
+struct Esperado {
+    const char* arquivo;
+    int linha;
+    const char* campo;
+    bool erro;
+};
+
+// The findings as "ERRO EMP 3 campo" texts, to compare as lists.
+QStringList resumo(const std::vector<Achado>& achados)
+{
+    QStringList r;
+    for (const Achado& a : achados)
+        r << QStringLiteral("%1 %2 %3 %4").arg(a.erro ? "ERRO" : "ADVERTENCIA", a.arquivo).arg(a.linha).arg(a.campo);
+    return r;
+}
+
+QStringList resumo(std::initializer_list<Esperado> esperados)
+{
+    QStringList r;
+    for (const Esperado& e : esperados)
+        r << QStringLiteral("%1 %2 %3 %4").arg(e.erro ? "ERRO" : "ADVERTENCIA", QLatin1String(e.arquivo)).arg(e.linha).arg(QString::fromUtf8(e.campo));
+    return r;
+}
+
+OpcoesVerificacao opcoesDeTeste()
+{
+    OpcoesVerificacao o;
+    o.exigeTodosOsArquivos = false;
+    o.layouts = layoutsDeTeste;
+    return o;
+}
+
+class Verificacao : public ::testing::Test {
+protected:
+    // Checks February as changed by `muda`, with or without January beside it.
+    ResultadoVerificacao verificaFevereiro(const std::function<void(Arquivos&)>& muda, bool comJaneiro,
+                                           const OpcoesVerificacao& opcoes = opcoesDeTeste())
+    {
+        const QString pasta = tmp.file(comJaneiro ? "com" : "sem");
+        QDir(pasta).removeRecursively();
+        QDir().mkpath(pasta);
+        if (comJaneiro)
+            empacota(pasta, QStringLiteral("AM_01338_02_01_2015.ZIP"), janeiro());
+        Arquivos a = fevereiro();
+        if (muda)
+            muda(a);
+        return verificaRemessa(empacota(pasta, QStringLiteral("AM_01338_02_02_2015.ZIP"), a), opcoes);
+    }
+    test::TempDir tmp;
+};
+
+TEST_F(Verificacao, EachFaultOfALineIsNamedWithItsFileLineAndField)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(Arquivos&)> muda;
+        std::initializer_list<Esperado> achados;
+    } casos[] = {
+        {"sound", nullptr, {}},
+        {"a field removed",
+         [](Arquivos& a) { a["EMP"].replace("12;02001;7;1;12345678909;", "12;02001;7;12345678909;"); },
+         {{"EMP", 4, "REGISTRO 12", true}}},
+        {"letters in a digits field", [](Arquivos& a) { a["EMP"].replace("11;02001;7;101;", "11;02001;7;1O1;"); },
+         {{"EMP", 3, "codFonteRecursos", true}}},
+        {"an amount with one place", [](Arquivos& a) { a["EMP"].replace("05022015;100,00;", "05022015;100,0;"); },
+         {{"EMP", 1, "vlBruto", true}}},
+        {"an amount with a decimal point", [](Arquivos& a) { a["EMP"].replace("05022015;100,00;", "05022015;100.00;"); },
+         {{"EMP", 1, "vlBruto", true}}},
+        {"a date of another form", [](Arquivos& a) { a["EMP"].replace("10;02001;7;05022015;", "10;02001;7;2015-02-05;"); },
+         {{"EMP", 1, "dtEmpenho", true}}},
+        {"a date that does not exist", [](Arquivos& a) { a["EMP"].replace("10;02001;7;05022015;", "10;02001;7;30022015;"); },
+         {{"EMP", 1, "dtEmpenho", true}}},
+        {"a text wider than its field", [](Arquivos& a) { a["PESSOA"].replace("JOSE", "JOSE DA SILVA SAURO JUNIOR"); },
+         {{"PESSOA", 1, "nomeRazaoSocial", true}}},
+        {"two separators in a row", [](Arquivos& a) { a["PESSOA"].replace("JOSE;", ";"); }, {{"PESSOA", 1, "SEPARADOR", true}}},
+        {"lines ended by LF only", [](Arquivos& a) { a["EMP"].replace("\r\n", "\n"); }, {{"EMP", 1, "FIM DE LINHA", true}}},
+        {"the last line without its end", [](Arquivos& a) { a["PESSOA"].chop(2); }, {{"PESSOA", 1, "FIM DE LINHA", true}}},
+        {"a byte Windows-1252 lacks", [](Arquivos& a) { a["PESSOA"].replace("JOSE", "JOS\x81"); }, {{"PESSOA", 0, "CODIFICAÇÃO", true}}},
+        {"text written in UTF-8", [](Arquivos& a) { a["PESSOA"].replace("JOSE", "JOS\xC3\x89"); }, {{"PESSOA", 0, "CODIFICAÇÃO", true}}},
+        {"a record type without layout", [](Arquivos& a) { a["EMP"].append("15;02001;7;\r\n"); },
+         {{"EMP", 5, "TIPO DE REGISTRO", false}}},
+        {"a file that is not of the kind", [](Arquivos& a) { a["LPP"] = "99;\r\n"; }, {{"LPP", 0, "ARQUIVO", true}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const ResultadoVerificacao r = verificaFevereiro(c.muda, true);
+        ASSERT_TRUE(r.legivel) << r.erroLeitura.toStdString();
+        EXPECT_EQ(resumo(r.achados), resumo(c.achados)) << resumo(r.achados).join(u'\n').toStdString();
+    }
+}
+
+TEST_F(Verificacao, FaultsAcrossTheFilesWithAndWithoutTheEarlierMonth)
+{
+    const Esperado semJaneiro{"", 0, "REMESSAS ANTERIORES", false};
+    OpcoesVerificacao comCadastro = opcoesDeTeste();
+    comCadastro.pessoasAnteriores = QSet<QString>{};
+    struct Caso {
+        const char* nome;
+        std::function<void(Arquivos&)> muda;
+        bool comJaneiro;
+        OpcoesVerificacao opcoes;
+        std::initializer_list<Esperado> achados;
+    } casos[] = {
+        {"sound, January read", nullptr, true, opcoesDeTeste(), {}},
+        {"sound, January missing", nullptr, false, opcoesDeTeste(), {semJaneiro}},
+        {"sources that do not add up", [](Arquivos& a) { a["EMP"].replace("7;101;40,00", "7;101;30,00"); }, true, opcoesDeTeste(),
+         {{"EMP", 1, "vlBruto", true}}},
+        {"a commitment written twice",
+         [](Arquivos& a) { a["EMP"].append("10;02001;7;05022015;10,00;\r\n11;02001;7;100;10,00;\r\n"); }, true, opcoesDeTeste(),
+         {{"EMP", 5, "REGISTRO 10", true}}},
+        {"a liquidation of January's commitment", [](Arquivos& a) { a["LQD"].replace("0001;7;05022015;", "0001;3;10012015;"); }, true,
+         opcoesDeTeste(), {}},
+        {"the same without January", [](Arquivos& a) { a["LQD"].replace("0001;7;05022015;", "0001;3;10012015;"); }, false,
+         opcoesDeTeste(), {semJaneiro, {"LQD", 1, "REGISTRO 10", true}}},
+        {"a liquidation of a commitment never sent", [](Arquivos& a) { a["LQD"].replace("0001;7;05022015;", "0001;9;10022015;"); }, true,
+         opcoesDeTeste(), {{"LQD", 1, "REGISTRO 10", true}}},
+        {"a commitment of an earlier year", [](Arquivos& a) { a["LQD"].replace("0001;7;05022015;", "0001;55;10122014;"); }, false,
+         opcoesDeTeste(), {semJaneiro}},
+        {"a person January sent", [](Arquivos& a) { a["EMP"].replace("7;1;12345678909", "7;2;11222333000181"); }, true, comCadastro, {}},
+        {"the same without January", [](Arquivos& a) { a["EMP"].replace("7;1;12345678909", "7;2;11222333000181"); }, false, comCadastro,
+         {semJaneiro, {"EMP", 4, "nroDocumento", false}}},
+        // Every month read and the database's earlier persons known: the
+        // person was sent nowhere.
+        {"a person never sent", [](Arquivos& a) { a["PESSOA"] = "10;1;98765432100;MARIA;\r\n"; }, true, comCadastro,
+         {{"EMP", 4, "nroDocumento", true}}},
+        // Without the database an earlier year may have sent it.
+        {"the same without the database", [](Arquivos& a) { a["PESSOA"] = "10;1;98765432100;MARIA;\r\n"; }, true, opcoesDeTeste(),
+         {{"EMP", 4, "nroDocumento", false}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.nome) + (c.comJaneiro ? " (with January)" : " (without January)"));
+        const ResultadoVerificacao r = verificaFevereiro(c.muda, c.comJaneiro, c.opcoes);
+        ASSERT_TRUE(r.legivel) << r.erroLeitura.toStdString();
+        EXPECT_EQ(resumo(r.achados), resumo(c.achados)) << resumo(r.achados).join(u'\n').toStdString();
+        EXPECT_EQ(r.mesesAnteriores, c.comJaneiro ? QStringList{"01/2015"} : QStringList{});
+    }
+    // The court's words for a person it does not know.
+    const ResultadoVerificacao r = verificaFevereiro([](Arquivos& a) { a["PESSOA"] = "99;\r\n"; }, true, comCadastro);
+    ASSERT_EQ(r.achados.size(), 1u);
+    EXPECT_TRUE(r.achados[0].problema.startsWith(QStringLiteral("A pessoa informada no documento 12345678909 (CPF) não foi localizada")))
+        << r.achados[0].problema.toStdString();
+}
+
+TEST_F(Verificacao, AnArchiveOfAnotherKindOrUnreadable)
+{
+    const QString pasta = tmp.path();
+    // Planning instruments have an IDE too, but no commitments; none of
+    // their files is in the archive.
+    const ResultadoVerificacao outro =
+        verificaRemessa(empacota(pasta, QStringLiteral("IP_01338_2015.ZIP"), {{"IDE", "99;\r\n"}, {"EMP", "99;\r\n"}}));
+    ASSERT_TRUE(outro.legivel);
+    ASSERT_TRUE(outro.identidade.has_value());
+    EXPECT_EQ(outro.identidade->tipo, int(InstrumentosPlanejamento));
+    const QStringList achados = resumo(outro.achados);
+    EXPECT_TRUE(achados.contains(QStringLiteral("ERRO EMP 0 ARQUIVO"))) << achados.join(u'\n').toStdString();
+    EXPECT_FALSE(achados.contains(QStringLiteral("ERRO IDE 0 ARQUIVO"))) << achados.join(u'\n').toStdString();
+    EXPECT_TRUE(achados.contains(QStringLiteral("ADVERTENCIA LOA 0 ARQUIVO"))) << achados.join(u'\n').toStdString();
+
+    // Not a zip archive; a name that is no remittance's; nothing there.
+    QFile falso(pasta + QStringLiteral("/AM_01338_02_03_2015.ZIP"));
+    ASSERT_TRUE(falso.open(QIODevice::WriteOnly));
+    falso.write("isto não é um zip");
+    falso.close();
+    const QString semNome = empacota(pasta, QStringLiteral("REMESSA.ZIP"), fevereiro());
+    for (const QString& caminho : {falso.fileName(), semNome, pasta + QStringLiteral("/NAO_EXISTE.ZIP")}) {
+        const ResultadoVerificacao r = verificaRemessa(caminho);
+        EXPECT_FALSE(r.legivel) << caminho.toStdString();
+        EXPECT_FALSE(r.erroLeitura.isEmpty());
+    }
+}
+
+TEST_F(Verificacao, TheGeneratorsDeclareTheLayoutsTheCheckReads)
+{
+    // The built monthly files are checked line by line; every name the
+    // checks read is a field of the declared layouts.
+    for (const char* g : {"AcompMens_IDE", "AcompMens_PESSOA", "AcompMens_EMP", "AcompMens_ANL", "AcompMens_LQD", "AcompMens_ALQ",
+                          "AcompMens_OPS", "AcompMens_AOP", "AcompMens_REC", "AcompMens_AOC"}) {
+        SCOPED_TRACE(g);
+        ASSERT_NE(buscaGerador(QLatin1String(g)), nullptr);
+        EXPECT_FALSE(layoutsDoGerador(QLatin1String(g)).empty());
+    }
+    const std::pair<const char*, std::vector<const char*>> campos[] = {
+        {"AcompMens_EMP", {"vlBruto", "valorFonte", "codUnidadeSub", "nroEmpenho", "tipoDocumento", "nroDocumento", "dtEmpenho"}},
+        {"AcompMens_ANL", {"vlAnulacao", "vlAnulacaoFonte", "nroAnulacao", "nroEmpenho", "dtEmpenho"}},
+        {"AcompMens_LQD", {"vlLiquidado", "valorFonte", "codReduzido", "nroEmpenho", "nroLiquidacao", "dtEmpenho"}},
+        {"AcompMens_ALQ", {"vlAnulado", "valorAnuladoFonte", "codReduzido", "nroLiquidacao", "dtLiquidacao"}},
+        {"AcompMens_OPS", {"vlOP", "valorFonte", "vlDocumento", "vlRetencao", "codReduzidoOP", "nroOP", "dtPagamento",
+                           "tipoDocumentoCredor", "nroDocumento", "nroLiquidacao"}},
+        {"AcompMens_AOP", {"vlAnulacaoOP", "valorAnulacaoFonte", "codReduzido", "nroOP", "dtPagamento"}},
+        {"AcompMens_REC", {"vlArrecadado", "vlArrecadadoFonte", "codReceita"}},
+        {"AcompMens_PESSOA", {"tipoDocumento", "nroDocumento"}},
+        {"AcompMens_IDE", {"codMunicipio", "exercicioReferencia", "mesReferencia"}},
+    };
+    for (const auto& [g, nomes] : campos)
+        for (const char* nome : nomes) {
+            bool achou = false;
+            for (const LayoutRegistro* l : layoutsDoGerador(QLatin1String(g)))
+                for (const CampoLayout& c : l->campos)
+                    achou |= qstricmp(c.nome, nome) == 0;
+            EXPECT_TRUE(achou) << g << " " << nome;
+        }
+}
+
+TEST_F(Verificacao, ComparaListsChangedAddedAndRemovedRecords)
+{
+    const QString pasta = tmp.path();
+    Arquivos novo = fevereiro();
+    novo["EMP"] = "10;02001;7;05022015;120,00;\r\n11;02001;7;100;60,00;\r\n12;02001;7;1;12345678909;\r\n10;02001;8;06022015;50,00;\r\n";
+    QString erro;
+    const auto antiga = leRemessa(empacota(pasta, QStringLiteral("AM_01338_02_02_2015.ZIP"), fevereiro()), &erro);
+    ASSERT_TRUE(antiga) << erro.toStdString();
+    QDir().mkpath(pasta + QStringLiteral("/novo"));
+    const auto nova = leRemessa(empacota(pasta + QStringLiteral("/novo"), QStringLiteral("AM_01338_02_02_2015.ZIP"), novo), &erro);
+    ASSERT_TRUE(nova) << erro.toStdString();
+
+    const std::vector<DiferencaArquivo> d = comparaRemessas(*antiga, *nova, AcompanhamentoMensal, opcoesDeTeste());
+    ASSERT_EQ(d.size(), 1u);   // PESSOA and LQD are the same
+    EXPECT_EQ(d[0].arquivo, QStringLiteral("EMP"));
+    ASSERT_EQ(d[0].registros.size(), 3u);
+    const DiferencaRegistro& alterado = d[0].registros[0];
+    EXPECT_EQ(alterado.tipo, DiferencaRegistro::Alterado);
+    EXPECT_EQ(alterado.linhaAntiga, 1);
+    EXPECT_EQ(alterado.linhaNova, 1);
+    EXPECT_EQ(alterado.chave, QStringLiteral("nroEmpenho=7"));
+    EXPECT_EQ(alterado.campos, QStringList{"vlBruto: 100,00 -> 120,00"});
+    const DiferencaRegistro& excluido = d[0].registros[1];
+    EXPECT_EQ(excluido.tipo, DiferencaRegistro::Excluido);
+    EXPECT_EQ(excluido.linhaAntiga, 3);
+    EXPECT_EQ(excluido.linha, QStringLiteral("11;02001;7;101;40,00;"));
+    const DiferencaRegistro& incluido = d[0].registros[2];
+    EXPECT_EQ(incluido.tipo, DiferencaRegistro::Incluido);
+    EXPECT_EQ(incluido.linhaNova, 4);
+    EXPECT_EQ(incluido.linha, QStringLiteral("10;02001;8;06022015;50,00;"));
+
+    EXPECT_TRUE(comparaRemessas(*antiga, *antiga, AcompanhamentoMensal, opcoesDeTeste()).empty());
+}
+
+} // namespace
