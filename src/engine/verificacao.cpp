@@ -785,11 +785,14 @@ ResultadoVerificacao verificaRemessa(const QString& caminho, const OpcoesVerific
 namespace {
 
 // The fields that name a record: those the court takes once per remittance
-// when the file has such a key, otherwise every field but amounts and long
-// texts.
+// when the file has such a key, none in a file of a single record (IDE),
+// otherwise every field but amounts and long texts.
 std::vector<int> camposChave(const QString& arquivo, const LayoutRegistro& layout)
 {
     std::vector<int> r;
+    // A file of a single record kind (IDE) holds one record.
+    if (layout.tipoRegistro[0] == '\0')
+        return r;
     auto indice = [&](const char* nome) {
         for (size_t i = 0; i < layout.campos.size(); ++i)
             if (qstricmp(layout.campos[i].nome, nome) == 0)

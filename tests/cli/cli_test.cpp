@@ -168,4 +168,54 @@ TEST(Cli, LogPrintsTheLastValidationLogToPdf)
     EXPECT_EQ(sicomgen({"log", "--config", inst.root}).codigo, 2);
 }
 
+TEST(Cli, SeveralEntitiesAndMonthsRunMonthByMonthWithASummaryAndTheWorstExit)
+{
+    test::TempDir tmp;
+    const test::Instalacao inst(tmp.path());
+    inst.conecta().execute(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CGC, CODAUDESP, CODIGO_ORG, COD_UNID) "
+                                          "VALUES (2, 'CAMARA MUNICIPAL', 2, '18.301.002/0001-86', '1', '01', '1')"));
+    const QString saida = tmp.file("saida");
+    QDir().mkpath(saida);
+    const QStringList base = {"generate", "--config", inst.root, "--tipo", "AM", "--municipio", "1338", "--saida", saida, "--arquivos", "IDE"};
+
+    const Saida lote = sicomgen(base + QStringList{"--entidade", "1,2", "--mes", "01-02"});
+    EXPECT_EQ(lote.codigo, 0) << lote.out.toStdString() << lote.err.toStdString();
+    // One archive per run, the summary in the order they ran.
+    const QStringList esperadas{"AM_01338_02_01_2015.ZIP", "AM_01338_01_01_2015.ZIP", "AM_01338_02_02_2015.ZIP", "AM_01338_01_02_2015.ZIP"};
+    qsizetype depois = lote.out.indexOf(QStringLiteral("ARQUIVO COMPACTADO"));
+    ASSERT_GE(depois, 0) << lote.out.toStdString();
+    for (const QString& zip : esperadas) {
+        EXPECT_TRUE(QFile::exists(saida + QStringLiteral("/ACOMP_MENS/") + zip)) << zip.toStdString();
+        const qsizetype pos = lote.out.indexOf(zip, depois);
+        EXPECT_GT(pos, depois) << zip.toStdString() << "\n" << lote.out.toStdString();
+        depois = std::max(depois, pos);
+    }
+    EXPECT_EQ(lote.out.count(QStringLiteral("==== Entidade")), 4);
+
+    // A refused month makes the whole command end with its code.
+    const Saida pior = sicomgen(base + QStringList{"--entidade", "1", "--mes", "12-13"});
+    EXPECT_EQ(pior.codigo, 2) << pior.out.toStdString() << pior.err.toStdString();
+    EXPECT_TRUE(QFile::exists(saida + QStringLiteral("/ACOMP_MENS/AM_01338_02_12_2015.ZIP")));
+
+    // The lists are checked before anything runs.
+    for (const char* mes : {"03-01", "1,x", "00"})
+        EXPECT_EQ(sicomgen(base + QStringList{"--entidade", "1", "--mes", mes}).codigo, 2) << mes;
+    EXPECT_EQ(sicomgen(base + QStringList{"--entidade", "1-a", "--mes", "01"}).codigo, 2);
+
+    // verifica and compara on what was written: an archive with IDE alone
+    // lacks the other files; two months differ in IDE.
+    const QString jan = saida + QStringLiteral("/ACOMP_MENS/AM_01338_02_01_2015.ZIP");
+    const QString fev = saida + QStringLiteral("/ACOMP_MENS/AM_01338_02_02_2015.ZIP");
+    const Saida v = sicomgen({"verifica", fev});
+    EXPECT_EQ(v.codigo, 1) << v.out.toStdString() << v.err.toStdString();
+    EXPECT_TRUE(v.out.contains(QStringLiteral("Remessas anteriores lidas: 01/2015"))) << v.out.toStdString();
+    EXPECT_TRUE(v.out.contains(QStringLiteral("O arquivo EMP.CSV não está na remessa."))) << v.out.toStdString();
+    EXPECT_EQ(sicomgen({"verifica", inst.root + QStringLiteral("kepl.ini")}).codigo, 3);
+    const Saida c = sicomgen({"compara", jan, fev});
+    EXPECT_EQ(c.codigo, 1) << c.err.toStdString();
+    EXPECT_TRUE(c.out.contains(QStringLiteral("IDE: 0 incluído(s), 0 excluído(s), 1 alterado(s)"))) << c.out.toStdString();
+    EXPECT_TRUE(c.out.contains(QStringLiteral("mesReferencia: 01 -> 02"))) << c.out.toStdString();
+    EXPECT_EQ(sicomgen({"compara", fev, fev}).codigo, 0);
+}
+
 } // namespace

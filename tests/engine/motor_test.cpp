@@ -635,4 +635,35 @@ TEST(Motor, EveryGeneratorOfEveryKindIsInTheRegistry)
     }
 }
 
+TEST_F(MotorTest, ThePackedArchiveIsCheckedAndItsFindingsJoinTheLog)
+{
+    // A line written by hand that its record's layout does not fit; the
+    // layout is the one the file was written with.
+    comportamentos()[QStringLiteral("AcompMens_IDE")] = {"4.01 IDE - Identificação da Remessa", [](MotorGeracao& e) {
+        escreveEntidades(e);
+        e.GravaLinha(QStringLiteral("10;SEM VALOR;"));
+    }};
+    p.arquivos = {QStringLiteral("IDE")};
+    struct Caso {
+        bool verifica;
+        ResultadoExecucao::Estado estado;
+        int entradas;
+    } casos[] = {{true, ResultadoExecucao::ComErros, 1}, {false, ResultadoExecucao::Sucesso, 0}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.verifica);
+        p.verificaRemessa = c.verifica;
+        const ResultadoExecucao r = roda();
+        EXPECT_EQ(r.estado, c.estado) << r.mensagem.text.toStdString();
+        const std::vector<LogEntry> log = carregaXml(r.arquivoLog);
+        ASSERT_EQ(log.size(), size_t(c.entradas));
+        if (c.entradas == 0)
+            continue;
+        EXPECT_EQ(log[0].STATUS, kStatusErro);
+        EXPECT_EQ(log[0].ARQUIVO, QStringLiteral("IDE"));
+        EXPECT_EQ(log[0].REGISTRO, 2);
+        EXPECT_EQ(log[0].TIPOARQUIVO, QStringLiteral("VERIFICAÇÃO: REGISTRO 10"));
+        EXPECT_EQ(log[0].DESCRICAO, QStringLiteral("A linha tem 2 campos; o registro 10 tem 3."));
+    }
+}
+
 } // namespace
