@@ -204,7 +204,11 @@ QString problemaDoCampo(const CampoLayout& c, const QString& v, bool larguraNume
                                     : QString();
     };
     if (tipo == u"TF" || tipo == u"IN" || tipo == u"SP") {
-        if (!soDigitos(v))
+        // A few layouts keep a letter code in a digits field (the state of a
+        // registration, "MG"); letters mixed with digits, blanks or
+        // punctuation are refused.
+        const bool sigla = !v.isEmpty() && std::all_of(v.begin(), v.end(), [](QChar ch) { return ch >= u'A' && ch <= u'Z'; });
+        if (!soDigitos(v) && !sigla)
             return QStringLiteral("Valor \"%1\" em campo numérico (%2): só algarismos são aceitos.").arg(v, tipo);
         return larguraNumerica ? largura() : QString();
     }

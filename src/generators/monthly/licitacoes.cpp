@@ -6,6 +6,7 @@
 #include "generators/monthly/acomp_mens.h"
 
 #include "engine/motor.h"
+#include "generators/registry.h"
 #include "format/helpers.h"
 #include "generators/comum.h"
 #include "generators/monthly/processos.h"
@@ -124,6 +125,11 @@ const LayoutRegistro kAberlic16{"16", {
     {"codFonteRecursos", "TF", 3},
     {"vlRecurso", "VL", 14},
 }};
+
+// The layouts each file is checked against once packed.
+const DeclaraLayouts kLayoutsItem{"AcompMens_ITEM", {&kItem10}};
+const DeclaraLayouts kLayoutsReglic{"AcompMens_REGLIC", {&kReglic10}};
+const DeclaraLayouts kLayoutsAberlic{"AcompMens_ABERLIC", {&kAberlic10, &kAberlic11, &kAberlic12, &kAberlic13, &kAberlic14, &kAberlic16}};
 
 #undef PREFIXO_PROCESSO
 

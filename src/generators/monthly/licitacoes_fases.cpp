@@ -6,6 +6,7 @@
 #include "generators/monthly/acomp_mens.h"
 
 #include "engine/motor.h"
+#include "generators/registry.h"
 #include "format/helpers.h"
 #include "generators/comum.h"
 #include "generators/monthly/processos.h"
@@ -129,6 +130,13 @@ const LayoutRegistro kParelic10{"10", {
     {"tipoParecer", "TF", 1},
     {"nroCpf", "ST", 11},
 }};
+
+// The layouts each file is checked against once packed.
+const DeclaraLayouts kLayoutsResplic{"AcompMens_RESPLIC", {&kResplic10, &kResplic20}};
+const DeclaraLayouts kLayoutsHablic{"AcompMens_HABLIC", {&kHablic10, &kHablic11}};
+const DeclaraLayouts kLayoutsJulglic{"AcompMens_JULGLIC", {&kJulglic10, &kJulglic30}};
+const DeclaraLayouts kLayoutsHomolic{"AcompMens_HOMOLIC", {&kHomolic10, &kHomolic30}};
+const DeclaraLayouts kLayoutsParelic{"AcompMens_PARELIC", {&kParelic10}};
 
 #undef PREFIXO_PROCESSO
 
