@@ -38,6 +38,8 @@ config::ConfigContext contextFor(const QString& configOption);
 
 void printMessage(const UserMessage& m);
 void printMessages(const std::vector<UserMessage>& ms);
+// A command that raised: its messages (or its text) on the error output; gives Failed.
+int falhou(const std::exception& e);
 
 int cmdInfo(const QStringList& args);
 int cmdDemo(const QStringList& args);

@@ -83,4 +83,13 @@ void printMessages(const std::vector<UserMessage>& ms)
         printMessage(m);
 }
 
+int falhou(const std::exception& e)
+{
+    if (const auto* u = dynamic_cast<const UserMessageError*>(&e))
+        printMessages(u->messages());
+    else
+        err() << QString::fromUtf8(e.what()) << Qt::endl;
+    return Failed;
+}
+
 } // namespace sicom::cli

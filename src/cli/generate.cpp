@@ -343,12 +343,8 @@ int cmdGenerate(const QStringList& args)
         if (lote)
             imprimeResumo(rodadas);
         return pior;
-    } catch (const UserMessageError& e) {
-        printMessages(e.messages());
-        return Failed;
     } catch (const std::exception& e) {
-        err() << QString::fromUtf8(e.what()) << Qt::endl;
-        return Failed;
+        return falhou(e);
     }
 }
 

@@ -39,12 +39,8 @@ int cmdVerifica(const QStringList& args)
             config::setDefaultContext(ctx);
             TDM dm(ctx);
             opcoes.pessoasAnteriores = pessoasCadastradasAntes(dm.Conexao(), QDate(dm.CdsCliente().MEXER.toInt(), 1, 1));
-        } catch (const UserMessageError& e) {
-            printMessages(e.messages());
-            return Failed;
         } catch (const std::exception& e) {
-            err() << QString::fromUtf8(e.what()) << Qt::endl;
-            return Failed;
+            return falhou(e);
         }
     }
     QElapsedTimer relogio;

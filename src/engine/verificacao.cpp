@@ -20,6 +20,8 @@
 
 namespace sicom {
 
+using namespace Qt::Literals::StringLiterals;
+
 // ---------------------------------------------------------------- reading
 
 namespace {
@@ -129,6 +131,22 @@ int ResultadoVerificacao::advertencias() const
 
 namespace {
 
+// The position of a field in a layout by name, found once per layout and
+// name (the names are the literals of the rules and of the tests).
+int indiceDoCampo(const LayoutRegistro* layout, const char* nome)
+{
+    thread_local QHash<std::pair<const void*, const void*>, int> cache;
+    const auto chave = std::make_pair(static_cast<const void*>(layout), static_cast<const void*>(nome));
+    if (const auto it = cache.constFind(chave); it != cache.cend())
+        return *it;
+    int indice = -1;
+    for (size_t i = 0; i < layout->campos.size() && indice < 0; ++i)
+        if (qstricmp(layout->campos[i].nome, nome) == 0)
+            indice = int(i);
+    cache.insert(chave, indice);
+    return indice;
+}
+
 // One record of a file, split into its fields.
 struct Registro {
     int linha = 0;
@@ -138,18 +156,10 @@ struct Registro {
     // The field of the given name, trimmed; empty when the layout has none.
     QString valor(const char* nome) const
     {
-        if (!layout)
-            return {};
-        for (size_t i = 0; i < layout->campos.size(); ++i)
-            if (qstricmp(layout->campos[i].nome, nome) == 0)
-                return i < size_t(campos.size()) ? campos[qsizetype(i)].trimmed() : QString();
-        return {};
+        const int i = layout ? indiceDoCampo(layout, nome) : -1;
+        return i >= 0 && i < campos.size() ? campos[i].trimmed() : QString();
     }
-    bool tem(const char* nome) const
-    {
-        return layout && std::any_of(layout->campos.begin(), layout->campos.end(),
-                                     [&](const CampoLayout& c) { return qstricmp(c.nome, nome) == 0; });
-    }
+    bool tem(const char* nome) const { return layout && indiceDoCampo(layout, nome) >= 0; }
     QString tipo() const { return campos.value(0); }
 };
 
@@ -195,38 +205,52 @@ int casasDe(const char* tipo)
 }
 
 // The problem of one field against its layout; empty when it is sound.
+// A date of `tamanho` characters with day, month and year at the given
+// positions (the separators, if any, at the given places).
+bool ehData(QStringView v, int dia, int mes, int ano, QStringView forma)
+{
+    if (v.size() != forma.size())
+        return false;
+    for (qsizetype i = 0; i < v.size(); ++i)
+        if (forma[i] == u'9' ? !v[i].isDigit() || v[i].unicode() > '9' : v[i] != forma[i])
+            return false;
+    return QDate(v.mid(ano, 4).toInt(), v.mid(mes, 2).toInt(), v.mid(dia, 2).toInt()).isValid();
+}
+
 QString problemaDoCampo(const CampoLayout& c, const QString& v, bool larguraNumerica)
 {
-    const QString tipo = QLatin1String(c.tipo);
-    const bool branco = v.trimmed().isEmpty();
+    const QLatin1StringView tipo(c.tipo);
     auto largura = [&]() -> QString {
         return v.size() > c.tamanho ? QStringLiteral("Valor \"%1\" com %2 caracteres; o campo tem %3.").arg(v).arg(v.size()).arg(c.tamanho)
                                     : QString();
     };
-    if (tipo == u"TF" || tipo == u"IN" || tipo == u"SP") {
+    if (tipo == "TF"_L1 || tipo == "IN"_L1 || tipo == "SP"_L1) {
         // A few layouts keep a letter code in a digits field (the state of a
         // registration, "MG"); letters mixed with digits, blanks or
         // punctuation are refused.
         const bool sigla = !v.isEmpty() && std::all_of(v.begin(), v.end(), [](QChar ch) { return ch >= u'A' && ch <= u'Z'; });
         if (!soDigitos(v) && !sigla)
-            return QStringLiteral("Valor \"%1\" em campo numérico (%2): só algarismos são aceitos.").arg(v, tipo);
+            return QStringLiteral("Valor \"%1\" em campo numérico (%2): só algarismos são aceitos.").arg(v, QString(tipo));
         return larguraNumerica ? largura() : QString();
     }
-    if (tipo.startsWith(u"VL") || tipo == u"VZ") {
-        const int casas = tipo == u"VZ" ? 2 : casasDe(c.tipo);
+    if (tipo.startsWith("VL"_L1) || tipo == "VZ"_L1) {
+        const int casas = tipo == "VZ"_L1 ? 2 : casasDe(c.tipo);
         if (!ehValor(v, casas))
-            return QStringLiteral("Valor \"%1\" não é um número com %2 casas decimais e vírgula (%3).").arg(v).arg(casas).arg(tipo);
+            return QStringLiteral("Valor \"%1\" não é um número com %2 casas decimais e vírgula (%3).").arg(v).arg(casas).arg(QString(tipo));
         return larguraNumerica ? largura() : QString();
     }
-    if (tipo == u"DS" || tipo == u"DB" || tipo == u"DTR") {
-        if (branco)
+    if (tipo == "DS"_L1 || tipo == "DB"_L1 || tipo == "DTR"_L1) {
+        if (std::all_of(v.begin(), v.end(), [](QChar ch) { return ch == u' '; }))
             return {};
-        const QString formato = tipo == u"DS" ? QStringLiteral("ddMMyyyy") : tipo == u"DB" ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("yyyy-MM-dd");
-        if (v.size() != formato.size() || !QDate::fromString(v, formato).isValid())
-            return QStringLiteral("Data \"%1\" fora da forma %2.").arg(v, formato.toUpper());
+        const bool ok = tipo == "DS"_L1 ? ehData(v, 0, 2, 4, u"99999999")
+                      : tipo == "DB"_L1 ? ehData(v, 0, 3, 6, u"99/99/9999")
+                                        : ehData(v, 8, 5, 0, u"9999-99-99");
+        if (!ok)
+            return QStringLiteral("Data \"%1\" fora da forma %2.")
+                .arg(v, tipo == "DS"_L1 ? QStringLiteral("DDMMAAAA") : tipo == "DB"_L1 ? QStringLiteral("DD/MM/AAAA") : QStringLiteral("AAAA-MM-DD"));
         return {};
     }
-    if (tipo == u"SE" && v.size() != c.tamanho)
+    if (tipo == "SE"_L1 && v.size() != c.tamanho)
         return QStringLiteral("Texto com %1 caracteres; o campo tem exatamente %2.").arg(v.size()).arg(c.tamanho);
     return largura();
 }
@@ -278,15 +302,16 @@ public:
             achados_->push_back({erro, arquivo, linha, campo, problema, resolver});
     }
 
-    // Splits the file into records, checking each line when findings are kept.
-    ArquivoLido analisa(const QString& arquivo, const QByteArray& bytes)
+    // Splits the file into records, checking each line when findings are
+    // kept; with `soTipos`, only the records of those types are split.
+    ArquivoLido analisa(const QString& arquivo, const QByteArray& bytes, const QSet<QString>* soTipos = nullptr)
     {
         const QString resolverLeiaute = QStringLiteral("Gere o arquivo %1 novamente por este programa; não o edite à mão.").arg(arquivo);
         const std::vector<const LayoutRegistro*> lays = layouts(arquivo);
         ArquivoLido lido;
         if (bytes.isEmpty())
             return lido;
-        if (std::any_of(bytes.begin(), bytes.end(), foraDoCp1252) || pareceUtf8(bytes))
+        if (achados_ && (std::any_of(bytes.begin(), bytes.end(), foraDoCp1252) || pareceUtf8(bytes)))
             acha(true, arquivo, 0, QStringLiteral("CODIFICAÇÃO"), QStringLiteral("O arquivo não está em Windows-1252."), resolverLeiaute);
         // Lines end with CR LF; a line that ends otherwise is said once per
         // file, at the first.
@@ -299,6 +324,11 @@ public:
         bool fimDito = false;
         for (qsizetype i = 0; i < linhas.size(); ++i) {
             QString& l = linhas[i];
+            if (!achados_) {
+                if (l.endsWith(u'\r'))
+                    l.chop(1);
+                continue;
+            }
             const bool ultima = i == linhas.size() - 1;
             const bool crlf = l.endsWith(u'\r') && !(ultima && ultimaAberta);
             if (l.endsWith(u'\r'))
@@ -315,6 +345,8 @@ public:
         for (qsizetype i = 0; i < linhas.size(); ++i) {
             const int numero = int(i) + 1;
             const QString& l = linhas[i];
+            if (soTipos && !soTipos->contains(l.left(l.indexOf(u';'))))
+                continue;
             if (l.contains(QStringLiteral(";;")))
                 acha(true, arquivo, numero, QStringLiteral("SEPARADOR"), QStringLiteral("Dois \";\" seguidos (campo vazio sem o espaço)."),
                      resolverLeiaute);
@@ -574,7 +606,11 @@ ResultadoVerificacao verificaConteudo(const ConteudoRemessa& remessa, const Iden
     if (!kind || kind->indice != AcompanhamentoMensal)
         return res;
 
-    // Earlier months of the same remittance, read once for their keys.
+    // Earlier months of the same remittance, read once for the keys of the
+    // records that may be cited.
+    std::map<QString, QSet<QString>> tiposCitaveis{{QStringLiteral("PESSOA"), {QStringLiteral("10")}}};
+    for (const RegraReferencia& regra : kRegrasReferencia)
+        tiposCitaveis[QLatin1String(regra.citado)].insert(QLatin1String(regra.tipoCitado));
     Conhecidos anteriores;
     bool faltaMes = false;
     const QString pasta = opcoes.pastaAnteriores.isEmpty() ? QFileInfo(remessa.origem).absolutePath() : opcoes.pastaAnteriores;
@@ -602,8 +638,8 @@ ResultadoVerificacao verificaConteudo(const ConteudoRemessa& remessa, const Iden
         Verificador semAchados(opcoes, id.tipo, nullptr);
         std::map<QString, ArquivoLido> lidosAnterior;
         for (const auto& [arquivo, bytes] : anterior->arquivos)
-            if (semAchados.doTipo(arquivo))
-                lidosAnterior[arquivo] = semAchados.analisa(arquivo, bytes);
+            if (const auto t = tiposCitaveis.find(arquivo); t != tiposCitaveis.end() && semAchados.doTipo(arquivo))
+                lidosAnterior[arquivo] = semAchados.analisa(arquivo, bytes, &t->second);
         colhe(lidosAnterior, anteriores);
     }
     Conhecidos desta;
