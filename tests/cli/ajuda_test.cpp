@@ -225,7 +225,7 @@ TEST(Ajuda, BashCompletionOffersCommandsOptionsKindsAndMonths)
     QDir().mkpath(tmp.file(QStringLiteral("saida")));
     QFile(tmp.file(QStringLiteral("saida.txt"))).open(QIODevice::WriteOnly);
 
-    QStringList comandos{"--help", "--version", "demo", "generate", "info"};
+    QStringList comandos{"--help", "--version", "compara", "demo", "generate", "info", "verifica"};
 #ifdef SICOM_COM_RELATORIO
     comandos << "log";
 #endif
