@@ -251,7 +251,7 @@ int main(int argc, char** argv)
         if (tipo->indice == BalanceteContabil) {
             for (int antes = 1; antes < mes; ++antes) {
                 ParametrosExecucao anterior = p;
-                anterior.mes = antes - 1;
+                anterior.mesReferencia = antes;
                 anterior.arquivos = {QStringLiteral("BALANCETE")};
                 gera(ctx, anterior);
             }

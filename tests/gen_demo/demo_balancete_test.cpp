@@ -54,9 +54,9 @@ TEST(DemoBalancete, TheYearChainsFromJanuaryToTheClosingMonth)
         MotorGeracao motor(dm);
         ParametrosExecucao p;
         p.tipo = BalanceteContabil;
-        p.municipio = QStringLiteral("1338");
-        p.entidade = QStringLiteral("1");
-        p.mes = mes - 1;
+        p.municipio = 1338;
+        p.entidade = 1;
+        p.mesReferencia = mes;
         p.pasta = saida;
         p.zipar = false;
         p.salvaParametros = false;

@@ -55,11 +55,11 @@ protected:
         TDM dm(ctx_);
         MotorGeracao motor(dm);
         ParametrosExecucao p;
-        p.tipo = tipo;
-        p.municipio = QStringLiteral("1338");
-        p.entidade = QStringLiteral("1");
-        p.mes = mes;
-        p.lrf = 0;
+        p.tipo = TipoGeracao(tipo);
+        p.municipio = 1338;
+        p.entidade = 1;
+        p.mesReferencia = mes;
+        p.tipoLrf = 1;
         p.pasta = saida_;
         p.zipar = false;
         p.salvaParametros = false;
@@ -103,7 +103,7 @@ protected:
 
 TEST_F(DemoPlanejamento, PlanningInstrumentsAndProgrammeInclusion)
 {
-    const ResultadoExecucao ip = gera(InstrumentosPlanejamento, -1);
+    const ResultadoExecucao ip = gera(InstrumentosPlanejamento, 0);
     ASSERT_EQ(ip.estado, ResultadoExecucao::ComErros) << ip.mensagem.text.toStdString();
     confereCampos(QStringLiteral("INSTR_PLAN"), kInstrumentos, ip);
     // The deliberate problems: the budget record without a source, the
@@ -121,10 +121,10 @@ TEST_F(DemoPlanejamento, PlanningInstrumentsAndProgrammeInclusion)
 
     // A second run numbers the expense lines alike.
     const QByteArray primeiro = arquivo(QStringLiteral("INSTR_PLAN"), QStringLiteral("DSP"));
-    gera(InstrumentosPlanejamento, -1, {QStringLiteral("DSP")});
+    gera(InstrumentosPlanejamento, 0, {QStringLiteral("DSP")});
     EXPECT_EQ(arquivo(QStringLiteral("INSTR_PLAN"), QStringLiteral("DSP")), primeiro);
 
-    const ResultadoExecucao aip = gera(InclusaoProgramas, 1);
+    const ResultadoExecucao aip = gera(InclusaoProgramas, 2);
     ASSERT_EQ(aip.estado, ResultadoExecucao::Sucesso) << aip.mensagem.text.toStdString();
     confereCampos(QStringLiteral("INCL_PROG"), kInclusao, aip);
     for (const char* nome : {"INCPRO", "INCAMP", "IUOC"})
@@ -133,7 +133,7 @@ TEST_F(DemoPlanejamento, PlanningInstrumentsAndProgrammeInclusion)
     // Without the court's revenue table the run stops, naming it.
     const QString tabela = tmp_.file("demo") + QStringLiteral("/TABDEF/MG_Receita.xml");
     ASSERT_TRUE(QFile::remove(tabela));
-    const ResultadoExecucao semTabela = gera(InstrumentosPlanejamento, -1, {QStringLiteral("REC")});
+    const ResultadoExecucao semTabela = gera(InstrumentosPlanejamento, 0, {QStringLiteral("REC")});
     EXPECT_EQ(semTabela.estado, ResultadoExecucao::Falhou);
     EXPECT_TRUE(semTabela.mensagem.text.contains(tabela)) << semTabela.mensagem.text.toStdString();
     EXPECT_TRUE(arquivo(QStringLiteral("INSTR_PLAN"), QStringLiteral("REC")).isEmpty());

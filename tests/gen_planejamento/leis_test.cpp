@@ -69,7 +69,7 @@ TEST(InstrPlanIDE, TestEnvironmentAndMissingCnpj)
     // A semester option other than the first, an entity without CNPJ and of
     // a kind the court does not know.
     c.execute(QStringLiteral("update TABEMPRESA set CGC = null, TIPO = 15 where EMPRESA = 1"));
-    s = gera(inst, "IDE", [](ParametrosExecucao& p) { p.lrf = 1; });
+    s = gera(inst, "IDE", [](ParametrosExecucao& p) { p.tipoLrf = 2; });
     EXPECT_EQ(test::comoTexto(s.linhas), std::vector<std::string>{"01338;00000000000000;02;00;2015;2014;2017;2;05022015; ;"});
     EXPECT_EQ(test::textosDoLog(s),
               (std::vector<std::string>{
