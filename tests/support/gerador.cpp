@@ -43,7 +43,7 @@ SaidaGerador geraArquivoDoTipo(const Instalacao& inst, int tipo, const QString& 
     SaidaGerador s;
     s.resultado = motor.executa(p);
     s.log = motor.log().entradas();
-    const RemittanceKind* kind = tipoGeracao(p.tipo);
+    const RemittanceKind* kind = p.tipo ? tipoGeracao(*p.tipo) : nullptr;
     QFile f(saida + QLatin1Char('/') + (kind ? kind->subpasta : QString()) + QLatin1Char('/') + arquivo + QStringLiteral(".CSV"));
     s.existe = f.open(QIODevice::ReadOnly);
     if (s.existe) {
@@ -70,6 +70,7 @@ void confereArquivo(const SaidaGerador& s, const std::vector<const char*>& linha
         EXPECT_EQ(s.log[i].DESCRICAO.toStdString(), log[i].problema) << i;
         EXPECT_EQ(s.log[i].REGISTRO, log[i].linha) << i;
     }
+}
 
 void insere(db::Connection& c, const char* inicio, std::initializer_list<const char*> valores)
 {

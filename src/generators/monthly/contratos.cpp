@@ -2,6 +2,7 @@
 // allocations and signatures, the additive terms signed in the month, and
 // the agreements (none is reported).
 
+#include "generators/registry.h"
 #include "generators/monthly/acomp_mens.h"
 
 #include "engine/motor.h"
@@ -158,6 +159,8 @@ QString tipoDocumentoContratado(const QString& codtip)
 struct ItemContrato {
     QString codItem, quantidade, valorUnitario;
 };
+
+const DeclaraLayouts kLayoutsContratos{"AcompMens_CONTRATOS", {&kContratos10, &kContratos11, &kContratos12, &kContratos13, &kContratos20}};
 
 struct DotacaoContrato {
     QString orgao, unidade, funcao, subFuncao, programa, acao, natureza, fonte, valor;

@@ -3,6 +3,7 @@
 // price registration, and direct contracting by dispensation or
 // unenforceability of procurement.
 
+#include "generators/registry.h"
 #include "generators/monthly/acomp_mens.h"
 
 #include "engine/motor.h"
@@ -211,6 +212,9 @@ struct Dispensa {
     QString razaoDe;    // the winner whose reason is kept
     bool porLote = false;
 };
+
+const DeclaraLayouts kLayoutsRegadesao{"AcompMens_REGADESAO", {&kRegadesao10, &kRegadesao11}};
+const DeclaraLayouts kLayoutsDispensa{"AcompMens_DISPENSA", {&kDispensa10, &kDispensa11, &kDispensa12, &kDispensa13, &kDispensa14, &kDispensa15, &kDispensa16, &kDispensa17}};
 
 struct Publicacao {
     QString data, veiculo;

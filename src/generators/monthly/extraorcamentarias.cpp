@@ -16,6 +16,7 @@
 // payments and documents are matched to their balance row in memory, by the
 // code and source as texts.
 
+#include "generators/registry.h"
 #include "generators/monthly/acomp_mens.h"
 #include "generators/monthly/ordenador.h"
 
@@ -216,6 +217,9 @@ struct Saldo {
     TextoChave codigo, fonte;
     Decimal anterior, atual;
 };
+
+const DeclaraLayouts kLayoutsExt{"AcompMens_EXT", {&kExt10, &kExt20, &kExt21, &kExt22, &kExt23}};
+const DeclaraLayouts kLayoutsAex{"AcompMens_AEX", {&kAex10}};
 
 // A type's first and last movement of the year, over every side and source.
 struct UsoTipo {

@@ -3,6 +3,7 @@
 // equipment acquired in the month, their use and expenses, their trips and
 // their write-offs.
 
+#include "generators/registry.h"
 #include "generators/monthly/acomp_mens.h"
 
 #include "engine/motor.h"
@@ -144,6 +145,9 @@ struct Liquidacao {
     QString unidade, dtEmpenho, nroEmpenho, dtLiquidacao, nroLiquidacao;
     qint64 empenho = 0, liquidacao = 0;
 };
+
+const DeclaraLayouts kLayoutsNtf{"AcompMens_NTF", {&kNtf10, &kNtf20}};
+const DeclaraLayouts kLayoutsCvc{"AcompMens_CVC", {&kCvc10, &kCvc20, &kCvc30, &kCvc40}};
 
 // One invoice with its creditor: the rows that share these fields.
 struct Nota {

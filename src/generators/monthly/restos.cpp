@@ -3,6 +3,7 @@
 // source of funds and, for commitments before 2013, its creditor); in every
 // month the reductions of the month with their source.
 
+#include "generators/registry.h"
 #include "generators/monthly/acomp_mens.h"
 
 #include "engine/motor.h"
@@ -113,6 +114,8 @@ const char* const kSaldosInscritos =
 struct Fonte {
     QString codigo, original, processado, naoProcessado;
 };
+
+const DeclaraLayouts kLayoutsRsp{"AcompMens_RSP", {&kRsp10, &kRsp11, &kRsp12, &kRsp20, &kRsp21}};
 
 struct Movimento {
     QString codigo, unidade, dotacao, fonte, numero, ano, dtEmpenho, tipo, data, valor;

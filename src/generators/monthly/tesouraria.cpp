@@ -5,6 +5,7 @@
 // movements of its statement; CAIXA the same for all cash together and per
 // source.
 
+#include "generators/registry.h"
 #include "generators/monthly/acomp_mens.h"
 
 #include "engine/motor.h"
@@ -580,6 +581,9 @@ private:
     std::vector<Movimento> lista_;
     QHash<QStringList, std::size_t> indice_;
 };
+
+const DeclaraLayouts kLayoutsCtb{"AcompMens_CTB", {&kCtb10, &kCtb20, &kCtb21}};
+const DeclaraLayouts kLayoutsCaixa{"AcompMens_CAIXA", {&kCaixa10, &kCaixa11, &kCaixa12}};
 
 } // namespace
 
