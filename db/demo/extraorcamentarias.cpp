@@ -152,8 +152,11 @@ private:
         db::ResultSet rs = w_.query(QStringLiteral("select EXTRA, NOME from EXTRA where EMPRESA = 1"));
         while (rs.next())
             extraByName_[rs[1].toText()] = int(rs[0].toInt());
-        // The withholdings' expense records had no source of funds.
-        w_.execute(QStringLiteral("UPDATE DESDIS SET FONGRUPO = 1, FONCODIGO = '00' WHERE EXTRA = 'S' AND FONGRUPO IS NULL"));
+        // The withholdings' expense records had no source of funds. The
+        // records of carried-over commitments ('3211...') keep theirs as they
+        // are: one of them is deliberately without source.
+        w_.execute(QStringLiteral("UPDATE DESDIS SET FONGRUPO = 1, FONCODIGO = '00' WHERE EXTRA = 'S' AND FONGRUPO IS NULL "
+                                  "AND BALCO NOT LIKE '3211%'"));
     }
 
     // What a withholding record's amounts are paid with, and to whom.

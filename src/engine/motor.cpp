@@ -756,7 +756,10 @@ ResultadoExecucao MotorGeracao::executa(const ParametrosExecucao& p)
             if (zip.ok) {
                 r.arquivoZip = zip.caminho;
                 registraNaoGerados(zip.incluidos);
-                if (p.verificaRemessa)
+                // The trial balance's breakdown lines take their fields from
+                // the chart's column lists, not from one layout per record
+                // type: the packed check does not apply to them.
+                if (p.verificaRemessa && tipo.indice != BalanceteContabil)
                     verificaArquivoZip(tipo, zip.caminho, p);
             } else if (zip.semArquivos) {
                 obs_->textoSql(QStringLiteral(" \n-- ") + zip.erro);

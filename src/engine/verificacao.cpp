@@ -221,8 +221,11 @@ QString problemaDoCampo(const CampoLayout& c, const QString& v, bool larguraNume
 {
     const QLatin1StringView tipo(c.tipo);
     auto largura = [&]() -> QString {
-        return v.size() > c.tamanho ? QStringLiteral("Valor \"%1\" com %2 caracteres; o campo tem %3.").arg(v).arg(v.size()).arg(c.tamanho)
-                                    : QString();
+        // A field may accept a longer value of its own (a unit with its
+        // sub-unit): the same allowance as the line writer's.
+        const int maximo = std::max(c.tamanho, c.tamanhoAceito);
+        return v.size() > maximo ? QStringLiteral("Valor \"%1\" com %2 caracteres; o campo tem %3.").arg(v).arg(v.size()).arg(c.tamanho)
+                                 : QString();
     };
     if (tipo == "TF"_L1 || tipo == "IN"_L1 || tipo == "SP"_L1) {
         // A few layouts keep a letter code in a digits field (the state of a

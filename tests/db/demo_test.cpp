@@ -240,8 +240,11 @@ TEST_F(Demo, AmountsAgreeAcrossTheTablesOfAPayment)
 TEST_F(Demo, TreasuryAgreesWithTheLedger)
 {
     struct Case { const char* what; const char* sql; } cases[] = {
+        // Budget revenue only: an extra-budget receipt of a withholding is
+        // kept back from a payment and moves no bank line of its own.
         {"receipt without its ledger line",
-         "SELECT COUNT(*) FROM RECEIT R WHERE NOT EXISTS (SELECT 1 FROM ORDCAI O WHERE O.ORDCRE = R.ORDCRE "
+         "SELECT COUNT(*) FROM RECEIT R JOIN RECDIS D ON D.FICHA = R.FICHA WHERE COALESCE(D.EXTRA, 'N') <> 'S' "
+         "AND NOT EXISTS (SELECT 1 FROM ORDCAI O WHERE O.ORDCRE = R.ORDCRE "
          "AND O.CONTA = R.CONTA AND O.DTLAN = R.DTLAN AND O.CREDI = R.VAREC AND O.DEBIT = 0)"},
         {"receipt order on the ledger without a receipt",
          "SELECT COUNT(*) FROM ORDCAI O JOIN ORDCRE C ON C.ORDCRE = O.ORDCRE WHERE C.TRANSFENTIDADE IS NULL "

@@ -239,7 +239,8 @@ TEST_F(Verificacao, AnArchiveOfAnotherKindOrUnreadable)
     const QStringList achados = resumo(outro.achados);
     EXPECT_TRUE(achados.contains(QStringLiteral("ERRO EMP 0 ARQUIVO"))) << achados.join(u'\n').toStdString();
     EXPECT_FALSE(achados.contains(QStringLiteral("ERRO IDE 0 ARQUIVO"))) << achados.join(u'\n').toStdString();
-    EXPECT_TRUE(achados.contains(QStringLiteral("ADVERTENCIA LOA 0 ARQUIVO"))) << achados.join(u'\n').toStdString();
+    // LOA is written by this version: its absence is an error too.
+    EXPECT_TRUE(achados.contains(QStringLiteral("ERRO LOA 0 ARQUIVO"))) << achados.join(u'\n').toStdString();
 
     // Not a zip archive; a name that is no remittance's; nothing there.
     QFile falso(pasta + QStringLiteral("/AM_01338_02_03_2015.ZIP"));

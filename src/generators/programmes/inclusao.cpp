@@ -53,7 +53,7 @@ const LayoutRegistro kIncamp12{"12", {
     {"codSubFuncao", "TF", 3},
     {"codPrograma", "TF", 4},
     {"idAcao", "TF", 4},
-    {"idSubAcao", "TF", 1},
+    {"idSubAcao", "ST", 4},
     {"metas1Ano", "VL", 11},
     {"metas2Ano", "VL", 11},
     {"metas3Ano", "VL", 11},
