@@ -2,9 +2,14 @@
 // Generators of the planning instruments ("INSTRUMENTOS DE PLANEJAMENTO"):
 // the plan, the budget-guidelines law and the annual budget, once a year.
 
+#include "engine/registro.h"
+
 namespace sicom {
 
 class MotorGeracao;
+
+// Record 12 of an action (AMP), which INCAMP sends in the same layout.
+extern const LayoutRegistro kMetasRecursosAcao12;
 
 // Identification of the remittance, organs and the laws.
 void InstrPlan_IDE(MotorGeracao& e);

@@ -12,6 +12,28 @@
 #include <vector>
 
 namespace sicom {
+
+// Record 12 of an action, also sent by the programme inclusion's INCAMP:
+// its allocation with the goals and amounts of the plan's four years.
+const LayoutRegistro kMetasRecursosAcao12{"12", {
+    {"tipoRegistro", "TF", 2},
+    {"codOrgao", "TF", 2},
+    {"codUnidadeSub", "TF", 5},
+    {"codFuncao", "TF", 2},
+    {"codSubFuncao", "TF", 3},
+    {"codPrograma", "TF", 4},
+    {"idAcao", "TF", 4},
+    {"idSubAcao", "ST", 4},
+    {"metas1Ano", "VL", 11},
+    {"metas2Ano", "VL", 11},
+    {"metas3Ano", "VL", 11},
+    {"metas4Ano", "VL", 11},
+    {"recursos1Ano", "VL", 14},
+    {"recursos2Ano", "VL", 14},
+    {"recursos3Ano", "VL", 14},
+    {"recursos4Ano", "VL", 14},
+}};
+
 namespace {
 
 const LayoutRegistro kUoc{"", {
@@ -42,24 +64,6 @@ const LayoutRegistro kAmp10{"10", {
     {"unidadeMedida", "ST", 15},
 }};
 
-const LayoutRegistro kAmp12{"12", {
-    {"tipoRegistro", "TF", 2},
-    {"codOrgao", "TF", 2},
-    {"codUnidadeSub", "TF", 5},
-    {"codFuncao", "TF", 2},
-    {"codSubFuncao", "TF", 3},
-    {"codPrograma", "TF", 4},
-    {"idAcao", "TF", 4},
-    {"idSubAcao", "ST", 4},
-    {"metas1Ano", "VL", 11},
-    {"metas2Ano", "VL", 11},
-    {"metas3Ano", "VL", 11},
-    {"metas4Ano", "VL", 11},
-    {"recursos1Ano", "VL", 14},
-    {"recursos2Ano", "VL", 14},
-    {"recursos3Ano", "VL", 14},
-    {"recursos4Ano", "VL", 14},
-}};
 
 // The fund a unit belongs to, by the kind kept on the unit: 1 to 4, "99"
 // for a unit that is no fund.
@@ -207,7 +211,7 @@ void InstrPlan_AMP(MotorGeracao& e)
         const auto a = alocacoes.constFind(chave(q[idAcao]));
         if (a != alocacoes.cend()) {
             for (const Alocacao& r : *a)
-                e.GravaRegistro(kAmp12, {QStringLiteral("12"), s.CodOrgao, r.unidade, r.funcao, r.subfuncao, r.programa, acao,
+                e.GravaRegistro(kMetasRecursosAcao12, {QStringLiteral("12"), s.CodOrgao, r.unidade, r.funcao, r.subfuncao, r.programa, acao,
                                          r.subAcao, r.metas[0], r.metas[1], r.metas[2], r.metas[3], r.recursos[0],
                                          r.recursos[1], r.recursos[2], r.recursos[3]});
         }

@@ -7,6 +7,7 @@
 #include "engine/motor.h"
 #include "format/helpers.h"
 #include "generators/comum.h"
+#include "generators/planning/instr_plan.h"
 
 namespace sicom {
 namespace {
@@ -43,25 +44,6 @@ const LayoutRegistro kIncamp10{"10", {
     {"finalidadeAcao", "ST", 500},
     {"produto", "ST", 50},
     {"unidadeMedida", "ST", 15},
-}};
-
-const LayoutRegistro kIncamp12{"12", {
-    {"tipoRegistro", "TF", 2},
-    {"codOrgao", "TF", 2},
-    {"codUnidadeSub", "TF", 5},
-    {"codFuncao", "TF", 2},
-    {"codSubFuncao", "TF", 3},
-    {"codPrograma", "TF", 4},
-    {"idAcao", "TF", 4},
-    {"idSubAcao", "ST", 4},
-    {"metas1Ano", "VL", 11},
-    {"metas2Ano", "VL", 11},
-    {"metas3Ano", "VL", 11},
-    {"metas4Ano", "VL", 11},
-    {"recursos1Ano", "VL", 14},
-    {"recursos2Ano", "VL", 14},
-    {"recursos3Ano", "VL", 14},
-    {"recursos4Ano", "VL", 14},
 }};
 
 const LayoutRegistro kIuoc{"", {
@@ -190,7 +172,7 @@ void IncluProg_INCAMP(MotorGeracao& e)
                                SoNumeros(q.texto(programa)), acao, QStringLiteral(" ")};
         for (const int v : valores)
             r.push_back(FormataNumero(2, valorDe(q[v])));
-        e.GravaRegistro(kIncamp12, r);
+        e.GravaRegistro(kMetasRecursosAcao12, r);
         e.ProximoRegistro();
     }
     e.FinalizaArquivo();
