@@ -756,10 +756,7 @@ ResultadoExecucao MotorGeracao::executa(const ParametrosExecucao& p)
             if (zip.ok) {
                 r.arquivoZip = zip.caminho;
                 registraNaoGerados(zip.incluidos);
-                // The trial balance's breakdown lines take their fields from
-                // the chart's column lists, not from one layout per record
-                // type: the packed check does not apply to them.
-                if (p.verificaRemessa && tipo.indice != BalanceteContabil)
+                if (p.verificaRemessa && tipo.leiauteFixo)
                     verificaArquivoZip(tipo, zip.caminho, p);
             } else if (zip.semArquivos) {
                 obs_->textoSql(QStringLiteral(" \n-- ") + zip.erro);
