@@ -57,11 +57,15 @@ QString prepared(const QString& valor, int tamanho)
 }
 
 // Digit codes: the cleaned value without the given punctuation, zeros in front
-// until its length, blanks around it not counted, reaches the width.
+// until its length, blanks around it not counted, reaches the width. A value
+// with nothing left is a missing value: the empty field, never a run of zeros
+// that would read as a code.
 QString zeroFilled(const QString& valor, int tamanho, QStringView punctuation)
 {
     QString s = withoutBreaksAndSeparators(valor);
     s.removeIf([&](QChar c) { return punctuation.contains(c); });
+    if (isBlankText(s))
+        return {};
     const qsizetype missing = tamanho - lengthWithoutOuterBlanks(s);
     if (missing > 0)
         s.prepend(QString(missing, u'0'));
@@ -253,11 +257,15 @@ QChar* EscreveCampo(QChar* p, const char* tipo, int tamanho, const QString& valo
         else
             copia(p, s);
     } else if ((codigo(tipo, 'T', 'F') || codigo(tipo, 'I', 'N')) && jaLimpo(v, u".,")) {
-        zeros(p, tamanho - lengthWithoutOuterBlanks(v));
-        copia(p, v);
+        if (!isBlankText(v)) {
+            zeros(p, tamanho - lengthWithoutOuterBlanks(v));
+            copia(p, v);
+        }
     } else if (codigo(tipo, 'S', 'P') && jaLimpo(v, u".-/,")) {
-        zeros(p, tamanho - lengthWithoutOuterBlanks(v));
-        copia(p, v);
+        if (!isBlankText(v)) {
+            zeros(p, tamanho - lengthWithoutOuterBlanks(v));
+            copia(p, v);
+        }
     } else if (tipo[0] == 'V' && tipo[1] == 'L' && jaLimpo(v)) {
         // Read whole, as amount() reads it.
         const auto d = isBlankText(v) ? std::optional<Decimal>(Decimal()) : Decimal::tryParse(v);

@@ -1,5 +1,7 @@
 #include "format/helpers.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -87,7 +89,26 @@ QString RemoveAcentos(const QString& texto)
 
 QString RemoveQuebrasLinha(const QString& texto)
 {
-    return filtered(texto, [](QChar c) { return c != u'\r' && c != u'\n'; });
+    // Words on two lines stay two words: a run of line breaks is one blank,
+    // and a tab or another control character a blank of its own.
+    const bool limpo = std::none_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+    if (limpo)
+        return texto;
+    QString out;
+    out.reserve(texto.size());
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto[i];
+        if (c == u'\r' || c == u'\n') {
+            while (i + 1 < texto.size() && (texto[i + 1] == u'\r' || texto[i + 1] == u'\n'))
+                ++i;
+            out += u' ';
+        } else if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+            out += u' ';
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 QString RemoveEspacos(const QString& texto)

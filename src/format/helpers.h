@@ -25,7 +25,8 @@ bool EhDigito(QChar c);
 // the ordinal signs and a blank for * ? ! @ # $ % ´ ` ¨ ^ ~ " ' €; other
 // characters (è among them) stay.
 QString RemoveAcentos(const QString& texto);
-// Without any carriage return or line feed.
+// A free text on one line: each run of carriage returns and line feeds
+// becomes one blank, and a tab or another control character a blank.
 QString RemoveQuebrasLinha(const QString& texto);
 // Without any blank.
 QString RemoveEspacos(const QString& texto);

@@ -88,18 +88,13 @@ QString dataSemBarras(const db::Value& v)
 QString textoLivre(const QString& texto, int largura)
 {
     const qsizetype limite = std::max(largura, 0);
-    const bool limpo = std::none_of(texto.cbegin(), texto.cend(), [](QChar c) { return c == u';' || c == u'\r' || c == u'\n'; });
+    const bool limpo = std::none_of(texto.cbegin(), texto.cend(),
+                                    [](QChar c) { return c == u';' || c.unicode() < 0x20 || c.unicode() == 0x7F; });
     if (limpo)
         return texto.size() <= limite ? texto : texto.left(limite);
-    QString out(std::min(texto.size(), limite), Qt::Uninitialized);
-    QChar* p = out.data();
-    const QChar* const fim = p + out.size();
-    for (qsizetype i = 0; i < texto.size() && p != fim; ++i) {
-        const QChar c = texto[i];
-        if (c != u'\r' && c != u'\n')
-            *p++ = c == u';' ? QChar(u',') : c;
-    }
-    out.truncate(p - out.constData());
+    QString out = RemoveQuebrasLinha(texto);
+    out.replace(u';', u',');
+    out.truncate(limite);
     return out;
 }
 

@@ -89,7 +89,8 @@ Decimal valorDe(const db::Value& v);
 QString dataSemBarras(const db::Value& v);
 
 // A free text sent in a field: a ";" would open a field and a line break end
-// the line, so ";" becomes "," and CR and LF go; then cut to `largura`.
+// the line, so ";" becomes "," and line breaks and control characters become
+// blanks as RemoveQuebrasLinha makes them; then cut to `largura`.
 QString textoLivre(const QString& texto, int largura);
 
 // The whole of a file that has nothing to report: "99;" when `sql` returns no

@@ -78,7 +78,17 @@ TEST(FormataCampo, TextCodes)
 TEST(FormataCampo, DigitCodes)
 {
     const Case cases[] = {
-        {"TF", 2, "", "00;"},
+        // A missing value is the empty field (the line writer puts its one
+        // blank), never zeros that read as a code: width 1, 2 and 5, blank or
+        // empty, and punctuation with no digit.
+        {"TF", 1, "", ";"},
+        {"TF", 2, "", ";"},
+        {"TF", 2, "  ", ";"},
+        {"IN", 5, "", ";"},
+        {"SP", 5, " ", ";"},
+        {"SP", 14, "./-", ";"},
+        {"TF", 2, ",", ";"},
+        {"TF", 1, "0", "0;"},                   // a real zero stays
         {"TF", 4, "12,5", "0125;"},
         {"TF", 0, "7", "7;"},
         {"TF", 2, "12345", "12345;"},           // never cut

@@ -62,7 +62,18 @@ TEST(Helpers, RemoveAcentos)
 
 TEST(Helpers, BlanksAndLineBreaks)
 {
-    EXPECT_EQ(RemoveQuebrasLinha(u8("a\r\nb\rc\nd")), u8("abcd"));
+    const TextCase quebras[] = {
+        {"a\r\nb\rc\nd", "a b c d"},         // words on two lines stay two words
+        {"SA\u00daDE\r\n\r\nMARIANA", "SA\u00daDE MARIANA"},  // a run of breaks is one blank
+        {"ESPECIAL\tART. 2", "ESPECIAL ART. 2"},   // a tab is a blank
+        {"a\x01b\x7f", "a b "},               // so is any other control character
+        {"sem quebra", "sem quebra"},
+        {"", ""},
+    };
+    for (const TextCase& c : quebras) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(RemoveQuebrasLinha(u8(c.in)), u8(c.out));
+    }
     EXPECT_EQ(RemoveEspacos(u8(" a b  c ")), u8("abc"));
 
     const TextCase finais[] = {
