@@ -547,6 +547,16 @@ std::optional<ResultadoExecucao> MotorGeracao::verificaPeriodo(const ParametrosE
         // follow-up has no such month.
         if (p.tipo == AcompanhamentoMensal && p.mesReferencia == 13)
             return recusa(kMes13SoBalancete, QStringLiteral("mes"));
+        // A ticked file may need earlier months of its own.
+        const RemittanceKind& tipo = *tipoGeracao(*p.tipo);
+        montaChecklist(p);
+        for (qsizetype i = 0; i < tipo.geradores.size() && size_t(i) < checklist_.size(); ++i) {
+            const VerificaMes verificaMes = buscaVerificacaoMes(tipo.geradores[i]);
+            if (!verificaMes || !checklist_[size_t(i)].second || buscaGerador_(tipo.geradores[i]) != buscaGerador(tipo.geradores[i]))
+                continue;
+            if (const std::optional<QString> texto = verificaMes(conexao(), *p.entidade, dm_.CdsCliente().MEXER.toInt(), p.mesReferencia))
+                return recusa(*texto, QStringLiteral("mes"));
+        }
         return std::nullopt;
     }
     // Planning instruments: the LRF reports depend on the population.

@@ -130,4 +130,10 @@ void verificaCodigoMunicipio(MotorGeracao& e)
                        QStringLiteral("VERIFICAR NA TELA DE GERAÇÃO DOS ARQUIVOS."));
 }
 
+QString naturezaReceitaTce(const QString& codigoTce)
+{
+    const QString digitos = SoNumeros(codigoTce);
+    return digitos.startsWith(QLatin1Char('9')) ? digitos.mid(2, 8) : digitos;
+}
+
 } // namespace sicom

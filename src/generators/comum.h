@@ -14,6 +14,7 @@
 //   unidadeDoCodlo(c)    a budget unit's court code from its CODLO
 //   nomeDaUnidade(..)    a budget unit's name for a field, checked
 //   verificaCodigoMunicipio(e)  the run's municipality code, checked
+//   naturezaReceitaTce(c) a revenue's nature from its court code
 //
 // Look column indexes up once per statement, in one line, not by name per cell:
 //     const auto [nempg, datae] = q.indices("NEMPG", "DATAE");          // Consulta
@@ -111,5 +112,12 @@ QString nomeDaUnidade(MotorGeracao& e, const QString& nome, const QString& codUn
 // The check of the municipality's court code chosen for the run, as the
 // planning and inclusion identification files make it.
 void verificaCodigoMunicipio(MotorGeracao& e);
+
+// The nature of a revenue as the files send it, from its court code
+// (RECDIS.COD_TCE): the code's digits; a deduction's code (beginning with
+// "9") carries a two-digit identifier before the nature, so it gives the
+// eight digits after it ("9517210102" -> "17210102"). Every file that names
+// a revenue writes this, so that they agree.
+QString naturezaReceitaTce(const QString& codigoTce);
 
 } // namespace sicom

@@ -70,6 +70,14 @@ bool registroConhece(const QString& nome)
     return porNome().contains(nome);
 }
 
+VerificaMes buscaVerificacaoMes(const QString& nome)
+{
+    // The trial balance opens with the closings stored for the month before.
+    if (nome == QLatin1String("Balancete_CONTABIL"))
+        return &Balancete_verificaMes;
+    return nullptr;
+}
+
 namespace {
 
 // Filled while the program starts, by the declarations of the generators'

@@ -5,9 +5,12 @@
 #include <QString>
 
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 namespace sicom {
+
+namespace db { class Connection; }
 
 class MotorGeracao;
 struct LayoutRegistro;
@@ -17,6 +20,13 @@ using Gerador = void (*)(MotorGeracao&);
 Gerador buscaGerador(const QString& nome);
 // Whether the name is one of the generators of the four kinds (built or not).
 bool registroConhece(const QString& nome);
+
+// What a generator needs of the chosen month before a run may start, checked
+// with the run's other choices, before anything is written: the text that
+// refuses the run (the month box takes the focus), or nothing.
+using VerificaMes = std::optional<QString> (*)(db::Connection& conexao, int entidade, int exercicio, int mes);
+// The month check of a generator, or nullptr when it has none.
+VerificaMes buscaVerificacaoMes(const QString& nome);
 
 // The record layouts a generator writes, declared once beside its tables so
 // that the check of a packed remittance reads the very tables the line

@@ -1,8 +1,8 @@
 // The trial balance of the demo installation's whole year, generated month
 // after month as an accountant would (January to December, then the
-// closing month): every line has its record type's field count, each
-// month's debits equal its credits, and every line opens with the closing
-// of the month before.
+// closing month), for both entities: every line has its record type's field
+// count, each month's debits equal its credits, every line opens with the
+// closing of the month before, and every account's breakdowns add up to it.
 
 #include "demo/demo.h"
 #include "engine/motor.h"
@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <set>
 
 using namespace sicom;
@@ -35,6 +36,26 @@ Decimal saldo(const QStringList& campos, qsizetype valor)
     return campos[valor + 1] == QLatin1String("C") ? -v : v;
 }
 
+// The four amounts of a line: opening, debits, credits, closing.
+struct Valores {
+    Decimal abertura, debito, credito, final;
+    Valores& operator+=(const Valores& o)
+    {
+        abertura += o.abertura;
+        debito += o.debito;
+        credito += o.credito;
+        final += o.final;
+        return *this;
+    }
+    bool operator==(const Valores&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Valores& v)
+{
+    return os << v.abertura.toString().toStdString() << " + " << v.debito.toString().toStdString() << " - "
+              << v.credito.toString().toStdString() << " = " << v.final.toString().toStdString();
+}
+
 TEST(DemoBalancete, TheYearChainsFromJanuaryToTheClosingMonth)
 {
     test::TempDir tmp;
@@ -47,60 +68,75 @@ TEST(DemoBalancete, TheYearChainsFromJanuaryToTheClosingMonth)
     const QString saida = tmp.file("saida");
     QDir().mkpath(saida);
 
-    std::map<QString, Decimal> fechamentoAnterior;   // type + detail -> closing of the month before
     std::set<QString> tiposVistos;
-    for (int mes = 1; mes <= 13; ++mes) {
-        TDM dm(ctx);
-        MotorGeracao motor(dm);
-        ParametrosExecucao p;
-        p.tipo = BalanceteContabil;
-        p.municipio = 1338;
-        p.entidade = 1;
-        p.mesReferencia = mes;
-        p.pasta = saida;
-        p.zipar = false;
-        p.salvaParametros = false;
-        const ResultadoExecucao r = motor.executa(p);
-        ASSERT_NE(r.estado, ResultadoExecucao::Falhou) << mes << ": " << r.mensagem.text.toStdString();
-        for (const LogEntry& l : motor.log().entradas())
-            EXPECT_EQ(l.DESCRICAO.toStdString(), "SALDO DAS CONTAS CORRENTES DIFERE DO SALDO DA CONTA") << mes;
+    for (int entidade : {1, 2}) {
+        std::map<QString, Decimal> fechamentoAnterior;   // type + detail -> closing of the month before
+        for (int mes = 1; mes <= 13; ++mes) {
+            const std::string onde = "entity " + std::to_string(entidade) + ", month " + std::to_string(mes);
+            TDM dm(ctx);
+            MotorGeracao motor(dm);
+            ParametrosExecucao p;
+            p.tipo = BalanceteContabil;
+            p.municipio = 1338;
+            p.entidade = entidade;
+            p.mesReferencia = mes;
+            p.pasta = saida;
+            p.zipar = false;
+            p.salvaParametros = false;
+            const ResultadoExecucao r = motor.executa(p);
+            ASSERT_EQ(r.estado, ResultadoExecucao::Sucesso) << onde << ": " << r.mensagem.text.toStdString();
+            for (const LogEntry& l : motor.log().entradas())
+                ADD_FAILURE() << onde << ": " << l.TIPOARQUIVO.toStdString() << " | " << l.DESCRICAO.toStdString() << " | "
+                              << l.RESOLVER.toStdString();
 
-        QFile f(saida + QStringLiteral("/BALANCETE/BALANCETE.CSV"));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << mes;
-        const QByteArray bytes = f.readAll();
-        ASSERT_TRUE(bytes.endsWith("\r\n")) << mes;
-        const QStringList linhas = fromCp1252(bytes.left(bytes.size() - 2)).split(QStringLiteral("\r\n"));
+            QFile f(saida + QStringLiteral("/BALANCETE/BALANCETE.CSV"));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << onde;
+            const QByteArray bytes = f.readAll();
+            ASSERT_TRUE(bytes.endsWith("\r\n")) << onde;
+            const QStringList linhas = fromCp1252(bytes.left(bytes.size() - 2)).split(QStringLiteral("\r\n"));
 
-        Decimal debitos, creditos;
-        std::map<QString, Decimal> fechamento;
-        for (const QString& linha : linhas) {
-            const QStringList campos = linha.split(QLatin1Char(';'));
-            const QString tipo = campos[0];
-            const auto esperado = kCampos.find(tipo);
-            ASSERT_NE(esperado, kCampos.end()) << mes << ": " << linha.toStdString();
-            ASSERT_EQ(campos.size() - 1, esperado->second) << mes << ": " << linha.toStdString();
-            tiposVistos.insert(tipo);
-            const qsizetype n = campos.size() - 1;
-            const QString chave = tipo + QLatin1Char('|') + QStringList(campos.mid(1, n - 7)).join(QLatin1Char(';'));
-            const Decimal abertura = saldo(campos, n - 6), final = saldo(campos, n - 2);
-            const Decimal debito = Decimal::parse(campos[n - 4]), credito = Decimal::parse(campos[n - 3]);
-            EXPECT_EQ(final, abertura + debito - credito) << mes << ": " << linha.toStdString();
-            if (tipo == QLatin1String("10")) {
-                debitos += debito;
-                creditos += credito;
+            Decimal debitos, creditos;
+            std::map<QString, Decimal> fechamento;
+            std::map<QString, Valores> contas, detalhes;   // account -> its record 10, the sum of its breakdowns
+            for (const QString& linha : linhas) {
+                const QStringList campos = linha.split(QLatin1Char(';'));
+                const QString tipo = campos[0];
+                const auto esperado = kCampos.find(tipo);
+                ASSERT_NE(esperado, kCampos.end()) << onde << ": " << linha.toStdString();
+                ASSERT_EQ(campos.size() - 1, esperado->second) << onde << ": " << linha.toStdString();
+                tiposVistos.insert(tipo);
+                const qsizetype n = campos.size() - 1;
+                const QString chave = tipo + QLatin1Char('|') + QStringList(campos.mid(1, n - 7)).join(QLatin1Char(';'));
+                const Valores v{saldo(campos, n - 6), Decimal::parse(campos[n - 4]), Decimal::parse(campos[n - 3]), saldo(campos, n - 2)};
+                EXPECT_EQ(v.final, v.abertura + v.debito - v.credito) << onde << ": " << linha.toStdString();
+                if (tipo == QLatin1String("10")) {
+                    debitos += v.debito;
+                    creditos += v.credito;
+                    contas[campos[1]] += v;
+                } else {
+                    detalhes[campos[1]] += v;
+                }
+                // The revenue's nature and the bank account's code are never blank.
+                if (tipo == QLatin1String("12")) {
+                    EXPECT_EQ(campos[2].size(), 8) << onde << ": " << linha.toStdString();
+                }
+                if (tipo == QLatin1String("17") || tipo == QLatin1String("22")) {
+                    EXPECT_FALSE(campos[3].trimmed().isEmpty()) << onde << ": " << linha.toStdString();
+                }
+                // Every line opens with the closing it had the month before (none: zero).
+                if (mes > 1) {
+                    const auto antes = fechamentoAnterior.find(chave);
+                    EXPECT_EQ(v.abertura, antes == fechamentoAnterior.end() ? Decimal() : antes->second)
+                        << onde << ": " << linha.toStdString();
+                }
+                fechamento[chave] = v.final;
             }
-            // January's breakdowns open empty; every other line opens with
-            // the closing it had the month before (none: zero).
-            if (mes > 1) {
-                const auto antes = fechamentoAnterior.find(chave);
-                EXPECT_EQ(abertura, antes == fechamentoAnterior.end() ? Decimal() : antes->second)
-                    << mes << ": " << linha.toStdString();
-            }
-            fechamento[chave] = final;
+            EXPECT_EQ(debitos, creditos) << onde;
+            EXPECT_GT(debitos, Decimal()) << onde;
+            for (const auto& [conta, soma] : detalhes)
+                EXPECT_EQ(soma, contas[conta]) << onde << ": account " << conta.toStdString();
+            fechamentoAnterior = std::move(fechamento);
         }
-        EXPECT_EQ(debitos, creditos) << mes;
-        EXPECT_GT(debitos, Decimal()) << mes;
-        fechamentoAnterior = std::move(fechamento);
     }
     // Every type of breakdown was written some month.
     for (const auto& [tipo, campos] : kCampos)

@@ -55,11 +55,6 @@ QString chaveLinha(const QString& tipo, const QString& conta, const QString& det
     return tipo + QChar(u'\x1f') + conta + QChar(u'\x1f') + detalhe;
 }
 
-QString chaveAnterior(const QString& tipo, const QString& detalhe)
-{
-    return tipo + QChar(u'\x1f') + detalhe;
-}
-
 db::Param comoParametro(const Decimal& v)
 {
     return db::Scaled{v.units(), -v.scale()};
@@ -80,7 +75,9 @@ bool tipoComDetalhe(const QString& tipo)
     return ok && tipo.size() == 2 && n >= 11 && n <= 22;
 }
 
-// Movement columns, joins and group suffix of a type's journal query.
+// Movement columns, joins and group suffix of a type's journal query. Every
+// type reads the line's indicator: the year's opening entries (IE 0 and 1)
+// set a breakdown's opening instead of moving it.
 struct FormaTipo {
     const char* colunas;
     const char* juncoes;
@@ -89,6 +86,9 @@ struct FormaTipo {
 
 const char* const kJuncaoConpla = "LEFT JOIN CONPLA_TCE ON CONPLA_TCE.BALCO = CONDIA_TCE.BALCO ";
 
+// A bank account as CTB names it: its court code, or its number.
+#define SICOM_CONTA_BANCARIA "COALESCE(DESCON.CODIGO_TCE, CAST(CONDIA_TCE.CONTA AS VARCHAR(20)))"
+
 FormaTipo formaDoTipo(int tipo)
 {
     static const char* const unidade = "left join tabunidade on tabunidade.codlo = condia_tce.codlo "
@@ -96,40 +96,30 @@ FormaTipo formaDoTipo(int tipo)
     static const char* const conta = "LEFT JOIN CONPLA_TCE ON CONPLA_TCE.BALCO = CONDIA_TCE.BALCO "
                                      "LEFT JOIN DESCON ON DESCON.CONTA = CONDIA_TCE.CONTA ";
     switch (tipo) {
-    case 11: case 12: case 13:
-        return {",TabUnidade.CodLo, 'ATU' as TipoLcto, ", unidade, ",TabUnidade.CodLo"};
-    case 14:
-        return {",TabUnidade.CodLo, 'ATU' as TipoLcto, CONDIA_TCE.ie, ", unidade, ",TabUnidade.CodLo,CONDIA_TCE.ie "};
-    case 15: case 16:
-        return {", 'ATU' as TipoLcto, ", kJuncaoConpla, ""};
+    case 11: case 12: case 13: case 14:
+        return {",TabUnidade.CodLo, CONDIA_TCE.ie, ", unidade, ",TabUnidade.CodLo,CONDIA_TCE.ie "};
     case 17: case 22:
-        return {", DESCON.CODIGO_TCE, CONDIA_TCE.ie, 'ATU' as TipoLcto, ", conta, ", DESCON.CODIGO_TCE, CONDIA_TCE.ie "};
-    default:   // 18 to 21
-        return {", CONDIA_TCE.ie, 'ATU' as TipoLcto, ", kJuncaoConpla, ", CONDIA_TCE.ie "};
+        return {", " SICOM_CONTA_BANCARIA " AS CODIGO_TCE, CONDIA_TCE.ie, ", conta, ", " SICOM_CONTA_BANCARIA ", CONDIA_TCE.ie "};
+    case 15:   // its lists read the indicator already
+        return {", ", kJuncaoConpla, ""};
+    default:   // 16 and 18 to 21
+        return {", CONDIA_TCE.ie, ", kJuncaoConpla, ", CONDIA_TCE.ie "};
     }
 }
 
-// The journal query of one type for every account of the entity: the
-// month's movement and, outside January and the closing month, the
-// breakdowns that moved earlier in the year (with no movement of their own,
-// so that a balance without movement this month is still carried).
-QString consultaDoTipo(int tipo, const QString& select, const QString& grupo, bool comAnteriores, bool encerramento)
+#undef SICOM_CONTA_BANCARIA
+
+// The journal query of one type for every account of the entity, over the
+// month's lines that `filtroIe` admits.
+QString consultaDoTipo(int tipo, const QString& select, const QString& grupo, const QString& filtroIe)
 {
     const FormaTipo f = formaDoTipo(tipo);
-    const QString filtroIe = encerramento ? QStringLiteral("AND CONDIA_TCE.IE >= 30 ")
-                                          : QStringLiteral("AND CONDIA_TCE.IE >= 2 AND CONDIA_TCE.IE < 30 ");
-    auto parte = [&](bool anterior) {
-        QString colunas = QString::fromLatin1(f.colunas);
-        if (anterior)
-            colunas.replace(QStringLiteral("'ATU' as TipoLcto"), QStringLiteral("'ANT' as TipoLcto"));
-        return QStringLiteral("SELECT ") + select + colunas +
-               (anterior ? QStringLiteral("0 as debit, 0 as credi ") : QStringLiteral("sum(condia_tce.debit) as debit, sum(condia_tce.credi) as credi ")) +
-               QStringLiteral("FROM CONDIA_TCE ") + QString::fromLatin1(f.juncoes) +
-               QStringLiteral("where CONDIA_TCE.DATAE >= ? AND CONDIA_TCE.DATAE < ? "
-                              "AND CONDIA_TCE.UG = ? AND CONPLA_TCE.ESPECIFIC LIKE ? ") +
-               filtroIe + QStringLiteral("group by ") + grupo + QString::fromLatin1(f.sufixo);
-    };
-    return comAnteriores ? parte(false) + QStringLiteral(" UNION ") + parte(true) : parte(false);
+    return QStringLiteral("SELECT ") + select + QString::fromLatin1(f.colunas) +
+           QStringLiteral("sum(condia_tce.debit) as debit, sum(condia_tce.credi) as credi FROM CONDIA_TCE ") +
+           QString::fromLatin1(f.juncoes) +
+           QStringLiteral("where CONDIA_TCE.DATAE >= ? AND CONDIA_TCE.DATAE < ? "
+                          "AND CONDIA_TCE.UG = ? AND CONPLA_TCE.ESPECIFIC LIKE ? ") +
+           filtroIe + QStringLiteral("group by ") + grupo + QString::fromLatin1(f.sufixo);
 }
 
 // The database refuses to group by an expression that holds a sub-query
@@ -181,8 +171,9 @@ private:
     QHash<QString, int> colunas_;
 };
 
-// The detail key of a journal row of type `tipo` and the indicator it passes.
-std::pair<QString, QString> detalheDaLinha(int tipo, const LinhaDiario& l, const QString& codOrgao)
+// The detail key of a journal row of type `tipo`; `naturezaReceita` is the
+// revenue field of type 12.
+QString detalheDaLinha(int tipo, const LinhaDiario& l, const QString& codOrgao, const QString& naturezaReceita)
 {
     const QString catec = l("CDCATEC");
     const QString natureza = catec.mid(0, 1) + catec.mid(2, 1) + catec.mid(4, 2) + catec.mid(7, 2);
@@ -191,23 +182,13 @@ std::pair<QString, QString> detalheDaLinha(int tipo, const LinhaDiario& l, const
     const QString codlo = l("CODLO");
     const QString fornecedor = ApenasDigitos(l("FORN_IDENT"));
     QStringList campos = {l("BALCO")};
-    QString indicador = l("IE");
     switch (tipo) {
     case 11:
         campos << codOrgao << codlo.mid(0, 2) + QLatin1Char('0') + codlo.mid(4, 2) << l("CDFUNCAO") << l("CDSUBFUNCAO")
                << l("CDPROGRAMA") << l("CDPROJATIV") << QStringLiteral(" ") << natureza << subelemento << fonte;
-        indicador = QStringLiteral("4");
         break;
-    case 12:
-        // Revenues are grouped by code, but the revenue field stays empty:
-        // every revenue of a source shares the line.
-        campos << QString() << fonte;
-        indicador = QStringLiteral("4");
-        break;
-    case 13:
-        campos << l("CDPROGRAMA") << l("CDPROJATIV") << QStringLiteral(" ");
-        indicador = QStringLiteral("4");
-        break;
+    case 12: campos << naturezaReceita << fonte; break;
+    case 13: campos << l("CDPROGRAMA") << l("CDPROJATIV") << QStringLiteral(" "); break;
     case 14: {
         const QString projativ = l("CDPROJATIV");
         campos << codOrgao << codlo.mid(0, 2) + QLatin1Char('0') + codlo.mid(2, 2) << codlo.mid(0, 2) + QLatin1Char('0') + codlo.mid(4, 2)
@@ -216,7 +197,7 @@ std::pair<QString, QString> detalheDaLinha(int tipo, const LinhaDiario& l, const
         break;
     }
     case 15: campos << l("ISF"); break;
-    case 16: campos << l("ISF") << fonte; indicador = QStringLiteral("4"); break;
+    case 16: campos << l("ISF") << fonte; break;
     case 17: campos << l("ISF") << l("CODIGO_TCE") << fonte; break;
     case 18: campos << fonte; break;
     case 19: campos << fornecedor; break;
@@ -229,14 +210,25 @@ std::pair<QString, QString> detalheDaLinha(int tipo, const LinhaDiario& l, const
     QString detalhe;
     for (const QString& c : campos)
         detalhe += campoDetalhe(c) + QLatin1Char(';');
-    return {detalhe, indicador};
+    return detalhe;
 }
 
-// An account of the month's rows, by the order of the account query.
-struct ContaMes {
-    QString conta;
-    QString tipo;
-};
+// The nature of each revenue code of the entity (CONDIA_TCE.CODRE), from its
+// records' court code, as REC writes it; the first record of a code decides.
+QHash<QString, QString> naturezasDasReceitas(MotorGeracao& e, int empresa)
+{
+    QHash<QString, QString> naturezas;
+    db::ResultSet rs = e.AbreConsultaAux(QStringLiteral("SELECT CODRE, COD_TCE FROM RECDIS WHERE EMPRESA = ? AND COD_TCE IS NOT NULL "
+                                                        " ORDER BY FICHA"),
+                                         {empresa});
+    const auto [codre, codTce] = rs.columnIndexes("CODRE", "COD_TCE");
+    while (rs.next()) {
+        const QString natureza = naturezaReceitaTce(rs[codTce].toText());
+        if (!natureza.isEmpty() && !naturezas.contains(chave(rs[codre])))
+            naturezas.insert(chave(rs[codre]), natureza);
+    }
+    return naturezas;
+}
 
 } // namespace
 
@@ -247,49 +239,54 @@ SaldosMes::SaldosMes(db::Connection& leitura, int empresa, int exercicio, int me
 {
     if (mes <= 1)
         return;
-    db::ResultSet rs = leitura.query(QStringLiteral("SELECT CONTACORRENTE, DETALHE, SALDOFINAL FROM SICOM_MG_SALDOS "
+    db::ResultSet rs = leitura.query(QStringLiteral("SELECT CONTACORRENTE, CONTACONTABIL, DETALHE, SALDOFINAL FROM SICOM_MG_SALDOS "
                                                     " WHERE EXERCICIO = ? AND MES = ? AND EMPRESA = ?"),
                                      {exercicio, mes - 1, empresa});
-    const auto [tipo, detalhe, saldo] = rs.columnIndexes("CONTACORRENTE", "DETALHE", "SALDOFINAL");
-    while (rs.next())
-        anteriores_.insert(chaveAnterior(chave(rs[tipo]), chave(rs[detalhe])), valorDe(rs[saldo]));
+    const auto [tipo, conta, detalhe, saldo] = rs.columnIndexes("CONTACORRENTE", "CONTACONTABIL", "DETALHE", "SALDOFINAL");
+    while (rs.next()) {
+        const QString t = chave(rs[tipo]);
+        if (t == kSemAbertura)
+            anteriores_.insert(chave(rs[detalhe]), valorDe(rs[saldo]));
+        else
+            linha(t, chave(rs[conta]), chave(rs[detalhe]), valorDe(rs[saldo]));
+    }
 }
 
-Decimal SaldosMes::SALDO_ANTERIOR_SICOM_MG_SALDOS(const QString& tipo, const QString& detalhe, const Decimal& saldoInicial) const
+Decimal SaldosMes::SALDO_ANTERIOR_SICOM_MG_SALDOS(const QString& detalhe, const Decimal& saldoInicial) const
 {
-    const auto it = anteriores_.constFind(chaveAnterior(tipo, detalhe));
+    const auto it = anteriores_.constFind(detalhe);
     return it == anteriores_.constEnd() ? saldoInicial : *it;
+}
+
+SaldosMes::Linha& SaldosMes::linha(const QString& tipo, const QString& conta, const QString& detalhe,
+                                   const std::optional<Decimal>& saldoInicial)
+{
+    const QString k = chaveLinha(tipo, conta, detalhe);
+    const auto it = indice_.constFind(k);
+    if (it != indice_.constEnd())
+        return linhas_[std::size_t(*it)];
+    indice_.insert(k, qsizetype(linhas_.size()));
+    linhas_.push_back({tipo, conta, detalhe, saldoInicial, Decimal(), Decimal()});
+    return linhas_.back();
 }
 
 void SaldosMes::Gravar_SICOM_MG_SALDOS(const QString& tipo, const QString& detalhe, const QString& conta,
                                        const std::optional<Decimal>& saldoInicial, const Decimal& debito, const Decimal& credito)
 {
-    const QString k = chaveLinha(tipo, conta, detalhe);
-    const auto it = indice_.constFind(k);
-    if (it == indice_.constEnd()) {
-        indice_.insert(k, qsizetype(linhas_.size()));
-        linhas_.push_back({tipo, conta, detalhe, saldoInicial, debito, credito});
-        return;
-    }
-    Linha& l = linhas_[std::size_t(*it)];
-    if (saldoInicial)
-        l.saldoInicial = saldoInicial;
+    Linha& l = linha(tipo, conta, detalhe, saldoInicial);
     l.debito += debito;
     l.credito += credito;
 }
 
-void SaldosMes::GERAR_SICOM_MG_SALDOS(const QString& tipo, const QString& conta, const QString& detalhe, const QString& ie,
-                                      const QString& tipoLcto, const Decimal& saldoInicial, const Decimal& debito,
-                                      const Decimal& credito)
+void SaldosMes::GERAR_SICOM_MG_SALDOS(const QString& tipo, const QString& conta, const QString& detalhe, int ie,
+                                      const Decimal& debito, const Decimal& credito)
 {
-    if ((ie == QLatin1String("0") || ie == QLatin1String("1")) && tipoLcto == QLatin1String("ATU")) {
-        const Decimal abertura = debito - credito;
-        Gravar_SICOM_MG_SALDOS(tipo, detalhe, conta, abertura, Decimal(), Decimal());
+    if (ie == 0 || ie == 1) {
+        Linha& l = linha(tipo, conta, detalhe, std::nullopt);
+        l.saldoInicial = l.saldoInicial.value_or(Decimal()) + debito - credito;
         return;
     }
-    const std::optional<Decimal> abertura =
-        mes_ == 1 ? std::nullopt : std::optional<Decimal>(SALDO_ANTERIOR_SICOM_MG_SALDOS(tipo, detalhe, saldoInicial));
-    Gravar_SICOM_MG_SALDOS(tipo, detalhe, conta, abertura, debito, credito);
+    Gravar_SICOM_MG_SALDOS(tipo, detalhe, conta, std::nullopt, debito, credito);
 }
 
 void SaldosMes::grava(db::Connection& conexao) const
@@ -305,6 +302,19 @@ void SaldosMes::grava(db::Connection& conexao) const
                         l.saldoInicial ? comoParametro(*l.saldoInicial) : db::Param(), comoParametro(l.debito),
                         comoParametro(l.credito), comoParametro(l.saldoFinal())});
     tx.commit();
+}
+
+std::optional<QString> Balancete_verificaMes(db::Connection& conexao, int entidade, int exercicio, int mes)
+{
+    if (mes < 2)
+        return std::nullopt;
+    db::ResultSet rs = conexao.query(QStringLiteral("SELECT FIRST 1 1 FROM SICOM_MG_SALDOS WHERE EMPRESA = ? AND EXERCICIO = ? AND MES = ?"),
+                                     {entidade, exercicio, mes - 1});
+    if (rs.next())
+        return std::nullopt;
+    return QStringLiteral("O mês %1/%2 ainda não foi gerado para esta entidade; gere os meses em ordem.")
+        .arg(mes - 1, 2, 10, QLatin1Char('0'))
+        .arg(exercicio);
 }
 
 // ---------------------------------------------------------------- files
@@ -339,6 +349,7 @@ void Balancete_CONTABIL(MotorGeracao& e)
     // The month's totals per account. January adds the year's opening
     // (MES '00') only to its closing, which is recomputed here; the closing
     // month opens with December's closing and moves by the periods 13 and 14.
+    // An account stored for the month before opens with its closing there.
     const QString mm = s.MesReferencia;
     const QString abertura = encerramento ? QStringLiteral("12") : mm;
     const QString mov1 = encerramento ? QStringLiteral("13") : mm, mov2 = encerramento ? QStringLiteral("14") : mm;
@@ -354,9 +365,9 @@ void Balancete_CONTABIL(MotorGeracao& e)
             .arg(encerramento ? QStringLiteral("SALDO_FINAL") : QStringLiteral("SALDO_INICIAL")),
         {abertura, mov1, mov2, mov1, mov2, empresa, lido, abertura, mov1, mov2});
 
-    // Accounts of each breakdown type, and the accounts of the month.
+    // Accounts of each breakdown type, and the type of each account.
     std::map<int, QSet<QString>> contasPorTipo;
-    std::vector<ContaMes> contasMes;
+    QHash<QString, QString> tipoDe;
     {
         const auto [cConta, cEspecific, cInicial, cDebito, cCredito] =
             contas.columnIndexes("CONTACONTABIL", "ESPECIFIC", "SALDOINICIAL", "TOTALDEBITOS", "TOTALCREDITOS");
@@ -364,19 +375,25 @@ void Balancete_CONTABIL(MotorGeracao& e)
             const QString conta = chave(contas[cConta]);
             const QString tipo = tipoDaConta(contas[cEspecific].toText());
             const QString detalhe = conta + QLatin1Char(';');
-            const Decimal inicial = saldos.SALDO_ANTERIOR_SICOM_MG_SALDOS(kSemAbertura, detalhe, valorDe(contas[cInicial]));
-            saldos.Gravar_SICOM_MG_SALDOS(kSemAbertura, detalhe, conta, inicial, valorDe(contas[cDebito]), valorDe(contas[cCredito]));
+            saldos.Gravar_SICOM_MG_SALDOS(kSemAbertura, detalhe, conta,
+                                          saldos.SALDO_ANTERIOR_SICOM_MG_SALDOS(detalhe, valorDe(contas[cInicial])),
+                                          valorDe(contas[cDebito]), valorDe(contas[cCredito]));
             if (tipoComDetalhe(tipo)) {
                 contasPorTipo[tipo.toInt()].insert(conta);
-                contasMes.push_back({conta, tipo});
+                tipoDe.insert(conta, tipo);
             }
         }
     }
 
-    // The breakdowns: one journal query per type, of the chosen entity only.
+    // The breakdowns: one journal query per type, of the chosen entity only,
+    // added to the lines carried from the month before. January admits the
+    // year's opening entries, which set the openings; the closing month
+    // reads December's closing entries alone.
+    const QString filtroIe = encerramento ? QStringLiteral("AND CONDIA_TCE.IE >= 30 ")
+                           : mes == 1     ? QStringLiteral("AND CONDIA_TCE.IE < 30 ")
+                                          : QStringLiteral("AND CONDIA_TCE.IE >= 2 AND CONDIA_TCE.IE < 30 ");
     const QDate inicioDiario(ano, mesDiario, 1);
-    const QDate inicioAno(ano, 1, 1);
-    const bool comAnteriores = mes != 1 && !encerramento;
+    QHash<QString, QSet<QString>> receitasSemNatureza;   // detail key of type 12 -> revenue codes without court code
     for (const auto& [tipo, contasDoTipo] : contasPorTipo) {
         QString select, grupo;
         if (tipo == 22) {
@@ -399,24 +416,69 @@ void Balancete_CONTABIL(MotorGeracao& e)
                                          .arg(nomes.first())
                                          .toStdString());
         }
+        const QHash<QString, QString> naturezas = tipo == 12 ? naturezasDasReceitas(e, empresa) : QHash<QString, QString>();
         const QString especific = QStringLiteral("%(") + QString::number(tipo) + QStringLiteral(")%");
-        db::Params params = {inicioDiario, inicioDiario.addMonths(1), empresa, especific};
-        if (comAnteriores)
-            params.insert(params.end(), {inicioAno, QDate(ano, mes, 1), empresa, especific});
-        db::ResultSet rs = e.AbreConsultaAux(consultaDoTipo(tipo, select, grupo, comAnteriores, encerramento), params);
+        db::ResultSet rs = e.AbreConsultaAux(consultaDoTipo(tipo, select, grupo, filtroIe),
+                                             {inicioDiario, inicioDiario.addMonths(1), empresa, especific});
         const LinhaDiario l(rs);
         const QString tipoTexto = QString::number(tipo);
         while (rs.next()) {
             const QString conta = l("BALCO");
             if (!contasDoTipo.contains(conta))
                 continue;   // an account without a row of the month
-            const auto [detalhe, indicador] = detalheDaLinha(tipo, l, s.CodOrgao);
-            saldos.GERAR_SICOM_MG_SALDOS(tipoTexto, conta, detalhe, indicador, l("TIPOLCTO"), Decimal(), l.valor("DEBIT"),
-                                         l.valor("CREDI"));
+            const QString natureza = tipo == 12 ? naturezas.value(l("CODRE")) : QString();
+            const QString detalhe = detalheDaLinha(tipo, l, s.CodOrgao, natureza);
+            if (tipo == 12 && natureza.isEmpty())
+                receitasSemNatureza[detalhe].insert(l("CODRE"));
+            saldos.GERAR_SICOM_MG_SALDOS(tipoTexto, conta, detalhe, l("IE").toInt(), l.valor("DEBIT"), l.valor("CREDI"));
         }
     }
 
     saldos.grava(e.conexao());
+
+    // What the court refuses, found before the file is written and logged at
+    // the line it concerns: an account whose breakdowns do not add up to it.
+    struct Totais {
+        Decimal inicial, debito, credito, final;
+        bool operator==(const Totais&) const = default;
+    };
+    std::map<QString, std::pair<Totais, Totais>> somas;   // account with a breakdown -> (account, sum of its breakdowns)
+    for (const SaldosMes::Linha& l : saldos.linhas())
+        if (l.tipo != kSemAbertura)
+            tipoDe.insert(l.conta, l.tipo);
+    for (const SaldosMes::Linha& l : saldos.linhas()) {
+        if (!tipoDe.contains(l.conta))
+            continue;
+        Totais& t = l.tipo == kSemAbertura ? somas[l.conta].first : somas[l.conta].second;
+        t.inicial += l.saldoInicial.value_or(Decimal());
+        t.debito += l.debito;
+        t.credito += l.credito;
+        t.final += l.saldoFinal();
+    }
+    QSet<QString> divergentes;
+    for (const auto& [conta, par] : somas)
+        if (!(par.first == par.second))
+            divergentes.insert(conta);
+    auto registraDivergencia = [&](const QString& conta) {
+        const auto& [daConta, dosDetalhes] = somas.at(conta);
+        QStringList partes;
+        auto compara = [&](const char* nome, const Decimal& a, const Decimal& b, bool saldo) {
+            if (a == b)
+                return;
+            auto texto = [&](const Decimal& v) {
+                return saldo ? FormataNumero(2, MotorGeracao::ValorAbsoluto(v)) + QLatin1Char(' ') + MotorGeracao::NaturezaSaldo(conta, v)
+                             : FormataNumero(2, v);
+            };
+            partes << QStringLiteral("%1 DA CONTA: %2; SOMA DAS CONTAS CORRENTES: %3").arg(QString::fromUtf8(nome), texto(a), texto(b));
+        };
+        compara("SALDO INICIAL", daConta.inicial, dosDetalhes.inicial, true);
+        compara("DÉBITOS", daConta.debito, dosDetalhes.debito, false);
+        compara("CRÉDITOS", daConta.credito, dosDetalhes.credito, false);
+        compara("SALDO FINAL", daConta.final, dosDetalhes.final, true);
+        e.RegistraErro(QStringLiteral("CONTA %1 CONTA CORRENTE %2").arg(conta, tipoDe.value(conta)),
+                       QStringLiteral("SALDO DAS CONTAS CORRENTES DIFERE DO SALDO DA CONTA"),
+                       partes.join(QStringLiteral(". ")) + QStringLiteral(". CONFIRA OS LANÇAMENTOS DA CONTA NO DIÁRIO."));
+    };
 
     // The file, from the stored lines.
     Consulta& q = e.AbreConsulta(
@@ -430,6 +492,7 @@ void Balancete_CONTABIL(MotorGeracao& e)
     while (!q.Eof()) {
         const QString conta = chave(q[cConta]);
         const QString tipo = chave(q[cTipo]);
+        const QString detalhe = chave(q[cDetalhe]);
         const Decimal inicial = valorDe(q[cInicial]), debito = valorDe(q[cDebito]), credito = valorDe(q[cCredito]),
                       final = valorDe(q[cFinal]);
         const QString textoInicial = FormataNumero(2, MotorGeracao::ValorAbsoluto(inicial));
@@ -437,39 +500,48 @@ void Balancete_CONTABIL(MotorGeracao& e)
         const bool semNada = textoInicial == QLatin1String("0,00") && textoFinal == QLatin1String("0,00") && debito.isZero() &&
                              credito.isZero();
         if (!semNada) {
+            // The account's first written line takes its finding.
+            if (divergentes.remove(conta))
+                registraDivergencia(conta);
+            const auto semNatureza = receitasSemNatureza.constFind(detalhe);
+            if (tipo == QLatin1String("12") && semNatureza != receitasSemNatureza.constEnd()) {
+                QStringList codigos(semNatureza->cbegin(), semNatureza->cend());
+                std::sort(codigos.begin(), codigos.end());
+                e.RegistraErro(QStringLiteral("CONTA %1 CONTA CORRENTE 12").arg(conta), QStringLiteral("NATUREZA DA RECEITA NÃO INFORMADA"),
+                               QStringLiteral("INFORMAR O CÓDIGO DO TCE DA RECEITA %1 EM CONFIGURAÇÕES - CÓDIGO DAS RECEITAS.")
+                                   .arg(codigos.join(QStringLiteral(", "))));
+            }
             const QString valores[] = {textoInicial, MotorGeracao::NaturezaSaldo(conta, inicial), FormataNumero(2, debito),
                                        FormataNumero(2, credito), textoFinal, MotorGeracao::NaturezaSaldo(conta, final)};
             if (tipo == kSemAbertura) {
                 e.GravaRegistro(kConta10, {QStringLiteral("10"), conta, valores[0], valores[1], valores[2], valores[3], valores[4],
                                            valores[5]});
             } else {
-                e.GravaLinha(montaLinha(kTipoDetalhe, {tipo}, delimitador) + chave(q[cDetalhe]) +
+                e.GravaLinha(montaLinha(kTipoDetalhe, {tipo}, delimitador) + detalhe +
                              montaLinha(kValoresDetalhe, valores, delimitador));
             }
         }
         e.ProximoRegistro();
     }
+    // An account none of whose lines is written (all of them zero) can still
+    // differ from its breakdowns only by amounts that round to nothing: it
+    // is reported after the last line.
+    QStringList restantes(divergentes.cbegin(), divergentes.cend());
+    std::sort(restantes.begin(), restantes.end());
+    for (const QString& conta : restantes)
+        registraDivergencia(conta);
 
-    // The court refuses an account whose breakdowns do not add up to it; the
-    // year's opening entries never enter the breakdowns, so say where.
-    QHash<QString, Decimal> somaDetalhes;
-    QHash<QString, Decimal> saldoConta;
-    for (const SaldosMes::Linha& l : saldos.linhas()) {
-        if (l.tipo == kSemAbertura)
-            saldoConta.insert(l.conta, l.saldoFinal());
-        else
-            somaDetalhes[l.conta] += l.saldoFinal();
-    }
-    for (const ContaMes& c : contasMes) {
-        const Decimal saldo = saldoConta.value(c.conta), detalhes = somaDetalhes.value(c.conta);
-        if (saldo == detalhes)
-            continue;
+    // Later months opened with this month's former closings.
+    db::ResultSet seguintes = e.AbreConsultaAux(QStringLiteral("SELECT MIN(MES), MAX(MES) FROM SICOM_MG_SALDOS "
+                                                               " WHERE EMPRESA = ? AND EXERCICIO = ? AND MES > ?"),
+                                                {empresa, ano, mes});
+    if (seguintes.next() && !seguintes[0].isNull()) {
+        const QString de = QStringLiteral("%1").arg(seguintes[0].toInt(), 2, 10, QLatin1Char('0'));
+        const QString ate = QStringLiteral("%1").arg(seguintes[1].toInt(), 2, 10, QLatin1Char('0'));
         e.RegistrarComoAdvertencia();
-        e.RegistraErro(QStringLiteral("CONTA %1 CONTA CORRENTE %2").arg(c.conta, c.tipo),
-                       QStringLiteral("SALDO DAS CONTAS CORRENTES DIFERE DO SALDO DA CONTA"),
-                       QStringLiteral("SALDO FINAL DA CONTA: %1; SOMA DOS SALDOS FINAIS DAS CONTAS CORRENTES: %2. "
-                                      "CONFIRA OS LANÇAMENTOS DA CONTA NO DIÁRIO.")
-                           .arg(FormataNumero(2, saldo), FormataNumero(2, detalhes)));
+        e.log().RegistraErro(QStringLiteral("MESES SEGUINTES"),
+                             QStringLiteral("Os meses %1 a %2 foram gerados com os saldos anteriores e devem ser gerados novamente.").arg(de, ate),
+                             QStringLiteral("GERE NOVAMENTE, EM ORDEM, OS MESES %1 A %2 DESTA ENTIDADE.").arg(de, ate), 0);
     }
     e.FinalizaArquivo();
 }
