@@ -115,8 +115,8 @@ TEST(AcompMensABERLIC, OpeningOfTheMonthsProcesses)
             test::pad({}, 80) + QStringLiteral(";2;2;2;2;2;2;"),
         QStringLiteral("12;") + prefixo + QStringLiteral("001001;1;"),
         QStringLiteral("12;") + prefixo + QStringLiteral("001002;2;"),
-        QStringLiteral("14;") + prefixo + QStringLiteral(" ;001001;10012015;100,0000;3,4560;0,00;"),
-        QStringLiteral("14;") + prefixo + QStringLiteral(" ;001002;10012015;500,0000;3,1000;0,00;"),
+        QStringLiteral("14;") + prefixo + QStringLiteral(" ;001001;10012015;3,4560;100,0000;0,00;"),
+        QStringLiteral("14;") + prefixo + QStringLiteral(" ;001002;10012015;3,1000;500,0000;0,00;"),
         QStringLiteral("16;") + prefixo + QStringLiteral("02;02005;10;301;0008;2008; ;339030;102;5000,00;"),
     };
     const qsizetype inicio = s.linhas.indexOf(convite.front());
@@ -170,8 +170,8 @@ TEST(AcompMensABERLIC, OpeningOfTheMonthsProcesses)
         EXPECT_EQ(f.mid(28, 4).join(u';').toStdString(), k.micro) << k.numero;
     }
     // Line feeds of the object and of the form of payment are dropped.
-    EXPECT_EQ(registro10(s.linhas, QStringLiteral("000014"))[18], test::pad(QStringLiteral("REFORMA DA ESCOLA MUNICIPAL"), 500));
-    EXPECT_EQ(registro10(s.linhas, QStringLiteral("000013"))[24], test::pad(QStringLiteral("EM ATÉ 30 DIAS DA ENTREGA"), 80));
+    EXPECT_EQ(registro10(s.linhas, QStringLiteral("000014"))[18], test::pad(QStringLiteral("REFORMA DA ESCOLA  MUNICIPAL"), 500));
+    EXPECT_EQ(registro10(s.linhas, QStringLiteral("000013"))[24], test::pad(QStringLiteral("EM ATÉ 30 DIAS  DA ENTREGA"), 80));
 
     // The process with a bad year comes first (empty year); then by number.
     // Not opened: no bid in the last session, another year, another entity.

@@ -148,7 +148,7 @@ TEST(AcompMensHABLIC, QualificationOfTheWinners)
     const QStringList semCertidoes(9);
     const QStringList fim12 = {"02022015", "1", "2"}, fim13 = {"25022015", "1", "2"};
     const QStringList f3 = QStringList{"1", "12345678909", "", "", "", "", "", "", "", "MG"} + semCertidoes;
-    const QStringList f2 = QStringList{"2", "22333444000190", "", "1", "02022011", "31200055555", "", "", "", "MG"} + semCertidoes;
+    const QStringList f2 = QStringList{"2", "22333444000181", "", "1", "02022011", "31200055555", "", "", "", "MG"} + semCertidoes;
     const QStringList esperado = {
         linha(QStringList{"10"} + kPrefixo12 + f3 + fim12),
         linha(QStringList{"10"} + kPrefixo12 +
@@ -159,26 +159,26 @@ TEST(AcompMensHABLIC, QualificationOfTheWinners)
         linha(QStringList{"11"} + kPrefixo12 + QStringList{"2", "11222333000181", "1", "11144477735", "1"}),
         linha(QStringList{"11"} + kPrefixo12 + QStringList{"2", "11222333000181", "1", "22255588846", "2"}),
         linha(QStringList{"10"} + kPrefixo12 + f2 + fim12),
-        linha(QStringList{"11"} + kPrefixo12 + QStringList{"2", "22333444000190", "1", "33366699957", "3"}),
+        linha(QStringList{"11"} + kPrefixo12 + QStringList{"2", "22333444000181", "1", "33366699957", "3"}),
         linha(QStringList{"10"} + kPrefixo13 + f3 + fim13),
         linha(QStringList{"10"} + kPrefixo13 + f2 + fim13),
-        linha(QStringList{"11"} + kPrefixo13 + QStringList{"2", "22333444000190", "1", "33366699957", "3"}),
+        linha(QStringList{"11"} + kPrefixo13 + QStringList{"2", "22333444000181", "1", "33366699957", "3"}),
         linha(QStringList{"10"} + kPrefixo13 +
-              QStringList{"2", "66777888000110", "CONSTRUTORA ALFA", "1", "03032013", "52200011111", "", "", "", "GO"} +
+              QStringList{"2", "66777888000181", "CONSTRUTORA  ALFA", "1", "03032013", "52200011111", "", "", "", "GO"} +
               semCertidoes + fim13),
-        linha(QStringList{"11"} + kPrefixo13 + QStringList{"2", "66777888000110", "1", "11144477735", "2"}),
+        linha(QStringList{"11"} + kPrefixo13 + QStringList{"2", "66777888000181", "1", "11144477735", "2"}),
         linha(QStringList{"10"} + kPrefixo13 +
-              QStringList{"2", "77888999000120", "PAPELARIA BETA", "1", "", "", "", "", "", "MG"} + semCertidoes + fim13),
+              QStringList{"2", "77888999000181", "PAPELARIA BETA", "1", "", "", "", "", "", "MG"} + semCertidoes + fim13),
     };
     EXPECT_EQ(s.linhas.join(u'\n').toStdString(), esperado.join(u'\n').toStdString());
 
     const QString semSocio = QStringLiteral(" É necessário informar todos os tipos de participação no quadro societário para empresa habilitada");
-    const QString semObjeto = QStringLiteral("CNPJ: 22.333.444/0001-90 O campo 'objetoSocial' (Nome Fantasia) deve ser informado");
+    const QString semObjeto = QStringLiteral("CNPJ: 22.333.444/0001-81 O campo 'objetoSocial' (Nome Fantasia) deve ser informado");
     test::confereErros(s, QStringLiteral("HABLIC"), {
         {5, QStringLiteral("HABLIC"), QStringLiteral("Completar Objeto Social"), semObjeto},
         {8, QStringLiteral("HABLIC"), QStringLiteral("Completar Objeto Social"), semObjeto},
-        {11, QStringLiteral("HABLIC"), QStringLiteral("Completar"), QStringLiteral("CNPJ: 66.777.888/0001-10") + semSocio},
-        {13, QStringLiteral("HABLIC"), QStringLiteral("Completar"), QStringLiteral("CNPJ: 77.888.999/0001-20") + semSocio},
+        {11, QStringLiteral("HABLIC"), QStringLiteral("Completar"), QStringLiteral("CNPJ: 66.777.888/0001-81") + semSocio},
+        {13, QStringLiteral("HABLIC"), QStringLiteral("Completar"), QStringLiteral("CNPJ: 77.888.999/0001-81") + semSocio},
     });
 }
 
@@ -204,8 +204,8 @@ TEST(AcompMensJULGLIC, ItemsJudgedPerProcess)
     ASSERT_TRUE(s.existe) << s.resultado.mensagem.text.toStdString();
     EXPECT_EQ(s.linhas.join(u'\n').toStdString(),
               (QStringList{
-                   linha(QStringList{"10"} + kPrefixo12 + QStringList{"2", "11222333000181", "", "001001", "3,4600", "100,0000"}),
-                   linha(QStringList{"10"} + kPrefixo12 + QStringList{"2", "22333444000190", "", "001002", "3,0500", "500,0000"}),
+                   linha(QStringList{"10"} + kPrefixo12 + QStringList{"2", "11222333000181", "", "001001", "3,4567", "100,0000"}),
+                   linha(QStringList{"10"} + kPrefixo12 + QStringList{"2", "22333444000181", "", "001002", "3,0500", "500,0000"}),
                    linha(QStringList{"30"} + kPrefixo12 + QStringList{"02022015", "1", "2"}),
                    linha(QStringList{"10"} + kPrefixo13 + QStringList{"1", "12345678909", "0001", "001001", "20,0000", "10,0000"}),
                    linha(QStringList{"30"} + kPrefixo13 + QStringList{"", "1", "2"}),
@@ -233,8 +233,8 @@ TEST(AcompMensHOMOLIC, HomologatedItemsAndProcesses)
     ASSERT_TRUE(s.existe) << s.resultado.mensagem.text.toStdString();
     EXPECT_EQ(s.linhas.join(u'\n').toStdString(),
               (QStringList{
-                   linha(QStringList{"10"} + kPrefixo12 + QStringList{"2", "11222333000181", "", "001001", "100,0000", "345,6700"}),
-                   linha(QStringList{"10"} + kPrefixo13 + QStringList{"1", "12345678909", "0001", "001001", "10,0000", "200,0000"}),
+                   linha(QStringList{"10"} + kPrefixo12 + QStringList{"2", "11222333000181", "", "001001", "100,0000", "3,4567"}),
+                   linha(QStringList{"10"} + kPrefixo13 + QStringList{"1", "12345678909", "0001", "001001", "10,0000", "20,0000"}),
                    linha(QStringList{"30"} + kPrefixo12 + QStringList{"10032015", "09032015"}),
                    // A price registration has no adjudication date.
                    linha(QStringList{"30"} + kPrefixo13 + QStringList{"11032015", ""}),

@@ -38,7 +38,7 @@ TEST(AcompMensITEM, ItemsRegisteredOrChangedInTheMonth)
     EXPECT_EQ(s.linhas.join(u'\n').toStdString(),
               "10;001010;CANETA AZUL;UN;1; ;\n"
               "10;001013;BORRACHA; ;1; ;\n"
-              "10;001014;RÉGUA 30 CM;UN;1; ;\n"
+              "10;001014;RÉGUA  30 CM;UN;1; ;\n"
               "10;001016;GRAMPO 26/6 - 001.016;CX;1; ;\n"
               "10;001011;LÁPIS;UN;2; ;\n"
               "10;001015;CLIPS;UN;2; ;");

@@ -168,6 +168,7 @@ struct DotacaoContrato {
 
 struct Assinatura {
     QString tipoDocumento, documento, cpf, tipoAssinatura;
+    QString codif, nome;    // the contractor
 };
 
 struct Contrato {
@@ -211,21 +212,17 @@ void AcompMens_CONTRATOS(MotorGeracao& e)
     const db::Params doMes = {s.CodEntidade, mes.inicio, mes.fim};
     const QString assinadoNoMes = QStringLiteral(" con.EMPRESA = ? and con.DTASSI >= ? and con.DTASSI < ? ");
 
-    // The contracts signed in the month, every kind; the unit responsible is
-    // that of the first planned item of the procurement process.
+    // The contracts signed in the month, every kind. The process is the
+    // entity's own (a process number is unique within an entity only); the
+    // unit responsible is the process's, as the procurement files write it.
     Consulta& q = e.AbreConsulta(
         QStringLiteral("select con.CODIGO, con.ANO, con.DTASSI, con.FLEGAL, con.MODALI, con.PROCLIC, con.TIPOCO, "
                        "       coalesce(con.OBJETO, con.OBJETI) as OBJETO, con.VIGENI, con.VIGENF, con.VALCON, con.REGEXE, "
                        "       substring(con.FORPAG from 1 for 255) as FORPAG, con.MULTA_RESCISORIA, con.MULTA_INADIMPLENCIA, "
                        "       con.GARANT, con.RESPON, con.RESPON_DOC, con.DTPUBL, con.VEICPUB, cl.EXECUCAO_OBRA, "
-                       "       (select first 1 coalesce(dd.ORGAO, cc.ORGAO) || '0' || coalesce(dd.UNIDADE, cc.UNIDADE) "
-                       "          from CADPROLIC pl "
-                       "          left join CENTROCUSTO cc on cc.CODCCUSTO = pl.CODCCUSTO "
-                       "          left join DESDIS dd on dd.FICHA = pl.FICHA "
-                       "         where pl.NUMLIC = cl.NUMLIC "
-                       "         order by pl.ITEM) as CODUNIDADESUBRESP "
+                       "       ") + kUnidadeDoProcesso + QStringLiteral(" as CODUNIDADESUBRESP "
                        "  from CONTRATOS con "
-                       "  left join CADLIC cl on cl.PROCLIC = con.PROCLIC "
+                       "  left join CADLIC cl on cl.PROCLIC = con.PROCLIC and cl.EMPRESA = con.EMPRESA "
                        " where ") + assinadoNoMes + QStringLiteral(" order by con.CODIGO"),
         doMes);
     const auto [codigo, ano, dtassi, flegal, modali, proclic, tipoco, objeto, vigeni, vigenf, valcon, regexe, forpag, multaR, multaI,
@@ -238,8 +235,8 @@ void AcompMens_CONTRATOS(MotorGeracao& e)
     while (!q.Eof()) {
         Contrato c;
         c.codigo = chave(q[codigo]);
-        // A process number shared by processes of several entities joins
-        // more than once: the contract is read once.
+        // A process number the entity gave twice joins more than once: the
+        // contract is read once.
         if (!contratos.empty() && contratos.back().codigo == c.codigo) {
             e.ProximoRegistro();
             continue;
@@ -284,16 +281,17 @@ void AcompMens_CONTRATOS(MotorGeracao& e)
         e.ProximoRegistro();
     }
 
-    // The items awarded to the contractor in the contract's process.
+    // The items awarded to the contractor in the contract's process (the
+    // entity's own), whether or not their unit of measure is registered: the
+    // file does not write the unit.
     QHash<QString, std::vector<ItemContrato>> itens;
     {
         db::ResultSet rs = e.AbreConsultaAux(
             QStringLiteral("select con.CODIGO, c.CADPRO, c.QUAN1, c.VAUN1 "
                            "  from CONTRATOS con "
-                           "  join CADLIC cl on cl.PROCLIC = con.PROCLIC "
+                           "  join CADLIC cl on cl.PROCLIC = con.PROCLIC and cl.EMPRESA = con.EMPRESA "
                            "  join CADPRO c on c.NUMLIC = cl.NUMLIC and c.CODIF = con.CODIF "
                            "  join CADEST es on es.CADPRO = c.CADPRO "
-                           "  join CADUNIMEDIDA u on u.SIGLA = es.UNID1 "
                            " where c.SUBEM = '1' and ") + kTiposReportados + QStringLiteral(" and ") + assinadoNoMes +
                 QStringLiteral(" order by con.CODIGO, c.ITEM"),
             doMes);
@@ -334,17 +332,18 @@ void AcompMens_CONTRATOS(MotorGeracao& e)
     QHash<QString, std::vector<Assinatura>> assinaturas;
     {
         db::ResultSet rs = e.AbreConsultaAux(
-            QStringLiteral("select con.CODIGO, df.CODTIP, df.INSMF, cpf.CPF, cpf.TIPOASSINATURA "
+            QStringLiteral("select con.CODIGO, df.CODTIP, df.INSMF, cpf.CPF, cpf.TIPOASSINATURA, df.CODIF, df.NOME "
                            "  from CONTRATOS con "
                            "  join DESFOR df on df.CODIF = con.CODIF "
                            "  left join CPFCONTRATOS cpf on cpf.CONTRATO = con.CODIGO "
                            " where ") + assinadoNoMes + QStringLiteral(" order by con.CODIGO, cpf.CPF"),
             doMes);
         while (rs.next())
-            assinaturas[chave(rs[0])].push_back(
-                {tipoDocumentoContratado(chave(rs[1])), rs[2].toText(), rs[3].toText(), chave(rs[4])});
+            assinaturas[chave(rs[0])].push_back({tipoDocumentoContratado(chave(rs[1])), rs[2].toText(), rs[3].toText(),
+                                                 chave(rs[4]), chave(rs[5]), rs[6].toText()});
     }
 
+    ConfereDocumentos documentos(e, QStringLiteral("CONTRATOS"));
     const QString naoInformado = QStringLiteral("NÃO INFORMADO.");
     const QString resolverContrato = QStringLiteral("INFORMAR EM: MÓDULO CONTAS - CADASTROS AUXILIARES  - CONTRATOS.");
     for (const Contrato& c : contratos) {
@@ -407,14 +406,19 @@ void AcompMens_CONTRATOS(MotorGeracao& e)
                                                   "Tipo de assinatura 'F'."));
                     continue;
                 }
+                documentos.confere(QStringLiteral("CONTRATO ") + p, QStringLiteral("CONTRATADO"), {assinatura.tipoDocumento, assinatura.documento},
+                                   assinatura.codif, assinatura.nome);
                 e.GravaRegistro(kContratos13, {QStringLiteral("13"), c.reduzido, assinatura.tipoDocumento,
                                                SoNumeros(assinatura.documento), SoNumeros(assinatura.cpf)});
             }
     }
 
     // Every additive term signed in the month, once, under its own contract
-    // (whenever that was signed), numbered in order. In a month without a
-    // new contract the terms are the file's main rows.
+    // (whenever that was signed). Its key is the contract's reduced code
+    // followed by the term's own number in two digits: the same term keeps
+    // its key in every month and every regeneration, and no two terms of the
+    // entity share one. In a month without a new contract the terms are the
+    // file's main rows.
     const QString sqlTermos =
         QStringLiteral("select ca.CONTRATO, con.ANO, con.DTASSI, con.VIGENF, con.VEICPUB, ca.TERMO, ca.DTLAN, ca.VALOR, "
                        "       substring(ca.DESCRICAO from 1 for 250), ca.DATAENCERRAMENTO, ca.DTPUBLICACAO, ca.TIPOHIST "
@@ -422,7 +426,6 @@ void AcompMens_CONTRATOS(MotorGeracao& e)
                        "  join CONTRATOS con on con.CODIGO = ca.CONTRATO "
                        " where con.EMPRESA = ? and ca.DTLAN >= ? and ca.DTLAN < ? and ") + kTiposReportados +
         QStringLiteral(" order by ca.CONTRATO, ca.TERMO");
-    int termo = 0;
     auto escreveTermo = [&](const auto& r) {
         const QString contrato = chave(r[0]);
         const QDate dtlan = r[6].toDate(), vigenf = r[3].toDate();
@@ -440,8 +443,9 @@ void AcompMens_CONTRATOS(MotorGeracao& e)
         const QString alteracao = historico == QStringLiteral("Acréscimo")
                                       ? QStringLiteral("1")
                                       : (historico == QStringLiteral("Diminuição") ? QStringLiteral("2") : QStringLiteral("3"));
-        e.GravaRegistro(kContratos20, {QStringLiteral("20"), QString::number(++termo), s.CodOrgao, unidadeDe(contrato),
-                                       codigoReduzido(r[1].toText(), numeroContrato(contrato)), r[2].toText(), r[5].toText(),
+        const QString reduzido = codigoReduzido(r[1].toText(), numeroContrato(contrato));
+        e.GravaRegistro(kContratos20, {QStringLiteral("20"), reduzido + ZerosEsquerda(r[5].toText().trimmed(), 2), s.CodOrgao,
+                                       unidadeDe(contrato), reduzido, r[2].toText(), r[5].toText(),
                                        r[6].toText(), alteracao, tipoTermo, RemoveQuebrasLinha(r[8].toText()), r[9].toText(),
                                        FormataNumero(2, valor), r[10].toText(), RemoveQuebrasLinha(r[4].toText()).left(50)});
     };

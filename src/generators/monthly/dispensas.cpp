@@ -226,7 +226,7 @@ struct ItemDispensa {
     Decimal quantidade;
     qint64 nroItem = 0, itemPlanejado = 0;
     bool noLevantamento = false;   // the survey splits it over expense records
-    QString codif, inscricao, uf;
+    QString codif, nome, inscricao, uf;
     DocumentoFornecedor documento;
     QString digitos;
 };
@@ -237,7 +237,7 @@ QHash<int, std::vector<ItemDispensa>> carregaItensDispensa(MotorGeracao& e, cons
     const QString nroItem = agrupado ? QStringLiteral("pl.ITEM_AG") : QStringLiteral("f.ITEMP");
     db::ResultSet rs = e.AbreConsultaAux(
         QStringLiteral("select f.NUMLIC, coalesce(substring(pp.LOTELIC from 5 for 4), '') as NROLOTE, ") + nroItem +
-            QStringLiteral(" as NROITEM, pl.ITEM, pl.CADPRO, pl.VAMED1, pl.QUAN1, f.VATOF, f.CODIF, d.CODTIP, d.INSMF, d.INEST, d.UF, "
+            QStringLiteral(" as NROITEM, pl.ITEM, pl.CADPRO, pl.VAMED1, pl.QUAN1, f.VATOF, f.CODIF, d.CODTIP, d.INSMF, d.INEST, d.UF, d.NOME, "
                            "       case when exists (select 1 from CADORC o "
                            "                           join ICADORC io on io.NUMORC = o.NUMORC "
                            "                           join ICADORC_FIC fi on fi.NUMORC = io.NUMORC and fi.ITEM = io.ITEM "
@@ -253,9 +253,9 @@ QHash<int, std::vector<ItemDispensa>> carregaItensDispensa(MotorGeracao& e, cons
                            "  join CADEST es on es.CADPRO = pl.CADPRO "
                            " where f.SUBEM = '1' and ") + f.sql,
         f.params);
-    const auto [numlic, nrolote, nroitem, item, cadpro, vamed1, quan1, vatof, codif, codtip, insmf, inest, uf, levantamento] =
+    const auto [numlic, nrolote, nroitem, item, cadpro, vamed1, quan1, vatof, codif, codtip, insmf, inest, uf, nome, levantamento] =
         rs.columnIndexes("NUMLIC", "NROLOTE", "NROITEM", "ITEM", "CADPRO", "VAMED1", "QUAN1", "VATOF", "CODIF", "CODTIP", "INSMF",
-                         "INEST", "UF", "NOLEVANTAMENTO");
+                         "INEST", "UF", "NOME", "NOLEVANTAMENTO");
     while (rs.next()) {
         ItemDispensa i;
         i.lote = rs[nrolote].toText();
@@ -269,6 +269,7 @@ QHash<int, std::vector<ItemDispensa>> carregaItensDispensa(MotorGeracao& e, cons
         i.codif = chave(rs[codif]);
         i.inscricao = rs[inest].toText();
         i.uf = rs[uf].toText();
+        i.nome = rs[nome].toText();
         i.documento = documentoFornecedor(rs[codtip].toText(), rs[insmf].toText(), i.codif);
         i.digitos = SoNumeros(i.documento.numero);
         h[int(rs[numlic].toInt())].push_back(std::move(i));
@@ -452,7 +453,7 @@ void AcompMens_DISPENSA(MotorGeracao& e)
     const CertidoesFornecedores certidoes(e, sqlVencedores(f), f.params);
     const ResponsaveisFase responsaveis(e);
 
-    const QString unidadeEntidade = s.EdtOrgao + QLatin1Char('0') + s.EdtUnidade;
+    ConfereDocumentos documentos(e, QStringLiteral("DISPENSA"));
     const QString vazio;
     static const Certidao nenhuma;
     const QString cInss = QStringLiteral("(INSS)"), cFgts = QStringLiteral("(FGTS)"), cCndt = QStringLiteral("(CNDT)");
@@ -481,6 +482,8 @@ void AcompMens_DISPENSA(MotorGeracao& e)
                            QStringLiteral("Nome do veículo de divulgação da Dispensa deve ser informado: ") + processo,
                            QStringLiteral("Informar em: COMPRAS > Cad.Licitação > Publicações  "));
 
+        // Every record of the process carries the process's budget unit, the
+        // key its children are matched to their record 10 by.
         e.GravaRegistro(kDispensa10, {QStringLiteral("10"), s.CodOrgao, p.codUnidade, p.exercicio, p.numero, tipo, d->dataE,
                                       d->natureza, RemoveQuebrasLinha(d->objeto), RemoveQuebrasLinha(d->justificativa),
                                       RemoveQuebrasLinha(d->razao), publicacao.data, publicacao.veiculo,
@@ -511,7 +514,7 @@ void AcompMens_DISPENSA(MotorGeracao& e)
                 }
         }
         for (const ItemDispensa* item : planejados)
-            e.GravaRegistro(kDispensa12, {QStringLiteral("12"), s.CodOrgao, unidadeEntidade, p.exercicio, p.numero, tipo,
+            e.GravaRegistro(kDispensa12, {QStringLiteral("12"), s.CodOrgao, p.codUnidade, p.exercicio, p.numero, tipo,
                                           SoNumeros(item->codItem), QString::number(item->nroItem)});
 
         if (d->porLote) {
@@ -521,18 +524,18 @@ void AcompMens_DISPENSA(MotorGeracao& e)
                     loteItem.emplace_back(item.lote, item.nroItem);
             loteItem.erase(std::unique(loteItem.begin(), loteItem.end()), loteItem.end());
             for (const auto& [lote, nro] : loteItem)
-                e.GravaRegistro(kDispensa13, {QStringLiteral("13"), s.CodOrgao, unidadeEntidade, p.exercicio, p.numero, tipo, lote,
+                e.GravaRegistro(kDispensa13, {QStringLiteral("13"), s.CodOrgao, p.codUnidade, p.exercicio, p.numero, tipo, lote,
                                               QString::number(nro)});
         }
 
         // The responsibles of phases 1 to 7 on duty on the homologation date.
         for (const ResponsavelFase& r : responsaveis.todos())
             if (r.fase > 0 && r.fase < 8 && r.cobre(p.dataHomologacao))
-                e.GravaRegistro(kDispensa14, {QStringLiteral("14"), s.CodOrgao, unidadeEntidade, p.exercicio, p.numero, tipo,
+                e.GravaRegistro(kDispensa14, {QStringLiteral("14"), s.CodOrgao, p.codUnidade, p.exercicio, p.numero, tipo,
                                               QString::number(r.fase), SoNumeros(r.cpf)});
 
         for (const ItemDispensa* item : planejados)
-            e.GravaRegistro(kDispensa15, {QStringLiteral("15"), s.CodOrgao, unidadeEntidade, p.exercicio, p.numero, tipo, vazio,
+            e.GravaRegistro(kDispensa15, {QStringLiteral("15"), s.CodOrgao, p.codUnidade, p.exercicio, p.numero, tipo, vazio,
                                           SoNumeros(item->codItem), item->vaMed, FormataNumero(4, item->quantidade)});
 
         if (const auto dt = dotacoes.constFind(d->numLic); dt != dotacoes.cend())
@@ -567,6 +570,8 @@ void AcompMens_DISPENSA(MotorGeracao& e)
             const Certidao& inss = certidao(cInss);
             const Certidao& fgts = certidao(cFgts);
             const Certidao& cndt = certidao(cCndt);
+            documentos.confere(QStringLiteral("PROCESSO ") + processo, QStringLiteral("FORNECEDOR"), item.documento, item.codif,
+                               item.nome);
             e.GravaRegistro(kDispensa17, {QStringLiteral("17"), s.CodOrgao, p.codUnidade, p.exercicio, p.numero, tipo,
                                           item.documento.tipo, item.digitos, item.inscricao, item.uf, inss.numero, inss.emissao,
                                           inss.validade, fgts.numero, fgts.emissao, fgts.validade, cndt.numero, cndt.emissao,

@@ -106,8 +106,8 @@ const LayoutRegistro kAberlic14{"14", {
     {"nroLote", "ST", 4},
     {"codItem", "ST", 15},
     {"dtCotacao", "DS", 8},
-    {"quantidade", "VL4", 14},
     {"vlCotPrecosUnitario", "VL4", 14},
+    {"quantidade", "VL4", 14},
     {"vlMinAlienBens", "VL", 14},
 }};
 
@@ -426,7 +426,7 @@ void AcompMens_ABERLIC(MotorGeracao& e)
         if (const auto c = cotacoes.constFind(a.numLic); c != cotacoes.cend())
             for (const Cotacao& cot : *c)
                 e.GravaRegistro(kAberlic14, {QStringLiteral("14"), s.CodOrgao, p.codUnidade, p.exercicio, p.numero,
-                                             cot.lote, SoNumeros(cot.codItem), cot.data, cot.quantidade, cot.valor, vazio});
+                                             cot.lote, SoNumeros(cot.codItem), cot.data, cot.valor, cot.quantidade, vazio});
 
         if (const auto d = dotacoes.constFind(a.numLic); d != dotacoes.cend())
             for (const DotacaoPrevista& dot : *d)

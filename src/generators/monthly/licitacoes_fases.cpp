@@ -113,7 +113,7 @@ const LayoutRegistro kHomolic10{"10", {
     {"nroLote", "ST", 4},
     {"codItem", "ST", 15},
     {"quantidade", "VL4", 14},
-    {"vlHomologacao", "VL4", 14},
+    {"vlUnitarioHomologado", "VL4", 14},
 }};
 
 const LayoutRegistro kHomolic30{"30", {
@@ -209,6 +209,7 @@ struct ItemVencido {
     QString lote, codItem, quantidade, valor;
     qint64 numeroItem = 0;
     DocumentoFornecedor documento;
+    QString codif, nome;    // the winner
 };
 
 // The order of both files: process, then lot, item number and item code as
@@ -318,7 +319,7 @@ void AcompMens_HABLIC(MotorGeracao& e)
     db::Params params = f.params;
     params.insert(params.end(), f.params.begin(), f.params.end());
     Consulta& q = e.AbreConsulta(
-        QStringLiteral("select distinct cl.NUMLIC, pl.CODIF, d.CODTIP, d.INSMF, d.NOM_FANT, d.INEST, d.UF "
+        QStringLiteral("select distinct cl.NUMLIC, pl.CODIF, d.CODTIP, d.INSMF, d.NOM_FANT, d.INEST, d.UF, d.NOME "
                        "  from (") + vencedores + QStringLiteral(") w "
                        "  join PROLIC pl on pl.CODIF = w.CODIF "
                        "  join CADLIC cl on cl.NUMLIC = pl.NUMLIC "
@@ -327,11 +328,12 @@ void AcompMens_HABLIC(MotorGeracao& e)
         params);
     struct Habilitado {
         int numLic = 0, ordem = 0;
-        QString codif, objetoSocial, inscricao, uf;
+        QString codif, objetoSocial, inscricao, uf, nome;
         DocumentoFornecedor documento;
         QString digitos;
     };
-    const auto [numlic, codif, codtip, insmf, nomfant, inest, uf] = q.indices("NUMLIC", "CODIF", "CODTIP", "INSMF", "NOM_FANT", "INEST", "UF");
+    const auto [numlic, codif, codtip, insmf, nomfant, inest, uf, nome] =
+        q.indices("NUMLIC", "CODIF", "CODTIP", "INSMF", "NOM_FANT", "INEST", "UF", "NOME");
     std::vector<Habilitado> habilitados;
     while (!q.Eof()) {
         Habilitado h;
@@ -340,6 +342,7 @@ void AcompMens_HABLIC(MotorGeracao& e)
         h.objetoSocial = q.texto(nomfant);
         h.inscricao = q.texto(inest);
         h.uf = q.texto(uf);
+        h.nome = q.texto(nome);
         h.documento = documentoFornecedor(q.texto(codtip), q.texto(insmf), h.codif);
         h.digitos = SoNumeros(h.documento.numero);
         if (const ProcessoLicitacao* p = processos.processo(h.numLic)) {
@@ -365,8 +368,11 @@ void AcompMens_HABLIC(MotorGeracao& e)
     const QString cCvm = QStringLiteral("(CVM)"), cInss = QStringLiteral("(INSS)"), cFgts = QStringLiteral("(FGTS)"),
                   cCndt = QStringLiteral("(CNDT)");
 
+    ConfereDocumentos documentos(e, QStringLiteral("HABLIC"));
     for (const Habilitado& h : habilitados) {
         const ProcessoLicitacao& p = *processos.usa(h.numLic);
+        const QString onde = QStringLiteral("PROCESSO ") + p.numero + QLatin1Char('/') + p.exercicio;
+        documentos.confere(onde, QStringLiteral("FORNECEDOR"), h.documento, h.codif, h.nome);
         const bool empresa = h.documento.tipo == cnpj;
         if (EstaVazio(h.objetoSocial) && empresa)
             e.RegistraErro(QStringLiteral("HABLIC"), QStringLiteral("Completar Objeto Social"),
@@ -410,9 +416,11 @@ void AcompMens_HABLIC(MotorGeracao& e)
                                QStringLiteral(" É necessário informar todos os tipos de participação no quadro societário para empresa habilitada"));
         if (doFornecedor)
             for (const Socio& socio : *doFornecedor)
-                if (socio.cadastrado)
+                if (socio.cadastrado) {
+                    documentos.confere(onde, QStringLiteral("SÓCIO"), socio.documento, socio.codifSocio, socio.nome);
                     e.GravaRegistro(kHablic11, {QStringLiteral("11"), s.CodOrgao, p.codUnidade, p.exercicio, p.numero,
                                                 h.documento.tipo, h.digitos, socio.documento.tipo, socio.digitos, socio.participacao});
+                }
     }
     if (e.linhasGravadas() == 0)
         e.GravaRegistro99();
@@ -431,7 +439,7 @@ void AcompMens_JULGLIC(MotorGeracao& e)
     // winning bid; the quantity summed over rows that agree on the rest.
     Consulta& q = e.AbreConsulta(
         QStringLiteral("select c.NUMLIC, coalesce(substring(pp.LOTELIC from 5 for 4), '') as NROLOTE, c.ITEM, c.CADPRO, "
-                       "       c.VAUN1, d.CODIF, d.CODTIP, d.INSMF, sum(c.QUAN1) as QUANTIDADE "
+                       "       c.VAUN1, d.CODIF, d.CODTIP, d.INSMF, d.NOME, sum(c.QUAN1) as QUANTIDADE "
                        "  from CADLIC cl "
                        "  join CADPRO c on c.NUMLIC = cl.NUMLIC "
                        "  join DESFOR d on d.CODIF = c.CODIF "
@@ -439,11 +447,11 @@ void AcompMens_JULGLIC(MotorGeracao& e)
                        "  left join CADPRO_PROPOSTA pp on pp.NUMLIC = c.NUMLIC and pp.SESSAO = c.ULT_SESSAO "
                        "                              and pp.CODIF = c.CODIF and pp.ITEMP = c.ITEMP "
                        " where c.VAUN1 > 0 and ") + f.sql +
-            QStringLiteral(" group by 1, 2, 3, 4, 5, 6, 7, 8 "
+            QStringLiteral(" group by 1, 2, 3, 4, 5, 6, 7, 8, 9 "
                            " order by 1, 2, 3, 4, 5, 6, 7, 8"),
         f.params);
-    const auto [numlic, nrolote, item, cadpro, vaun1, codif, codtip, insmf, quantidade] =
-        q.indices("NUMLIC", "NROLOTE", "ITEM", "CADPRO", "VAUN1", "CODIF", "CODTIP", "INSMF", "QUANTIDADE");
+    const auto [numlic, nrolote, item, cadpro, vaun1, codif, codtip, insmf, nome, quantidade] =
+        q.indices("NUMLIC", "NROLOTE", "ITEM", "CADPRO", "VAUN1", "CODIF", "CODTIP", "INSMF", "NOME", "QUANTIDADE");
     std::vector<ItemVencido> itens;
     while (!q.Eof()) {
         ItemVencido i;
@@ -451,9 +459,11 @@ void AcompMens_JULGLIC(MotorGeracao& e)
         i.lote = q.texto(nrolote);
         i.numeroItem = q[item].toInt();
         i.codItem = q.texto(cadpro);
-        i.valor = FormataNumero(2, valorDe(q[vaun1]));
+        i.valor = FormataNumero(4, valorDe(q[vaun1]));
         i.quantidade = FormataNumero(4, valorDe(q[quantidade]));
-        i.documento = documentoFornecedor(q.texto(codtip), q.texto(insmf), chave(q[codif]));
+        i.codif = chave(q[codif]);
+        i.nome = q.texto(nome);
+        i.documento = documentoFornecedor(q.texto(codtip), q.texto(insmf), i.codif);
         if (const ProcessoLicitacao* p = processos.processo(i.numLic)) {
             i.ordem = p->ordem;
             itens.push_back(std::move(i));
@@ -462,6 +472,7 @@ void AcompMens_JULGLIC(MotorGeracao& e)
     }
     ordenaItens(itens);
 
+    ConfereDocumentos documentos(e, QStringLiteral("JULGLIC"));
     // The record 30 of each process follows its records 10.
     auto fechaProcesso = [&](const ProcessoLicitacao& p) {
         if (EstaVazio(p.dtReal))
@@ -475,6 +486,8 @@ void AcompMens_JULGLIC(MotorGeracao& e)
         if (atual && atual->numLic != i.numLic)
             fechaProcesso(*atual);
         atual = processos.usa(i.numLic);
+        documentos.confere(QStringLiteral("PROCESSO ") + atual->numero + QLatin1Char('/') + atual->exercicio,
+                           QStringLiteral("FORNECEDOR"), i.documento, i.codif, i.nome);
         e.GravaRegistro(kJulglic10, {QStringLiteral("10"), s.CodOrgao, atual->codUnidade, atual->exercicio, atual->numero,
                                      i.documento.tipo, SoNumeros(i.documento.numero), i.lote, SoNumeros(i.codItem), i.valor,
                                      i.quantidade});
@@ -494,20 +507,22 @@ void AcompMens_HOMOLIC(MotorGeracao& e)
     ProcessosDoMes processos(e, Modalidades::Competitivas);
     const FiltroProcessos& f = processos.filtro();
 
-    // The items that stand, with their winner and the lot of the winning bid.
+    // The items that stand, with their winner, the lot of the winning bid and
+    // the homologated unit price (beside the quantity, as JULGLIC and
+    // CONTRATOS write the same item's price).
     Consulta& q = e.AbreConsulta(
         QStringLiteral("select distinct c.NUMLIC, coalesce(substring(pp.LOTELIC from 5 for 4), '') as NROLOTE, c.ITEM, "
-                       "       c.CADPRO, c.CODIF, d.CODTIP, d.INSMF, c.VATO1, c.QUAN1 "
+                       "       c.CADPRO, c.CODIF, d.CODTIP, d.INSMF, d.NOME, c.VAUN1, c.QUAN1 "
                        "  from CADLIC cl "
                        "  join CADPRO c on c.NUMLIC = cl.NUMLIC "
                        "  left join DESFOR d on d.CODIF = c.CODIF "
                        "  left join CADPRO_PROPOSTA pp on pp.NUMLIC = c.NUMLIC and pp.SESSAO = c.ULT_SESSAO "
                        "                              and pp.CODIF = c.CODIF and pp.ITEMP = c.ITEMP "
                        " where c.SUBEM = '1' and ") + f.sql +
-            QStringLiteral(" order by 1, 2, 3, 4, 5, 6, 7, 8, 9"),
+            QStringLiteral(" order by 1, 2, 3, 4, 5, 6, 7, 8, 9, 10"),
         f.params);
-    const auto [numlic, nrolote, item, cadpro, codif, codtip, insmf, vato1, quan1] =
-        q.indices("NUMLIC", "NROLOTE", "ITEM", "CADPRO", "CODIF", "CODTIP", "INSMF", "VATO1", "QUAN1");
+    const auto [numlic, nrolote, item, cadpro, codif, codtip, insmf, nome, vaun1, quan1] =
+        q.indices("NUMLIC", "NROLOTE", "ITEM", "CADPRO", "CODIF", "CODTIP", "INSMF", "NOME", "VAUN1", "QUAN1");
     std::vector<ItemVencido> itens;
     while (!q.Eof()) {
         ItemVencido i;
@@ -515,9 +530,11 @@ void AcompMens_HOMOLIC(MotorGeracao& e)
         i.lote = q.texto(nrolote);
         i.numeroItem = q[item].toInt();
         i.codItem = q.texto(cadpro);
-        i.valor = FormataNumero(2, valorDe(q[vato1]));
+        i.valor = FormataNumero(4, valorDe(q[vaun1]));
         i.quantidade = FormataNumero(4, valorDe(q[quan1]));
-        i.documento = documentoFornecedor(q.texto(codtip), q.texto(insmf), chave(q[codif]));
+        i.codif = chave(q[codif]);
+        i.nome = q.texto(nome);
+        i.documento = documentoFornecedor(q.texto(codtip), q.texto(insmf), i.codif);
         if (const ProcessoLicitacao* p = processos.processo(i.numLic)) {
             i.ordem = p->ordem;
             itens.push_back(std::move(i));
@@ -530,8 +547,11 @@ void AcompMens_HOMOLIC(MotorGeracao& e)
         return;
     }
     ordenaItens(itens);
+    ConfereDocumentos documentos(e, QStringLiteral("HOMOLIC"));
     for (const ItemVencido& i : itens) {
         const ProcessoLicitacao& p = *processos.usa(i.numLic);
+        documentos.confere(QStringLiteral("PROCESSO ") + p.numero + QLatin1Char('/') + p.exercicio, QStringLiteral("FORNECEDOR"),
+                           i.documento, i.codif, i.nome);
         e.GravaRegistro(kHomolic10, {QStringLiteral("10"), s.CodOrgao, p.codUnidade, p.exercicio, p.numero,
                                      i.documento.tipo, SoNumeros(i.documento.numero), i.lote, SoNumeros(i.codItem),
                                      i.quantidade, i.valor});

@@ -4,6 +4,7 @@
 #include "generators/monthly/processos.h"
 
 #include "engine/motor.h"
+#include "format/documents.h"
 #include "format/helpers.h"
 #include "generators/comum.h"
 
@@ -20,10 +21,11 @@ FiltroProcessos filtroProcessosMes(const RemittanceSession& s, Modalidades m, co
     switch (m) {
     case Modalidades::Competitivas:
         f.sql += QStringLiteral(" and (%1LICIT like 'MAT / SERV%' or %1LICIT like 'OBRA%' or %1LICIT like 'LEIL%' "
-                                "or %1LICIT like 'PREGÃO%') ").arg(a);
+                                "or %1LICIT like 'PREGÃO%') and coalesce(%1CARONA, '') <> 'S' ").arg(a);
         break;
     case Modalidades::Dispensas:
-        f.sql += QStringLiteral(" and %1LICIT in ('INEXIGIBILIDADE', 'DISPENSA', 'OBRA DISPENSA') ").arg(a);
+        f.sql += QStringLiteral(" and %1LICIT in ('INEXIGIBILIDADE', 'DISPENSA', 'OBRA DISPENSA') "
+                                "and coalesce(%1CARONA, '') <> 'S' ").arg(a);
         break;
     case Modalidades::Todas:
         break;
@@ -110,17 +112,10 @@ QString exercicioDe(const QString& procLic)
 
 ProcessosDoMes::ProcessosDoMes(MotorGeracao& e, Modalidades m) : e_(e), filtro_(filtroProcessosMes(e.sessao(), m))
 {
-    // The budget unit is that of the first planned item (by ITEM) with a
-    // cost centre: the item's expense record, else the cost centre.
     db::ResultSet rs = e.AbreConsultaAux(
         QStringLiteral("select cl.NUMLIC, lc.PROCLIC, cl.LICIT, cl.NUMPRO, cl.REGISTROPRECO, "
                        "       cl.DATAE, cl.DTREAL, cl.DTHOM, cl.DTADJ, cl.DTENV, "
-                       "       (select first 1 coalesce(dd.PODER, cc.PODER) || '0' || coalesce(dd.UNIDADE, cc.UNIDADE) "
-                       "          from CADPROLIC pl "
-                       "          join CENTROCUSTO cc on cc.CODCCUSTO = pl.CODCCUSTO "
-                       "          left join DESDIS dd on dd.FICHA = pl.FICHA "
-                       "         where pl.NUMLIC = cl.NUMLIC "
-                       "         order by pl.ITEM) as CODUNIDADE "
+                       "       ") + kUnidadeDoProcesso + QStringLiteral(" as CODUNIDADE "
                        "  from CADLIC cl "
                        "  join CADLICITACAO lc on lc.NUMLIC = cl.NUMLIC "
                        " where ") + filtro_.sql +
@@ -195,6 +190,26 @@ DocumentoFornecedor documentoFornecedor(const QString& codtip, const QString& in
     return {QStringLiteral("3"), codif};
 }
 
+void ConfereDocumentos::confere(const QString& onde, const QString& papel, const DocumentoFornecedor& d,
+                                const QString& codif, const QString& nome)
+{
+    const bool cpf = d.tipo == QLatin1String("1");
+    if (!cpf && d.tipo != QLatin1String("2"))
+        return;
+    if (cpf ? ValidaCPF(d.numero) : ValidaCNPJ(d.numero))
+        return;
+    const QString chaveVista = onde + QLatin1Char('\n') + papel + QLatin1Char('\n') + codif;
+    if (vistos_.contains(chaveVista))
+        return;
+    vistos_.insert(chaveVista);
+    const QString qual = cpf ? QStringLiteral("CPF") : QStringLiteral("CNPJ");
+    e_.RegistraErro(QStringLiteral("CPF/CNPJ DO ") + papel,
+                    qual + QStringLiteral(" INVÁLIDO: ") + d.numero.trimmed() + QStringLiteral(". ARQUIVO: ") + arquivo_ +
+                        QStringLiteral(". ") + onde + QStringLiteral(". ") + papel + QStringLiteral(": ") +
+                        nome.trimmed() + QStringLiteral(" (CÓDIGO: ") + codif + QStringLiteral(")."),
+                    QStringLiteral("CORRIGIR EM: MÓDULO CONTAS - CADASTROS AUXILIARES - CAD. FORNECEDOR. CÓDIGO: ") + codif);
+}
+
 CertidoesFornecedores::CertidoesFornecedores(MotorGeracao& e, const QString& sqlFornecedores, const db::Params& params)
 {
     db::ResultSet rs = e.AbreConsultaAux(
@@ -227,7 +242,7 @@ SociosFornecedores::SociosFornecedores(MotorGeracao& e, const QString& sqlFornec
 {
     db::ResultSet rs = e.AbreConsultaAux(
         QStringLiteral("select s.CODIF, s.CODIF_SOCIO, s.CARGOSOCIO, s.DT_JUNTACOMER, s.NUMREGISTRO, "
-                       "       d.CODIF as PESSOA, d.CODTIP, d.INSMF "
+                       "       d.CODIF as PESSOA, d.CODTIP, d.INSMF, d.NOME "
                        "  from (") + sqlFornecedores +
             QStringLiteral(") w "
                            "  join DESFOR_SOCIOS s on s.CODIF = w.CODIF "
@@ -246,6 +261,7 @@ SociosFornecedores::SociosFornecedores(MotorGeracao& e, const QString& sqlFornec
         s.cadastrado = !rs[5].isNull();
         s.documento = documentoFornecedor(rs[6].toText(), rs[7].toText(), s.codifSocio);
         s.digitos = SoNumeros(s.documento.numero);
+        s.nome = rs[8].toText();
         socios.push_back(std::move(s));
     }
 }

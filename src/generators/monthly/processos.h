@@ -13,6 +13,8 @@
 //   dotacoesPrevistas(...)                 the budget forecast of the processes, by NumLic
 //   codigoModalidade(licit)                the court's modality code
 //   documentoFornecedor(...)               a supplier's document as these files write it
+//   ConfereDocumentos                      logs a written CPF or CNPJ that fails its check digits
+//   kUnidadeDoProcesso                     the budget unit of a process, as an SQL expression
 //   CertidoesFornecedores                  the certificates of a set of suppliers
 //   SociosFornecedores                     the partners of a set of suppliers
 //   ResponsaveisFase                       the phase responsibles whose period covers the month
@@ -25,6 +27,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <vector>
@@ -35,9 +38,11 @@ class MotorGeracao;
 struct RemittanceSession;
 
 // Which processes a file reports, by the modality text (CADLIC.LICIT).
+// Competitive processes and dispensations are the entity's own: an adhesion
+// (CARONA 'S') is neither.
 enum class Modalidades {
-    Competitivas,   // 'MAT / SERV%', 'OBRA%', 'LEIL%', 'PREGÃO%'
-    Dispensas,      // 'INEXIGIBILIDADE', 'DISPENSA', 'OBRA DISPENSA'
+    Competitivas,   // 'MAT / SERV%', 'OBRA%', 'LEIL%', 'PREGÃO%', not an adhesion
+    Dispensas,      // 'INEXIGIBILIDADE', 'DISPENSA', 'OBRA DISPENSA', not an adhesion
     Todas,
 };
 
@@ -49,6 +54,18 @@ struct FiltroProcessos {
     db::Params params;
 };
 FiltroProcessos filtroProcessosMes(const RemittanceSession& s, Modalidades m, const QString& alias = QStringLiteral("cl"));
+
+// The budget unit of a process, as an SQL expression on CADLIC aliased "cl":
+// that of its first planned item (by ITEM) with a cost centre, power, "0"
+// and unit of the item's expense record, else of the cost centre (the unit
+// every procurement file and the contracts write for the process).
+inline const QString kUnidadeDoProcesso = QStringLiteral(
+    "(select first 1 coalesce(dd.PODER, cc.PODER) || '0' || coalesce(dd.UNIDADE, cc.UNIDADE) "
+    "   from CADPROLIC pl "
+    "   join CENTROCUSTO cc on cc.CODCCUSTO = pl.CODCCUSTO "
+    "   left join DESDIS dd on dd.FICHA = pl.FICHA "
+    "  where pl.NUMLIC = cl.NUMLIC "
+    "  order by pl.ITEM)");
 
 // A process with an item that stands (CADPRO_FINAL.SUBEM '1') whose bid of
 // the last session exists, as a condition on CADLIC aliased "cl".
@@ -139,6 +156,23 @@ struct DocumentoFornecedor {
 };
 DocumentoFornecedor documentoFornecedor(const QString& codtip, const QString& insmf, const QString& codif);
 
+// The check of the CPF and CNPJ a procurement file writes, as the persons'
+// file checks them: a document that fails its check digits is logged as an
+// error naming the file, the process and the person, once per process and
+// person; the line is still written (it is what the register holds).
+class ConfereDocumentos {
+public:
+    ConfereDocumentos(MotorGeracao& e, QString arquivo) : e_(e), arquivo_(std::move(arquivo)) {}
+    // `onde` names the process or contract ("PROCESSO 000012/2015"); `papel`
+    // the person's part ("FORNECEDOR", "SÓCIO", "CONTRATADO").
+    void confere(const QString& onde, const QString& papel, const DocumentoFornecedor& d, const QString& codif,
+                 const QString& nome);
+private:
+    MotorGeracao& e_;
+    QString arquivo_;
+    QSet<QString> vistos_;
+};
+
 // The certificates of a set of suppliers, each supplier's in DOCNUMCRC order.
 struct Certidao {
     QString descricao, numero, emissao, validade;   // dates DD/MM/YYYY or empty
@@ -162,6 +196,7 @@ struct Socio {
     QString codifSocio, participacao;   // DESFOR_SOCIOS.CARGOSOCIO
     QString dataRegistro, numeroRegistro;   // the company's registration, as the partner row keeps it
     bool cadastrado = false;            // the partner is in DESFOR
+    QString nome;                       // DESFOR.NOME of the partner
     DocumentoFornecedor documento;
     QString digitos;                    // of the document's number
 };
