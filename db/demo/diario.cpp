@@ -29,6 +29,7 @@
 #include <QHash>
 
 #include <map>
+#include <set>
 #include <tuple>
 
 namespace sicom::demo {
@@ -103,7 +104,7 @@ public:
         for (std::size_t i = 0; i < m.revenueRecords.size(); ++i)
             receitas_[m.revenueRecords[i].ficha] = int(i);
         for (const Receipt& r : m.receipts)
-            recebimentos_[r.ordcre] = &r;
+            recebimentos_[r.ordcre].push_back(&r);
     }
 
     std::vector<Lancamento> monta()
@@ -335,6 +336,7 @@ private:
 
     void tesouraria()
     {
+        std::set<int> ordensLancadas;
         for (const LedgerEntry& e : m_.ledger) {
             if (e.dtlan == QDate(y_, 1, 1) || e.ntransf || e.ordpg)
                 continue;   // openings, transfers and payments are booked from their records
@@ -347,14 +349,20 @@ private:
                     par(b, conta, outra, QStringLiteral("451200000"), e.credi - e.debit);
                     continue;
                 }
-                const RevenueRecord& rr = m_.revenueRecords[std::size_t(receitas_.at(it->second->ficha))];
-                Lancamento receita = outra;
-                receita.codre = rr.codre;
-                receita.fonGrupo = rr.fonte / 100;
-                receita.fonCodigo = QString::number(rr.fonte % 100).rightJustified(2, QLatin1Char('0'));
                 par(b, conta, outra, QStringLiteral("411200000"), e.credi - e.debit);
-                par(receita, QStringLiteral("621100000"), receita, QStringLiteral("621200000"), e.credi - e.debit);
-                par(receita, QStringLiteral("721110000"), receita, QStringLiteral("821110100"), e.credi - e.debit);
+                // The budget side once per order, receipt by receipt: an
+                // order can hold several receipts on one or several lines.
+                if (!ordensLancadas.insert(e.ordcre).second)
+                    continue;
+                for (const Receipt* r : it->second) {
+                    const RevenueRecord& rr = m_.revenueRecords[std::size_t(receitas_.at(r->ficha))];
+                    Lancamento receita = outra;
+                    receita.codre = rr.codre;
+                    receita.fonGrupo = rr.fonte / 100;
+                    receita.fonCodigo = QString::number(rr.fonte % 100).rightJustified(2, QLatin1Char('0'));
+                    par(receita, QStringLiteral("621100000"), receita, QStringLiteral("621200000"), r->varec);
+                    par(receita, QStringLiteral("721110000"), receita, QStringLiteral("821110100"), r->varec);
+                }
             } else if (e.debit > 0) {
                 const bool tarifa = e.historico.startsWith(QLatin1String("TARIFA"));
                 par(outra, tarifa ? QStringLiteral("332300000") : QStringLiteral("351200000"), b, conta, e.debit);
@@ -456,7 +464,7 @@ private:
     int desloca_ = 0;   // months added to the quarter's dates
     std::map<int, int> fichas_, contas_, receitas_;
     std::map<QString, int> fornecedores_;
-    std::map<int, const Receipt*> recebimentos_;
+    std::map<int, std::vector<const Receipt*>> recebimentos_;   // the receipts of each order
     std::vector<Lancamento> linhas_;
 };
 

@@ -159,15 +159,16 @@ private:
                                   "AND BALCO NOT LIKE '3211%'"));
     }
 
-    // What a withholding record's amounts are paid with, and to whom.
+    // What a withholding record's amounts are paid with, and to whom. The
+    // names hold accented letters: compared as UTF-8 text.
     struct Destination { int tipoDoc; SupplierKind creditor; int discountPerMil; };
     Destination destination(const QString& nome) const
     {
         if (nome.startsWith(QLatin1String("INSS")))
             return {5, SupplierKind::Inss, 0};
-        if (nome.startsWith(QLatin1String("PENSÃO")))
+        if (nome.startsWith(QStringLiteral("PENSÃO")))
             return {2, SupplierKind::Servidor, 0};
-        if (nome.startsWith(QLatin1String("EMPRÉSTIMOS")))
+        if (nome.startsWith(QStringLiteral("EMPRÉSTIMOS")))
             return {6, SupplierKind::Banco, 5};
         return {6, SupplierKind::Banco, 0};
     }

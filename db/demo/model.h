@@ -182,9 +182,9 @@ struct LedgerEntry {
     int seq = 0;
 };
 
-// Treasury (treasury.cpp): a receipt order (ORDCRE) holds the one receipt
-// of the revenue lines (RECEIT, receitas.cpp) or, for a transfer received
-// from another entity, none; a transfer between two accounts of an entity
+// Treasury (treasury.cpp): a receipt order (ORDCRE) holds the receipts of
+// its revenue lines (RECEIT, receitas.cpp: one or several, on one or several
+// lines) or, for a transfer received from another entity, none; a transfer between two accounts of an entity
 // (TRANSFERENCIA). Each has its ledger lines.
 struct ReceiptOrder { int ordcre = 0, empresa = 0, transfEntidade = 0; QDate dtlan; QString historico; };
 struct Transfer { int ntransf = 0, origem = 0, destino = 0; QDate dtlan; std::int64_t valor = 0; QString historico; };

@@ -5,12 +5,19 @@
 // books them on each account): every such line becomes a receipt order of
 // the revenue that account receives, and the ledger line carries its number
 // (ORDCAI.ORDCRE), so that the bank statements, the cash and the revenue
-// files tell one story. A transfer from which the education fund (FUNDEB)
-// takes its share becomes two orders: the gross amount and the negative
-// deduction, whose sum is what reached the bank. The municipal taxes of a
-// month, one line of the ledger, are spread over the days before it, one
-// receipt per tax document paid (escala x 300 a month). In February a few
-// duplicate payments are given back (reversals).
+// files tell one story. Some orders hold several receipts, as they do in a
+// municipality's books:
+// - a transfer from which the education fund (FUNDEB) takes its share is
+//   the gross amount and the negative deduction, whose sum is what reached
+//   the bank: the FPM in one order with two ledger lines, the ICMS in two
+//   orders;
+// - the municipal taxes of a month, one line of the ledger, are spread over
+//   the days before it, one receipt per tax document paid (escala x 300 a
+//   month); the documents of the month's first day go in one order and one
+//   ledger line;
+// - in February the first yield of an investment comes in one ledger line
+//   with the bank's refund of a fee, two receipts of one order.
+// In February a few duplicate payments are given back (reversals).
 
 #include "demo/model.h"
 #include "demo/writer.h"
@@ -107,6 +114,8 @@ private:
     std::vector<LedgerEntry> ledger_;                                 // the new ledger, in date order
     std::vector<Receipt> pending_;                                    // receipts, ORDCRE given at the end
     int document_ = 0;
+    int orders_ = 0;                                                  // orders, numbered again at the end
+    bool refund_ = false;                                             // the yield with a refund is booked
 
     void records()
     {
@@ -158,9 +167,9 @@ private:
         return 0;
     }
 
-    // A ledger line of one receipt order; `like` gives the account and the
-    // place among the day's lines.
-    void book(const LedgerEntry& like, const QDate& d, int ficha, int fichaDeduz, std::int64_t valor, const QString& historico)
+    // A receipt of a receipt order (a new order when `ordem` is 0); gives
+    // the order.
+    int receipt(const LedgerEntry& like, const QDate& d, int ficha, int fichaDeduz, std::int64_t valor, int ordem = 0)
     {
         Receipt r;
         r.ficha = ficha;
@@ -168,14 +177,31 @@ private:
         r.conta = like.conta;
         r.dtlan = d;
         r.varec = valor;
+        r.ordcre = ordem ? ordem : ++orders_;   // provisional until the orders are numbered
         pending_.push_back(r);
+        return r.ordcre;
+    }
+
+    // A ledger line of a receipt order; `like` gives the account and the
+    // place among the day's lines.
+    void line(const LedgerEntry& like, const QDate& d, int ordem, std::int64_t valor, const QString& historico)
+    {
         LedgerEntry e = like;
         e.dtlan = d;
         e.debit = 0;
         e.credi = valor;
         e.historico = historico.left(200);
-        e.ordcre = int(pending_.size());   // the receipt's position until the orders are numbered
+        e.ordcre = ordem;
         ledger_.push_back(e);
+    }
+
+    // One receipt in an order of its own, with its ledger line; gives the order.
+    int book(const LedgerEntry& like, const QDate& d, int ficha, int fichaDeduz, std::int64_t valor, const QString& historico,
+             int ordem = 0)
+    {
+        ordem = receipt(like, d, ficha, fichaDeduz, valor, ordem);
+        line(like, d, ordem, valor, historico);
+        return ordem;
     }
 
     void receipts()
@@ -195,11 +221,20 @@ private:
                 book(e, e.dtlan, record(a.empresa, codre), 0, e.credi,
                      QStringLiteral("RECEBIMENTO NO CAIXA - DAM Nº %1/%2").arg(y_).arg(++document_, 6, 10, QLatin1Char('0')));
             } else if (investment && h.startsWith(QStringLiteral("RENDIMENTO DE APLICAÇÃO"))) {
-                book(e, e.dtlan, record(a.empresa, "1325.01.00"), 0, e.credi, h);
+                if (!refund_ && a.empresa == 1 && e.dtlan.month() == 2 && e.credi >= 1000) {
+                    // The yield and the bank's refund of a fee, one line.
+                    refund_ = true;
+                    const std::int64_t tarifa = e.credi / 10;
+                    const int ordem = receipt(e, e.dtlan, record(1, "1325.01.00"), 0, e.credi - tarifa);
+                    receipt(e, e.dtlan, record(1, "1990.99.00"), 0, tarifa, ordem);
+                    line(e, e.dtlan, ordem, e.credi, h + QStringLiteral(" E RESTITUIÇÃO DE TARIFA BANCÁRIA"));
+                } else {
+                    book(e, e.dtlan, record(a.empresa, "1325.01.00"), 0, e.credi, h);
+                }
             } else if (h.startsWith(QLatin1String("FPM - "))) {
-                withDeduction(e, record(1, "1721.01.02"), record(1, "9517.21.01.02"));
+                withDeduction(e, record(1, "1721.01.02"), record(1, "9517.21.01.02"), true);
             } else if (h.startsWith(QLatin1String("ICMS - "))) {
-                withDeduction(e, record(1, "1722.01.01"), record(1, "9717.22.01.01"));
+                withDeduction(e, record(1, "1722.01.01"), record(1, "9717.22.01.01"), false);
             } else if (h.startsWith(QStringLiteral("ARRECADAÇÃO DE TRIBUTOS"))) {
                 taxes(e);
             } else if (const int ficha = transferRecord(a); ficha && !cash && !investment &&
@@ -215,27 +250,30 @@ private:
         std::stable_sort(ledger_.begin(), ledger_.end(), [](const LedgerEntry& a, const LedgerEntry& b) {
             return std::make_tuple(a.dtlan.toJulianDay(), a.seq) < std::make_tuple(b.dtlan.toJulianDay(), b.seq);
         });
-        int ordcre = 0;
+        std::map<int, int> numero;   // provisional order -> its number in the order of the ledger
         for (std::size_t i = 0; i < ledger_.size(); ++i) {
             LedgerEntry& e = ledger_[i];
             e.nlanc = int(i) + 1;
-            if (e.ordcre) {
-                Receipt& r = pending_[std::size_t(e.ordcre - 1)];
-                r.codigo = r.ordcre = e.ordcre = ++ordcre;
-            }
+            if (e.ordcre)
+                e.ordcre = numero.emplace(e.ordcre, int(numero.size()) + 1).first->second;
         }
-        std::sort(pending_.begin(), pending_.end(), [](const Receipt& a, const Receipt& b) { return a.ordcre < b.ordcre; });
+        for (Receipt& r : pending_)
+            r.ordcre = numero.at(r.ordcre);
+        std::stable_sort(pending_.begin(), pending_.end(), [](const Receipt& a, const Receipt& b) { return a.ordcre < b.ordcre; });
+        for (std::size_t i = 0; i < pending_.size(); ++i)
+            pending_[i].codigo = int(i) + 1;
         m_.receipts = std::move(pending_);
         m_.ledger = std::move(ledger_);
     }
 
     // The education fund takes a fifth of the gross transfer; what reached
-    // the bank is the rest.
-    void withDeduction(const LedgerEntry& e, int ficha, int deducao)
+    // the bank is the rest. In one order, or in one each.
+    void withDeduction(const LedgerEntry& e, int ficha, int deducao, bool umaOrdem)
     {
         const std::int64_t gross = (e.credi * 5 + 2) / 4;
-        book(e, e.dtlan, ficha, 0, gross, e.historico);
-        book(e, e.dtlan, deducao, ficha, e.credi - gross, QStringLiteral("DEDUÇÃO PARA FORMAÇÃO DO FUNDEB - ") + e.historico);
+        const int ordem = book(e, e.dtlan, ficha, 0, gross, e.historico);
+        book(e, e.dtlan, deducao, ficha, e.credi - gross, QStringLiteral("DEDUÇÃO PARA FORMAÇÃO DO FUNDEB - ") + e.historico,
+             umaOrdem ? ordem : 0);
     }
 
     // The month's municipal taxes: one receipt per document paid, on the
@@ -273,14 +311,29 @@ private:
         if (n > 1)
             docs[0].tax = std::size(kTaxes) - 1;
         std::stable_sort(docs.begin(), docs.end(), [](const Doc& a, const Doc& b) { return a.d < b.d; });
+        // The documents of the first day: one order, one line of the ledger.
+        int lote = 0, documentos = 0;
+        std::int64_t valorLote = 0;
         for (const Doc& d : docs) {
             const TaxDef& t = kTaxes[d.tax];
-            book(e, d.d, record(1, t.codre), 0, d.valor,
+            const int ficha = record(1, t.codre);
+            if (d.d == docs.front().d) {
+                lote = receipt(e, d.d, ficha, 0, d.valor, lote);
+                valorLote += d.valor;
+                ++documentos;
+                continue;
+            }
+            book(e, d.d, ficha, 0, d.valor,
                  QStringLiteral("ARRECADAÇÃO DE %1 - DAM Nº %2/%3")
                      .arg(QString::fromUtf8(t.documento))
                      .arg(y_)
                      .arg(++document_, 6, 10, QLatin1Char('0')));
         }
+        if (lote)
+            line(e, docs.front().d, lote, valorLote,
+                 QStringLiteral("ARRECADAÇÃO DE TRIBUTOS - LOTE DE %1 DAM DE %2")
+                     .arg(documentos)
+                     .arg(docs.front().d.toString(QStringLiteral("dd/MM/yyyy"))));
     }
 
     // Duplicate payments of taxes given back in February: the receipt's

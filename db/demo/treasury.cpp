@@ -1,6 +1,6 @@
 // The treasury of the quarter, completed on the ledger once the revenue is
-// booked (receitas.cpp has made every revenue line a receipt order holding
-// one receipt): the receipt orders themselves, the transfers between the
+// booked (receitas.cpp has put every revenue line in a receipt order with
+// its receipts): the receipt orders themselves, the transfers between the
 // accounts of an entity, the chamber's monthly transfer from the prefeitura,
 // bank fees and a payment in cash. It numbers the ledger, the receipt
 // orders, the receipts and the transfers again in date order.
@@ -13,8 +13,9 @@
 //   court code (its yields each month's last business day are receipts of
 //   the revenue '1325.01.00'), and a dormant agreement account that only
 //   has its opening balance.
-// - Receipt orders (ORDCRE): one per receipt of the ledger, of the
-//   receiving account's entity, with the receipt's day and ledger history.
+// - Receipt orders (ORDCRE): one per order of the ledger's receipts (an
+//   order can have several lines), of the receiving account's entity, with
+//   the day and history of its first line.
 // - Transfers (TRANSFERENCIA, a debit on the origin and a credit on the
 //   destination, both with its NTRANSF): the education (25%) and health
 //   (15%) shares leaving the prefeitura's movement account twice a month;
@@ -280,10 +281,11 @@ private:
             LedgerEntry& e = m_.ledger[i];
             e.nlanc = int(i) + 1;
             if (e.ordcre) {
-                const int n = int(ordem.size()) + 1;
-                ordem[e.ordcre] = n;
-                m_.receiptOrders.push_back({n, empresa_[e.conta], fromEntity_.count(e.ordcre) ? 1 : 0, e.dtlan, e.historico});
-                e.ordcre = n;
+                const auto [n, nova] = ordem.emplace(e.ordcre, int(ordem.size()) + 1);
+                if (nova)
+                    m_.receiptOrders.push_back(
+                        {n->second, empresa_[e.conta], fromEntity_.count(e.ordcre) ? 1 : 0, e.dtlan, e.historico});
+                e.ordcre = n->second;
             }
             if (e.ntransf)
                 e.ntransf = transf.emplace(e.ntransf, int(transf.size()) + 1).first->second;

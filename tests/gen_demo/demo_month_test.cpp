@@ -7,6 +7,7 @@
 #include "demo/demo.h"
 #include "engine/motor.h"
 #include "format/cp1252.h"
+#include "support/gerador.h"
 #include "support/support.h"
 
 #include <QDir>
@@ -106,6 +107,14 @@ Arquivo confereArquivo(const QString& saida, const QString& nome, std::map<QStri
     return {linhas, campos};
 }
 
+// The lines of one file of the last run.
+QStringList linhasDe(const QString& saida, const QString& nome)
+{
+    QFile f(saida + QStringLiteral("/ACOMP_MENS/") + nome + QStringLiteral(".CSV"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nome.toStdString();
+    return fromCp1252(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+
 TEST(DemoMonth, EveryRecordTypeKeepsItsFieldCount)
 {
     test::TempDir tmp;
@@ -186,6 +195,34 @@ TEST(DemoMonth, EveryRecordTypeKeepsItsFieldCount)
     for (const auto& [nome, tipos] : kCampos)
         for (const auto& [tipo, n] : tipos)
             EXPECT_TRUE(vistos[nome].count(tipo)) << nome.toStdString() << " record " << tipo.toStdString() << " never written";
+
+    // The bank accounts and the cash balance in every month, for both
+    // entities, with the receipt orders that hold several receipts (the FPM
+    // with its FUNDEB deduction, a batch of tax documents, a yield with a
+    // refund) and the cash receipt of a source no cash account carries.
+    {
+        TDM dm(ctx);
+        db::ResultSet rs = dm.Conexao().query(QStringLiteral(
+            "select count(*), "
+            "       sum(case when exists (select 1 from RECEIT d join RECDIS dd on dd.FICHA = d.FICHA "
+            "                              where d.ORDCRE = o.ORDCRE and dd.CODRE starting with '9517') then 1 else 0 end) "
+            "  from ORDCRE o where (select count(*) from RECEIT r where r.ORDCRE = o.ORDCRE) > 1"));
+        ASSERT_TRUE(rs.next());
+        EXPECT_GE(rs[0].toInt(), 7);   // a batch of taxes and the FPM deposits each month, the yield once
+        EXPECT_GE(rs[1].toInt(), 3);   // every FPM deposit with its deduction
+    }
+    for (const int entidade : {1, 2}) {
+        for (int mes = 1; mes <= 3; ++mes) {
+            const ResultadoExecucao r = executa(entidade, mes, {"CTB", "CAIXA"});
+            ASSERT_NE(r.estado, ResultadoExecucao::Falhou) << r.mensagem.text.toStdString();
+            const std::string onde = "entity " + std::to_string(entidade) + " month " + std::to_string(mes);
+            const QStringList ctb = confereArquivo(saida, QStringLiteral("CTB"), vistos).linhas;
+            EXPECT_TRUE(std::any_of(ctb.begin(), ctb.end(), [](const QString& l) { return l.startsWith(QLatin1String("21;")); }))
+                << onde;
+            test::confereSaldos(ctb, test::kSaldosCtb, onde + " CTB");
+            test::confereSaldos(confereArquivo(saida, QStringLiteral("CAIXA"), vistos).linhas, test::kSaldosCaixa, onde + " CAIXA");
+        }
+    }
 }
 
 } // namespace

@@ -140,12 +140,12 @@ TEST(AcompMensEXT, TypesBalancesLaunchesPaymentsAndDocuments)
          {
              // New in February: the alimony (sub-type 11, no breakdown) and
              // the transfer type (breakdown 2).
-             "10;0111;02;02001;01;0011; ;PENSAOALIMENTICIA;",
+             "10;0111;02;02001;01;0011; ;PENSAO ALIMENTICIA;",
              "10;0401;02;02001;04;0001;0002;CAMARA;",
              // 100,00 received, 150,00 settled (the discount counts, the
-             // withholding part does not): -50,00, nature "D". One launch for
+             // withholding part does not): 50,00 with nature "D". One launch for
              // the day, a payment per order, a document per kind and account.
-             "20;02;0101;100;100,00;C;-50,00;D;",
+             "20;02;0101;100;100,00;C;50,00;D;",
              "21;1;0101;100;2;10022015;150,00;",
              "22;1;1;70;10022015;2;11222333000181;100,00;RECOLHIMENTO DO INSS;98765432100;",
              "23;1;01;CH1;1001;100; ;10022015;60,00;",
@@ -169,7 +169,7 @@ TEST(AcompMensEXT, TypesBalancesLaunchesPaymentsAndDocuments)
         // No type is new; no payer period covers the payment.
         {"EXT", 3,
          {
-             "20;02;0101;100;-50,00;D;-70,00;D;",
+             "20;02;0101;100;50,00;D;70,00;D;",
              "21;1;0101;100;2;10032015;20,00;",
              "22;1;1;80;10032015;2;11222333000181;20,00;RECOLHIMENTO DO INSS; ;",
              "23;1;01;CH2;1001;100; ;10032015;20,00;",
@@ -182,7 +182,7 @@ TEST(AcompMensEXT, TypesBalancesLaunchesPaymentsAndDocuments)
         // The balances go on after the movements stop.
         {"EXT", 4,
          {
-             "20;02;0101;100;-70,00;D;-70,00;D;",
+             "20;02;0101;100;70,00;D;70,00;D;",
              "20;02;0101.1;100;40,00;C;40,00;C;",
              "20;02;0101.1;124;60,00;C;60,00;C;",
              "20;02;0111;100;10,00;C;10,00;C;",

@@ -79,7 +79,8 @@ TEST(AcompMensRSP, InventoryInJanuaryAndTheMonthsReductions)
     } casos[] = {
         // The inventory without movements: records 10, 11 and 12 only. The
         // former classification goes for 2010 and 2012, the creditor for
-        // commitments before 2013; the sub-unit lengthens the unit.
+        // commitments before 2013; the sub-unit lengthens the unit; the
+        // source of funds missing is written blank and logged.
         {1,
          {
              "10;2010000015;02;02005;02005;15;2010;23112010;103010008200833903009;1000,00;1000,00;0,00;",
@@ -92,23 +93,25 @@ TEST(AcompMensRSP, InventoryInJanuaryAndTheMonthsReductions)
              "10;2013000154;02;02004;02004;154;2013;07022013; ;250,00;0,00;250,00;",
              "11;2013000154;201;250,00;0,00;250,00;",
              "10;2014000009;02;02006;02006;9;2014;06102014; ;500,00;0,00;500,00;",
-             "11;2014000009;000;500,00;0,00;500,00;",
+             "11;2014000009; ;500,00;0,00;500,00;",
          },
-         {}},
+         {{"A FONTE DE RECURSO DO EMPENHO: 9", "NÃO INFORMADO.", 11}}},
         // No reduction in the month: "99", whatever the inventory holds.
         {2, {"99;"}, {}},
         // Each reduction under the commitment of its number and year, as a
-        // positive amount with the classification of every year; the one
-        // without source is written and logged; the one of a commitment out
-        // of the inventory is logged and left out.
+        // positive amount with the classification of every year, and with
+        // the unit of the commitment's record 10, sub-unit included; the
+        // reserved fields blank; the one without source is written and
+        // logged; the one of a commitment out of the inventory is logged and
+        // left out.
         {3,
          {
-             "20;10;02;02002;02002;154;2012;14032012;2;1;05032015;041220002200233903905;80,00;00;00000; ; ; ;",
+             "20;10;02;02002001;02002001;154;2012;14032012;2;1;05032015;041220002200233903905;80,00; ; ; ; ; ;",
              "21;10;201;80,00;",
-             "20;11;02;02004;02004;154;2013;07022013;2;1;10032015;123610005200533903007;50,00;00;00000; ; ; ;",
+             "20;11;02;02004;02004;154;2013;07022013;2;1;10032015;123610005200533903007;50,00; ; ; ; ; ;",
              "21;11;201;50,00;",
-             "20;12;02;02006;02006;9;2014;06102014;2;1;12032015;154510010201033903024;100,00;00;00000; ; ; ;",
-             "21;12;000;100,00;",
+             "20;12;02;02006;02006;9;2014;06102014;2;1;12032015;154510010201033903024;100,00; ; ; ; ; ;",
+             "21;12; ;100,00;",
          },
          {
              {"A FONTE DE RECURSO DO EMPENHO: 9", "NÃO INFORMADO.", 5},

@@ -14,10 +14,10 @@ namespace {
 // 101); account 1 is its bank (code 1001, source 100). The chamber (entity
 // 2) has no cash.
 // January: on account 9 an opening entry and a fee received on 1 January,
-//   fees of 20,00 (source 100) and 15,00 of a revenue of source 102, an
-//   extra-budget receipt of 5,00, 80,00 deposited in the bank, 40,00
-//   withdrawn from it, and a payment of 12,50 without document number (2,00
-//   withheld from it); on account 10 a receipt of 25,00 and its reversal.
+//   fees of 20,00 (source 100) and 15,00 of a revenue of source 102, 80,00
+//   deposited in the bank, 40,00 withdrawn from it, and a payment of 12,50
+//   without document number (2,00 withheld from it); on account 10 a receipt
+//   of 25,00 and its reversal, and an extra-budget receipt of 5,00.
 // February: nothing moves.
 void insereCaixa(db::Connection& c)
 {
@@ -38,7 +38,7 @@ void insereCaixa(db::Connection& c)
         "INSERT INTO RECEIT (CODIGO, ORDCRE, FICHA, CONTA, DTLAN, VAREC) VALUES (3, 11, 5, 9, '2015-01-06', 15)",
         "INSERT INTO RECEIT (CODIGO, ORDCRE, FICHA, CONTA, DTLAN, VAREC) VALUES (4, 13, 6, 10, '2015-01-07', 25)",
         "INSERT INTO RECEIT (CODIGO, ORDCRE, FICHA, CONTA, DTLAN, VAREC) VALUES (5, 14, 6, 10, '2015-01-09', -25)",
-        "INSERT INTO RECEIT (CODIGO, ORDCRE, FICHA, CONTA, DTLAN, VAREC) VALUES (6, 15, 7, 9, '2015-01-08', 5)",
+        "INSERT INTO RECEIT (CODIGO, ORDCRE, FICHA, CONTA, DTLAN, VAREC) VALUES (6, 15, 7, 10, '2015-01-08', 5)",
         "INSERT INTO TRANSFERENCIA (NTRANSF, CONTAORIGEM, CONTADESTINO, VALOR, DTLAN) VALUES (3, 9, 1, 80, '2015-01-20')",
         "INSERT INTO TRANSFERENCIA (NTRANSF, CONTAORIGEM, CONTADESTINO, VALOR, DTLAN) VALUES (4, 1, 9, 40, '2015-01-21')",
 
@@ -70,7 +70,7 @@ void insereCaixa(db::Connection& c)
         {5, 9, "2015-01-06", "0", "15", 11},
         {6, 10, "2015-01-07", "0", "25", 13},
         {7, 10, "2015-01-09", "0", "-25", 14},
-        {8, 9, "2015-01-08", "0", "5", 15},
+        {8, 10, "2015-01-08", "0", "5", 15},
         {9, 9, "2015-01-20", "80", "0", 0, 3},
         {10, 1, "2015-01-20", "0", "80", 0, 3},
         {11, 1, "2015-01-21", "40", "0", 0, 4},
@@ -96,25 +96,40 @@ TEST(AcompMensCAIXA, BalancesPerSourceAndTheMonthsMovements)
         // movement. The deposit and the withdrawal with the bank on the
         // other side; the payment without document number; the receipt and
         // its reversal of source 101 add up to nothing; the revenue of
-        // source 102, which no cash account carries, is logged instead.
+        // source 102, which no cash account carries, is booked under the
+        // source of the cash that received it, with a warning. Movements are
+        // numbered as they are written. (The extra-budget receipt of 5,00 has
+        // no kind in this file.)
         {1, 1,
          {
              "10;02;160,00;147,50;",
-             "11;100;110,00;97,50;",
-             "12;2;100;1;01; ;20,00; ; ;",
+             "11;100;110,00;92,50;",
+             "12;1;100;1;01; ;35,00; ; ;",
              "12;2;100;1;03; ;40,00;1001;100;",
-             "12;2;100;2;04; ;80,00;1001;100;",
-             "12;2;100;2;06; ;12,50; ; ;",
-             "11;101;50,00;50,00;",
+             "12;3;100;2;04; ;80,00;1001;100;",
+             "12;4;100;2;06; ;12,50; ; ;",
+             "11;101;50,00;55,00;",
          },
-         {{"FONTE DE RECURSO DO CAIXA: 102", "MOVIMENTO 01 DE 15,00 SEM CONTA DE CAIXA DESSA FONTE; NÃO FOI ENVIADO.", 8}}},
-        {2, 1, {"10;02;147,50;147,50;", "11;100;97,50;97,50;", "11;101;50,00;50,00;"}, {}},
+         {{"FONTE DE RECURSO DO CAIXA: 102",
+           "MOVIMENTO 01 DE 15,00 SEM CONTA DE CAIXA DESSA FONTE; ENVIADO NA FONTE 100 DA CONTA DE CAIXA QUE O RECEBEU.", 1}}},
+        {2, 1, {"10;02;147,50;147,50;", "11;100;92,50;92,50;", "11;101;55,00;55,00;"}, {}},
         // No cash at all: one record 10 with zero balances, never "99".
         {1, 2, {"10;01;0,00;0,00;"}, {}},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.mes * 10 + caso.entidade);
-        test::confereArquivo(test::geraArquivo(inst, QStringLiteral("CAIXA"), caso.mes, caso.entidade), caso.linhas, caso.log);
+        const test::SaidaGerador saida = test::geraArquivo(inst, QStringLiteral("CAIXA"), caso.mes, caso.entidade);
+        test::confereArquivo(saida, caso.linhas, caso.log);
+        for (const LogEntry& l : saida.log)
+            EXPECT_EQ(l.STATUS, QStringLiteral("ADVERTENCIA"));
+        // Every source balances, but 101 in January: its extra-budget
+        // receipt has no kind in this file.
+        QStringList linhas = saida.linhas;
+        if (caso.mes == 1)
+            linhas.removeIf([](const QString& l) {
+                return l.startsWith(QLatin1String("11;101;")) || l.section(QLatin1Char(';'), 2, 2) == QLatin1String("101");
+            });
+        test::confereSaldos(linhas, test::kSaldosCaixa);
     }
 }
 

@@ -4,8 +4,6 @@
 #include "support/gerador.h"
 #include "tesouraria_dados.h"
 
-#include "format/decimal.h"
-
 #include <gtest/gtest.h>
 
 using namespace sicom;
@@ -104,33 +102,6 @@ void insereDados(db::Connection& c)
     });
 }
 
-// Every record 20's opening balance plus the entries minus the exits of the
-// records 21 under it is its closing balance.
-void confereSaldos(const QStringList& linhas)
-{
-    Decimal saldo, final;
-    QString conta;
-    auto fecha = [&] {
-        if (!conta.isEmpty()) {
-            EXPECT_EQ(saldo.toString(2), final.toString(2)) << conta.toStdString();
-        }
-    };
-    for (const QString& l : linhas) {
-        const QStringList c = l.split(QLatin1Char(';'));
-        if (c[0] == QLatin1String("20")) {
-            fecha();
-            conta = c[2] + QLatin1Char('/') + c[3];
-            saldo = Decimal::parse(c[4]);
-            final = Decimal::parse(c[5]);
-        } else if (c[0] == QLatin1String("21")) {
-            EXPECT_EQ(c[1] + QLatin1Char('/') + c[2], conta) << l.toStdString();
-            const Decimal v = Decimal::parse(c[6]);
-            saldo = c[4] == QLatin1String("1") ? saldo + v : saldo - v;
-        }
-    }
-    fecha();
-}
-
 TEST(AcompMensCTB, BalancesAndTheMonthsMovementsByKind)
 {
     test::TempDir tmp;
@@ -200,7 +171,7 @@ TEST(AcompMensCTB, BalancesAndTheMonthsMovementsByKind)
         SCOPED_TRACE(caso.mes);
         const test::SaidaGerador s = test::geraArquivo(inst, QStringLiteral("CTB"), caso.mes);
         test::confereArquivo(s, caso.linhas, caso.log);
-        confereSaldos(s.linhas);
+        test::confereSaldos(s.linhas, test::kSaldosCtb);
     }
 
     // The chamber's account, opened in January, and no "99" when nothing moves.
@@ -213,6 +184,63 @@ TEST(AcompMensCTB, BalancesAndTheMonthsMovementsByKind)
     const test::SaidaGerador vazio = test::geraArquivo(inst, QStringLiteral("CTB"), 1, 2);
     ASSERT_TRUE(vazio.existe);
     EXPECT_TRUE(vazio.csv.isEmpty());
+}
+
+// Receipt orders that hold several receipts, on the prefeitura's account 1
+// (code 1001, source 100) in February:
+//   10: two tax documents, 100,00 and 50,00, in one line of 150,00;
+//   11: the FPM of 1000,00 and its FUNDEB deduction of 200,00, two lines;
+//   12: a receipt of 30,00 and a yield of 20,00, one line of 50,00;
+//   13: a transfer from another entity that also holds a budget receipt,
+//       one line of 40,00.
+// Each line is one amount in one movement, whatever its order holds.
+TEST(AcompMensCTB, EachStatementLineCountsOnceWhateverItsOrderHolds)
+{
+    test::TempDir tmp;
+    test::Instalacao inst(tmp.path());
+    db::Connection c = inst.conecta();
+    const char* const sql[] = {
+        "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) VALUES (2, 'CAMARA MUNICIPAL', 2, '1')",
+        "INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, FONGRUPO, FONCODIGO) VALUES (1, 1, 'N', '1112020000', 1, '00')",
+        "INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, FONGRUPO, FONCODIGO) VALUES (2, 1, 'N', '1113050000', 1, '00')",
+        "INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, FONGRUPO, FONCODIGO) VALUES (3, 1, 'N', '1721010200', 1, '00')",
+        "INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, FONGRUPO, FONCODIGO) VALUES (4, 1, 'N', '9517210102', 1, '00')",
+        "INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, FONGRUPO, FONCODIGO) VALUES (5, 1, 'N', '1325010100', 1, '00')",
+        "INSERT INTO ORDCRE (ORDCRE, EMPRESA, DTLAN) VALUES (10, 1, '2015-02-03')",
+        "INSERT INTO ORDCRE (ORDCRE, EMPRESA, DTLAN) VALUES (11, 1, '2015-02-10')",
+        "INSERT INTO ORDCRE (ORDCRE, EMPRESA, DTLAN) VALUES (12, 1, '2015-02-27')",
+        "INSERT INTO ORDCRE (ORDCRE, EMPRESA, DTLAN, TRANSFENTIDADE) VALUES (13, 1, '2015-02-05', 2)",
+        "INSERT INTO RECEIT (CODIGO, ORDCRE, FICHA, CONTA, DTLAN, VAREC) VALUES (1, 10, 1, 1, '2015-02-03', 100)",
+        "INSERT INTO RECEIT (CODIGO, ORDCRE, FICHA, CONTA, DTLAN, VAREC) VALUES (2, 10, 2, 1, '2015-02-03', 50)",
+        "INSERT INTO RECEIT (CODIGO, ORDCRE, FICHA, CONTA, DTLAN, VAREC) VALUES (3, 11, 3, 1, '2015-02-10', 1000)",
+        "INSERT INTO RECEIT (CODIGO, ORDCRE, FICHA, FICHADEDUZ, CONTA, DTLAN, VAREC) VALUES (4, 11, 4, 3, 1, '2015-02-10', -200)",
+        "INSERT INTO RECEIT (CODIGO, ORDCRE, FICHA, CONTA, DTLAN, VAREC) VALUES (5, 12, 1, 1, '2015-02-27', 30)",
+        "INSERT INTO RECEIT (CODIGO, ORDCRE, FICHA, CONTA, DTLAN, VAREC) VALUES (6, 12, 5, 1, '2015-02-27', 20)",
+        "INSERT INTO RECEIT (CODIGO, ORDCRE, FICHA, CONTA, DTLAN, VAREC) VALUES (7, 13, 2, 1, '2015-02-05', 40)",
+    };
+    test::insereContas(c, {
+        {1, 1, "311220101", "1001", "BANCO DO BRASIL - MOVIMENTO", "001", "1234", "5", "11111", "1", nullptr, 100, "2014-05-10"},
+    });
+    for (const char* s : sql)
+        c.execute(QString::fromUtf8(s));
+    test::insereLancamentos(c, {
+        {1, 1, "2015-01-01", "0", "1000"},
+        {2, 1, "2015-02-03", "0", "150", 10},
+        {3, 1, "2015-02-10", "0", "1000", 11},
+        {4, 1, "2015-02-10", "0", "-200", 11},
+        {5, 1, "2015-02-27", "0", "50", 12},
+        {6, 1, "2015-02-05", "0", "40", 13},
+    });
+
+    const test::SaidaGerador s = test::geraArquivo(inst, QStringLiteral("CTB"), 2);
+    test::confereArquivo(s,
+                         {
+                             "20;02;1001;100;1000,00;2040,00;",
+                             "21;1001;100;1;1;01;1240,00; ; ;",
+                             "21;1001;100;4;2;02;200,00; ; ;",
+                         },
+                         {});
+    test::confereSaldos(s.linhas, test::kSaldosCtb);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "support/gerador.h"
 
 #include "format/cp1252.h"
+#include "format/decimal.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,6 +93,40 @@ std::vector<std::string> textosDoLog(const SaidaGerador& s)
     for (const LogEntry& e : s.log)
         out.push_back((e.TIPOARQUIVO + QStringLiteral(" | ") + e.DESCRICAO + QStringLiteral(" | ") + e.RESOLVER).toStdString());
     return out;
+}
+
+const CamposSaldo kSaldosCtb{"20", {2, 3}, 4, 5, "21", {1, 2}, 4, 6};
+const CamposSaldo kSaldosCaixa{"11", {1}, 2, 3, "12", {2}, 3, 6};
+
+void confereSaldos(const QStringList& linhas, const CamposSaldo& c, const std::string& onde)
+{
+    auto chave = [](const QStringList& campos, const std::vector<int>& indices) {
+        QStringList k;
+        for (int i : indices)
+            k << campos.value(i);
+        return k.join(QLatin1Char('/'));
+    };
+    Decimal saldo, final;
+    QString atual;
+    auto fecha = [&] {
+        if (!atual.isEmpty()) {
+            EXPECT_EQ(saldo.toString(2), final.toString(2)) << onde << " " << atual.toStdString();
+        }
+    };
+    for (const QString& l : linhas) {
+        const QStringList campos = l.split(QLatin1Char(';'));
+        if (campos[0] == QLatin1String(c.saldo)) {
+            fecha();
+            atual = chave(campos, c.chaveSaldo);
+            saldo = Decimal::parse(campos.value(c.inicial));
+            final = Decimal::parse(campos.value(c.final));
+        } else if (campos[0] == QLatin1String(c.movimento)) {
+            EXPECT_EQ(chave(campos, c.chaveMovimento), atual) << onde << " " << l.toStdString();
+            const Decimal v = Decimal::parse(campos.value(c.valor));
+            saldo = campos.value(c.direcao) == QLatin1String("1") ? saldo + v : saldo - v;
+        }
+    }
+    fecha();
 }
 
 } // namespace sicom::test

@@ -46,6 +46,26 @@ void confereArquivo(const SaidaGerador& s, const std::vector<const char*>& linha
 SaidaGerador geraArquivoDoTipo(const Instalacao& inst, int tipo, const QString& arquivo, int mes = 1, int entidade = 1,
                                const std::function<void(ParametrosExecucao&)>& ajusta = {});
 
+// Where a treasury file keeps its balances and movements: the record type of
+// a balance, the fields of its key and of its opening and closing balances;
+// the record type of a movement, the fields of its key, of its direction
+// ("1" entry) and of its amount.
+struct CamposSaldo {
+    const char* saldo;
+    std::vector<int> chaveSaldo;
+    int inicial, final;
+    const char* movimento;
+    std::vector<int> chaveMovimento;
+    int direcao, valor;
+};
+// CTB: records 20 and 21 by account and source. CAIXA: records 11 and 12 by source.
+extern const CamposSaldo kSaldosCtb, kSaldosCaixa;
+
+// Fails the test unless every balance of `linhas` is its opening balance
+// plus the entries minus the exits of the movements under it, each with the
+// balance's key. `onde` names the file in the messages.
+void confereSaldos(const QStringList& linhas, const CamposSaldo& c, const std::string& onde = {});
+
 // Runs `inicio` followed by each of `valores`, one statement a row:
 //     insere(c, "insert into T (A, B) values ", {"(1, 'x')", "(2, 'y')"});
 void insere(db::Connection& c, const char* inicio, std::initializer_list<const char*> valores);

@@ -394,7 +394,8 @@ void AcompMens_EXT(MotorGeracao& e)
     const QString vazio;
     for (Saldo& sd : saldos) {
         e.GravaRegistro(kExt20, {QStringLiteral("20"), s.CodOrgao, sd.codigo.texto, sd.fonte.texto,
-                                 FormataNumero(2, sd.anterior), natureza(sd.anterior), FormataNumero(2, sd.atual),
+                                 FormataNumero(2, MotorGeracao::ValorAbsoluto(sd.anterior)), natureza(sd.anterior),
+                                 FormataNumero(2, MotorGeracao::ValorAbsoluto(sd.atual)),
                                  natureza(sd.atual)});
         const auto d = dias.find(sd.grupo);
         if (d == dias.end())
@@ -439,6 +440,12 @@ void AcompMens_EXT(MotorGeracao& e)
                                        QStringLiteral("Não informado para o extra: ") + sd.codigo.texto,
                                        QStringLiteral("Informar em: Contas > Cadastros Auxiliares > Autorizador da Despesa > "
                                                       "Por Período ( Resp.Pagamento ) "));
+                    if (EstaVazio(p.tipoCredor.texto))
+                        e.RegistraErro(QStringLiteral("TIPO DE DOCUMENTO DO CREDOR DA ORDEM DE PAGAMENTO: ") +
+                                           QString::number(p.ordem),
+                                       QStringLiteral("NÃO INFORMADO."),
+                                       QStringLiteral("INFORMAR EM: MÓDULO CONTAS - CADASTROS - FORNECEDORES - LOCALIZE O "
+                                                      "CREDOR E INFORME O CPF OU O CNPJ."));
                     e.GravaRegistro(kExt22, {QStringLiteral("22"), QString::number(lancamentos), QString::number(pagamentos),
                                              QString::number(p.ordem), dataTexto, p.tipoCredor.texto,
                                              SoNumeros(p.documentoCredor.texto), FormataNumero(2, p.valor),

@@ -52,8 +52,8 @@ const LayoutRegistro kRsp20{"20", {
     {"tipoRegistro", "TF", 2},
     {"codReduzidoMov", "ST", 15},
     {"codOrgao", "TF", 2},
-    {"codUnidadeSub", "TF", 5},
-    {"codUnidadeSubOrig", "TF", 5},
+    {"codUnidadeSub", "TF", 5, 8},
+    {"codUnidadeSubOrig", "TF", 5, 8},
     {"nroEmpenho", "ST", 22},
     {"exercicioEmpenho", "ST", 4},
     {"dtEmpenho", "ST", 8},
@@ -118,7 +118,7 @@ struct Fonte {
 const DeclaraLayouts kLayoutsRsp{"AcompMens_RSP", {&kRsp10, &kRsp11, &kRsp12, &kRsp20, &kRsp21}};
 
 struct Movimento {
-    QString codigo, unidade, dotacao, fonte, numero, ano, dtEmpenho, tipo, data, valor;
+    QString codigo, dotacao, fonte, numero, ano, dtEmpenho, tipo, data, valor;
     bool gravado = false;
 };
 
@@ -165,7 +165,7 @@ void AcompMens_RSP(MotorGeracao& e)
     std::vector<QString> ordemMovimentos;   // commitments in the order of their first reduction
     {
         db::ResultSet rs = e.AbreConsultaAux(QStringLiteral(
-            "select d.PKEMP as CODREDUZIDO2, d.CODLO_ANT, d.CFPRO_ANT, d.CATEC_ANT, "
+            "select d.PKEMP as CODREDUZIDO2, d.CFPRO_ANT, d.CATEC_ANT, "
             "       dd.FONGRUPO || dd.FONCODIGO as CODFONTERECURSOS2, "
             "       r.NEMPG as NROEMPENHO2, r.DATAE as DTEMPENHO2, d.ANO_RESTO as EXERCICIOEMPENHO2, "
             "       case when dd.RPROC = 'S' then 1 else 2 end as TIPORESTOSPAGAR, "
@@ -178,13 +178,11 @@ void AcompMens_RSP(MotorGeracao& e)
             "   and dd.EMPRESA = ? "
             " order by 1"),
             {mes.inicio, mes.fim, s.CodEntidade});
-        const auto [codigo, lo, pro, tec, fonte, nro, dtemp, ano, tipo, data, valor] =
-            rs.columnIndexes("CODREDUZIDO2", "CODLO_ANT", "CFPRO_ANT", "CATEC_ANT", "CODFONTERECURSOS2", "NROEMPENHO2",
+        const auto [codigo, pro, tec, fonte, nro, dtemp, ano, tipo, data, valor] =
+            rs.columnIndexes("CODREDUZIDO2", "CFPRO_ANT", "CATEC_ANT", "CODFONTERECURSOS2", "NROEMPENHO2",
                              "DTEMPENHO2", "EXERCICIOEMPENHO2", "TIPORESTOSPAGAR", "DTMOVIMENTACAO", "VLMOVIMENTACAO");
         while (rs.next()) {
-            const QString unidade = rs[lo].toText();
             Movimento m{rs[codigo].toText(),
-                        unidade.mid(0, 2) + QLatin1Char('0') + unidade.mid(2, 2),
                         dotacaoAnterior(rs[pro].toText(), rs[tec].toText()),
                         rs[fonte].toText(),
                         chave(rs[nro]),
@@ -201,6 +199,13 @@ void AcompMens_RSP(MotorGeracao& e)
         }
     }
 
+    // The source of funds is required in records 11 and 21: one written
+    // blank is logged.
+    auto semFonte = [&](const QString& empenho) {
+        e.RegistraErro(QStringLiteral("A FONTE DE RECURSO DO EMPENHO: ") + empenho, QStringLiteral("NÃO INFORMADO."),
+                       QStringLiteral("INFORMAR EM: MÓDULO CONTAS - DESPESA - EMPENHOS - LOCALIZE O EMPENHO E "
+                                      "ALTERE INFORMANDO-O."));
+    };
     const bool vazio = janeiro ? q.Eof() : movimentos.isEmpty();
     const QString nada;
     while (!vazio && !q.Eof()) {
@@ -211,9 +216,11 @@ void AcompMens_RSP(MotorGeracao& e)
             e.ProximoRegistro();
             continue;
         }
+        // One unit per commitment: the movements carry the unit of the
+        // commitment's record 10, sub-unit included.
+        const QString unidade = unidadeComSubunidade(q.texto(codlo));
         if (janeiro) {
             const QString codReduzido = ano + QStringLiteral("%1").arg(q[numero].toInt(), 6, 10, QLatin1Char('0'));
-            const QString unidade = unidadeComSubunidade(q.texto(codlo));
             // The former classification goes for commitments of 2002 to 2012.
             const QString dotacao = ano >= QLatin1String("2002") && ano <= QLatin1String("2012")
                                         ? dotacaoAnterior(q.texto(cfpro), q.texto(catec)) : nada;
@@ -222,9 +229,12 @@ void AcompMens_RSP(MotorGeracao& e)
                                      FormataNumero(2, valorDe(q[processado])), FormataNumero(2, valorDe(q[naoprocessado]))});
             const auto f = fontes.constFind(k);
             if (f != fontes.cend())
-                for (const Fonte& r : *f)
+                for (const Fonte& r : *f) {
+                    if (EstaVazio(r.codigo))
+                        semFonte(q.texto(numero));
                     e.GravaRegistro(kRsp11,
                                     {QStringLiteral("11"), codReduzido, r.codigo, r.original, r.processado, r.naoProcessado});
+                }
             if (ano < QLatin1String("2013"))
                 e.GravaRegistro(kRsp12, {QStringLiteral("12"), codReduzido, q.texto(tipodoc), SoNumeros(q.texto(nrodoc))});
         }
@@ -234,11 +244,8 @@ void AcompMens_RSP(MotorGeracao& e)
                     continue;
                 r.gravado = true;
                 if (EstaVazio(r.fonte))
-                    e.RegistraErro(QStringLiteral("A FONTE DE RECURSO DO EMPENHO: ") + r.numero,
-                                   QStringLiteral("NÃO INFORMADO."),
-                                   QStringLiteral("INFORMAR EM: MÓDULO CONTAS - DESPESA - EMPENHOS - LOCALIZE O EMPENHO E "
-                                                  "ALTERE INFORMANDO-O."));
-                e.GravaRegistro(kRsp20, {QStringLiteral("20"), r.codigo, s.CodOrgao, r.unidade, r.unidade, r.numero, r.ano,
+                    semFonte(r.numero);
+                e.GravaRegistro(kRsp20, {QStringLiteral("20"), r.codigo, s.CodOrgao, unidade, unidade, r.numero, r.ano,
                                          r.dtEmpenho, r.tipo, QStringLiteral("1"), r.data, r.dotacao, r.valor, nada, nada,
                                          nada, nada, nada});
                 e.GravaRegistro(kRsp21, {QStringLiteral("21"), r.codigo, r.fonte, r.valor});

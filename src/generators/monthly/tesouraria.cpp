@@ -129,6 +129,19 @@ struct LinhaExtrato {
     const Transferencia* transf;             // the transfer, when there is one
     bool documento;                          // a document number other than 'DESCON'
     bool marcada = false;                    // claimed by a step of the classification
+    bool contada = false;                    // its amount is in a movement already
+
+    // Books the line in the step that asks: the amount the step sums from it
+    // (its credit or its debit) the first time a step sums one, nothing
+    // afterwards. A receipt order with several receipts, or with receipts of
+    // two kinds, is one line of the statement and one amount.
+    Decimal conta(const Decimal& parcela)
+    {
+        if (contada || parcela.isZero())
+            return {};
+        contada = true;
+        return parcela;
+    }
 };
 
 struct SaldoConta {
@@ -170,7 +183,8 @@ void classifica(std::vector<LinhaExtrato>& linhas, const QString& fonteConta, No
     const Decimal zero;
 
     // 1 and 2: budget revenue received ("01") and yields of investments
-    // ("04"), once per revenue record of the receipt order.
+    // ("04"): a line whose receipt order holds such a receipt. An order with
+    // both counts its line as revenue.
     for (const bool rendimento : {false, true}) {
         Decimal soma;
         bool algum = false;
@@ -178,11 +192,12 @@ void classifica(std::vector<LinhaExtrato>& linhas, const QString& fonteConta, No
             const OrdemRecebimento* o = l.ordem;
             if (!o || !(l.credit > zero) || l.temTransf)
                 continue;
-            for (const ReceitaDaOrdem& r : o->receitas)
-                if (r.orcamentaria && r.rendimento == rendimento) {
-                    soma += l.credit;
-                    algum = l.marcada = true;
-                }
+            if (std::any_of(o->receitas.begin(), o->receitas.end(), [&](const ReceitaDaOrdem& r) {
+                    return r.orcamentaria && r.rendimento == rendimento;
+                })) {
+                soma += l.conta(l.credit);
+                algum = l.marcada = true;
+            }
         }
         if (algum)
             novo(fonteConta, QStringLiteral("1"), rendimento ? QStringLiteral("04") : QStringLiteral("01"), soma, vazio, vazio);
@@ -197,7 +212,7 @@ void classifica(std::vector<LinhaExtrato>& linhas, const QString& fonteConta, No
             l.marcada = true;
             const Transferencia* t = l.transf;
             if (t && t->temOrigem)
-                g.adiciona({t->contaOrigem, t->fonteOrigem}, l.credit);
+                g.adiciona({t->contaOrigem, t->fonteOrigem}, l.conta(l.credit));
         }
         std::sort(g.ordem.begin(), g.ordem.end(), menorTexto);
         for (const QStringList& k : g.ordem)
@@ -213,13 +228,16 @@ void classifica(std::vector<LinhaExtrato>& linhas, const QString& fonteConta, No
             const OrdemRecebimento* o = l.ordem;
             if (!o || !o->transfEntidade)
                 continue;
-            soma += l.credit;
+            if (!l.contada)
+                soma += l.credit;
             selecao.push_back(&l);
         }
         if (!selecao.empty() && !(soma < zero)) {
             novo(fonteConta, QStringLiteral("1"), QStringLiteral("12"), soma, vazio, vazio);
-            for (LinhaExtrato* l : selecao)
+            for (LinhaExtrato* l : selecao) {
+                l->conta(l->credit);
                 l->marcada = true;
+            }
         }
     }
 
@@ -227,9 +245,9 @@ void classifica(std::vector<LinhaExtrato>& linhas, const QString& fonteConta, No
     auto resto = [&](bool entrada) {
         Decimal soma;
         bool algum = false;
-        for (const LinhaExtrato& l : linhas)
+        for (LinhaExtrato& l : linhas)
             if (!l.marcada && l.entrada == entrada) {
-                soma += l.valor;
+                soma += l.conta(l.valor);
                 algum = true;
             }
         if (algum)
@@ -246,15 +264,17 @@ void classifica(std::vector<LinhaExtrato>& linhas, const QString& fonteConta, No
             const OrdemRecebimento* o = l.ordem;
             if (!o || !(l.credit < zero) || l.temTransf)
                 continue;
-            for (const ReceitaDaOrdem& r : o->receitas) {
-                if (!r.deducao)
-                    continue;
-                l.marcada = true;
-                if (r.orcamentaria) {
-                    soma -= l.credit;
-                    algum = true;
-                }
+            const auto deducao = [&](bool orcamentaria) {
+                return std::any_of(o->receitas.begin(), o->receitas.end(), [&](const ReceitaDaOrdem& r) {
+                    return r.deducao && (!orcamentaria || r.orcamentaria);
+                });
+            };
+            if (deducao(true)) {
+                soma -= l.conta(l.credit);
+                algum = true;
             }
+            if (deducao(false))
+                l.marcada = true;
         }
         if (algum)
             novo(fonteConta, QStringLiteral("2"), QStringLiteral("02"), soma, vazio, vazio);
@@ -269,7 +289,7 @@ void classifica(std::vector<LinhaExtrato>& linhas, const QString& fonteConta, No
             if (!t || !t->temOrigem || !t->temDestino)
                 continue;
             l.marcada = true;
-            g.adiciona({t->fonteOrigem, t->contaDestino, t->fonteDestino}, l.debit);
+            g.adiciona({t->fonteOrigem, t->contaDestino, t->fonteDestino}, l.conta(l.debit));
         }
         std::sort(g.ordem.begin(), g.ordem.end(), menorTexto);
         for (const QStringList& k : g.ordem)
@@ -285,7 +305,7 @@ void classifica(std::vector<LinhaExtrato>& linhas, const QString& fonteConta, No
         for (LinhaExtrato& l : linhas) {
             if (l.entrada || !(l.debit > zero) || l.temTransf || !l.documento)
                 continue;
-            soma += l.debit;
+            soma += l.conta(l.debit);
             algum = l.marcada = true;
         }
         if (algum)
@@ -632,20 +652,41 @@ void AcompMens_CAIXA(MotorGeracao& e)
     const db::Params params{s.CodEntidade, p.inicio, p.seguinte};
     {
         // "01": budget revenue received in cash, under the revenue's source.
+        // Revenue of a source that no cash account carries is booked under
+        // the source of the cash account that received it, where its money
+        // is in the balances, with a warning.
         db::ResultSet rs = e.AbreConsultaAux(
-            QStringLiteral("select " SICOM_FONTE("rd") " as FONTE, cast(sum(r.VAREC) as numeric(14,2)) as VALOR "
+            QStringLiteral("select " SICOM_FONTE("rd") " as FONTE, " SICOM_FONTE("d") " as FONTECAIXA, "
+                           "       cast(sum(r.VAREC) as numeric(14,2)) as VALOR "
                            "  from RECEIT r "
                            "  join DESCON d on d.CONTA = r.CONTA "
                            "  join RECDIS rd on rd.FICHA = r.FICHA "
                            " where d.BALCO like '3111%' and d.EMPRESA = ? "
                            "   and r.DTLAN >= ? and r.DTLAN < ? "
                            "   and rd.EXTRA = 'N' "
-                           " group by 1 "
-                           " order by 1"),
+                           " group by 1, 2 "
+                           " order by 1, 2"),
             params);
-        const auto [fonte, valor] = rs.columnIndexes("FONTE", "VALOR");
-        while (rs.next())
-            movimentos.soma(rs[fonte].toText(), "1", "01", valorDe(rs[valor]));
+        const auto [fonte, fonteCaixa, valor] = rs.columnIndexes("FONTE", "FONTECAIXA", "VALOR");
+        while (rs.next()) {
+            const QString daReceita = rs[fonte].toText().left(3);
+            const Decimal v = valorDe(rs[valor]);
+            const bool temFonte = std::any_of(fontes.begin(), fontes.end(),
+                                              [&](const SaldoFonte& f) { return f.fonte == daReceita; });
+            if (temFonte || v.isZero()) {
+                movimentos.soma(daReceita, "1", "01", v);
+                continue;
+            }
+            const QString daConta = rs[fonteCaixa].toText().left(3);
+            movimentos.soma(daConta, "1", "01", v);
+            e.RegistrarComoAdvertencia();
+            e.RegistraErro(QStringLiteral("FONTE DE RECURSO DO CAIXA: ") + daReceita,
+                           QStringLiteral("MOVIMENTO 01 DE ") + FormataNumero(2, v) +
+                               QStringLiteral(" SEM CONTA DE CAIXA DESSA FONTE; ENVIADO NA FONTE ") + daConta +
+                               QStringLiteral(" DA CONTA DE CAIXA QUE O RECEBEU."),
+                           QStringLiteral("VERIFICAR EM: MÓDULO CONTAS - CONTA CORRENTES  - MANUTENÇÃO A FONTE DA CONTA DE "
+                                          "CAIXA, E A DA RECEITA DO MOVIMENTO."));
+        }
     }
     // "03" money moved into cash and "04" out of it, with the account on the other side.
     for (const bool entrada : {true, false}) {
@@ -694,9 +735,10 @@ void AcompMens_CAIXA(MotorGeracao& e)
             movimentos.soma(rs[fonte].toText(), "2", "06", valorDe(rs[valor]));
     }
 
-    // 4. The file. Every movement carries the number of sources as its code.
+    // 4. The file. The movements are numbered in the order they are
+    // written, from 1, as CTB numbers its own.
     e.GravaRegistro(kCaixa10, {QStringLiteral("10"), s.CodOrgao, FormataNumero(2, inicial), FormataNumero(2, final)});
-    const QString codigo = QString::number(fontes.size());
+    qint64 numero = 0;
     std::vector<bool> gravado(movimentos.lista().size());
     for (const SaldoFonte& f : fontes) {
         e.GravaRegistro(kCaixa11, {QStringLiteral("11"), f.fonte, FormataNumero(2, f.inicial), FormataNumero(2, f.final)});
@@ -706,7 +748,7 @@ void AcompMens_CAIXA(MotorGeracao& e)
                 continue;
             gravado[i] = true;
             if (!m.valor.isZero())
-                e.GravaRegistro(kCaixa12, {QStringLiteral("12"), codigo, m.fonte, m.tipo, m.tipoEntrSaida, QString(),
+                e.GravaRegistro(kCaixa12, {QStringLiteral("12"), QString::number(++numero), m.fonte, m.tipo, m.tipoEntrSaida, QString(),
                                            FormataNumero(2, m.valor), m.contaTransf, m.fonteTransf});
         }
     }
