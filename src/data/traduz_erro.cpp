@@ -86,16 +86,33 @@ std::vector<UserMessage> TraduzErroBanco(const QString& errorText, const LeBloqu
     return out;
 }
 
-UserMessage mensagemRegistroBloqueado(const QString& sql)
+namespace {
+
+// The table a writing statement names: INSERT INTO, UPDATE, DELETE FROM,
+// MERGE INTO or UPDATE OR INSERT INTO; empty for any other statement.
+QString tabelaDoComando(const QString& sql)
 {
     static const QRegularExpression alvo(
         QStringLiteral("^\\s*(?:UPDATE\\s+OR\\s+INSERT\\s+INTO|INSERT\\s+INTO|MERGE\\s+INTO|DELETE\\s+FROM|UPDATE)\\s+(\"[^\"]+\"|[\\w$]+)"),
         QRegularExpression::CaseInsensitiveOption);
-    const QString tabela = alvo.match(sql).captured(1);
-    return {QStringLiteral("Atenção"), UserMessage::Icon::Warning,
+    return alvo.match(sql).captured(1);
+}
+
+} // namespace
+
+UserMessage mensagemRegistroBloqueado(const QString& sql)
+{
+    const QString tabela = tabelaDoComando(sql);
+    // The run fails on it: an error, never a warning.
+    return {QStringLiteral("Erro"), UserMessage::Icon::Error,
             QStringLiteral("Registro bloqueado por outro usuário") +
                 (tabela.isEmpty() ? QString() : QStringLiteral(" em ") + tabela) + QStringLiteral("; tente novamente"),
             false};
+}
+
+ErroRegistroBloqueado::ErroRegistroBloqueado(const QString& sql)
+    : UserMessageError(mensagemRegistroBloqueado(sql)), tabela_(tabelaDoComando(sql))
+{
 }
 
 } // namespace sicom

@@ -29,4 +29,16 @@ std::vector<UserMessage> TraduzErroBanco(const QString& errorText, const LeBloqu
 // INTO, UPDATE OR INSERT INTO); without it the text names no table.
 UserMessage mensagemRegistroBloqueado(const QString& sql);
 
+// The error that ends a run whose write gave up waiting for a row another
+// user holds: its message is mensagemRegistroBloqueado's, and it keeps the
+// table the statement writes (empty when the statement names none), so that
+// the run logs it.
+class ErroRegistroBloqueado : public UserMessageError {
+public:
+    explicit ErroRegistroBloqueado(const QString& sql);
+    const QString& tabela() const { return tabela_; }
+private:
+    QString tabela_;
+};
+
 } // namespace sicom

@@ -389,7 +389,7 @@ void MotorGeracao::ExecutaComando(const QString& sql, const db::Params& params)
         conexao().execute(sql, params);
     } catch (const db::DbError& e) {
         if (db::isLockConflict(e))
-            throw UserMessageError(mensagemRegistroBloqueado(sql));
+            throw ErroRegistroBloqueado(sql);
         obs_->textoSql(QStringLiteral(" \n-- erro ignorado: ") + e.message() + QStringLiteral("\n") + sql);
     }
 }
@@ -821,8 +821,23 @@ ResultadoExecucao MotorGeracao::executa(const ParametrosExecucao& p)
         // A generator or the database failed: what was finished stays, the
         // file being written is dropped, the log is kept.
         descartaArquivoAberto();
+        const auto* bloqueio = dynamic_cast<const ErroRegistroBloqueado*>(&e);
+        const auto* dbeBloqueio = dynamic_cast<const db::DbError*>(&e);
+        if (bloqueio || (dbeBloqueio && db::isLockConflict(*dbeBloqueio))) {
+            // A row held by another user is an error of the file being
+            // written, logged with the table it waited on.
+            const QString tabela = bloqueio ? bloqueio->tabela() : QString();
+            log_.RegistraErro(tabela.isEmpty() ? QStringLiteral("BANCO DE DADOS") : QStringLiteral("TABELA ") + tabela,
+                              bloqueio ? bloqueio->messages().front().text : mensagemRegistroBloqueado(QString()).text,
+                              QStringLiteral("AGUARDAR QUE O OUTRO USUÁRIO GRAVE OU CANCELE A ALTERAÇÃO E GERAR A REMESSA NOVAMENTE."),
+                              sessao_.LinhaAtual);
+        }
         if (!r.arquivoLog.isEmpty())
             salvaXml(r.arquivoLog, log_.entradas());
+        // A failed run is no remittance: the CSV files it wrote go, as they
+        // go once zipped (kept only when asked to keep them).
+        for (const QString& f : std::as_const(nomesArquivos_))
+            QFile::remove(f);
         r.estado = ResultadoExecucao::Falhou;
         const auto* dbe = dynamic_cast<const db::DbError*>(&e);
         const auto* ume = dynamic_cast<const UserMessageError*>(&e);

@@ -9,6 +9,8 @@
 #include "format/cp1252.h"
 #include "format/helpers.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace sicom {
@@ -121,6 +123,53 @@ QString nomeDaUnidade(MotorGeracao& e, const QString& nome, const QString& codUn
                        QStringLiteral("INFORMAR PARA ") + e.sessao().CodOrgao + QLatin1Char('.') + codUnidade +
                            QStringLiteral(" EM: MÓDULO ORÇAMENTO - DESPESA - TABELA - CÓDIGO LOCAL - UNIDADE OU SUBUNIDADE."));
     return limpo;
+}
+
+QString tipoDeFundo(const QString& idFundo)
+{
+    bool numero = false;
+    const int n = idFundo.trimmed().toInt(&numero);
+    return numero && n >= 1 && n <= 4 ? QStringLiteral("0%1").arg(n) : QStringLiteral("99");
+}
+
+const char* const kUnidadesDaUoc =
+    "  from TABUNIDADE tu "
+    " inner join DESDIS dd on dd.PODER = tu.PODER and dd.ORGAO = tu.ORGAO and dd.UNIDADE = tu.UNIDADE "
+    "  left join TABEMPRESA te on te.EMPRESA = dd.EMPRESA "
+    " where dd.EXTRA = 'N' and te.EMPRESA is not null ";
+
+void verificaUnidadesNaUoc(MotorGeracao& e, const std::map<QString, QStringList>& enviadas, const QString& registro,
+                           const QString& arquivos)
+{
+    QSet<QString> daUoc;
+    db::ResultSet rs = e.AbreConsultaAux(QStringLiteral("select distinct tu.CODLO") + QLatin1String(kUnidadesDaUoc));
+    while (rs.next())
+        daUoc.insert(unidadeDoCodlo(rs[0].toText()));
+    for (const auto& [unidade, registros] : enviadas) {
+        if (daUoc.contains(unidade))
+            continue;
+        QStringList nomes = registros;
+        nomes.removeDuplicates();
+        e.RegistraErro(QStringLiteral("UNIDADE ORÇAMENTÁRIA ") + unidade,
+                       QStringLiteral("NÃO CONSTA ") + arquivos + QStringLiteral(". ") + registro + QStringLiteral(": ") +
+                           nomes.join(QStringLiteral(", ")),
+                       QStringLiteral("VERIFICAR EM: MÓDULO ORÇAMENTO - DESPESA - TABELA - CÓDIGO LOCAL - UNIDADE OU SUBUNIDADE."));
+    }
+}
+
+TextosAcao textosDaAcao(MotorGeracao& e, const QString& acao, TextosAcao t)
+{
+    if (EstaVazio(t.finalidade))
+        t.finalidade = t.descricao;
+    if (EstaVazio(t.produto))
+        t.produto = t.finalidade;
+    if (EstaVazio(t.unidadeMedida))
+        t.unidadeMedida = QStringLiteral("UNIDADE");
+    if (EstaVazio(t.descricao))
+        e.RegistraErro(QStringLiteral("NOME DA AÇÃO"), QStringLiteral("NÃO INFORMADO."),
+                       QStringLiteral("INFORMAR EM: MÓDULO ORÇAMENTO - DESPESA - TABELA - FUNCIONAL PROGRAMÁTICA - AÇÃO. "
+                                      "Nº Ação (Projeto Ativ.) : ") + acao);
+    return t;
 }
 
 void verificaCodigoMunicipio(MotorGeracao& e)

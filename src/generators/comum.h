@@ -13,6 +13,10 @@
 //   gravaArquivoSo99(..) the file that reports nothing: "99" alone
 //   unidadeDoCodlo(c)    a budget unit's court code from its CODLO
 //   nomeDaUnidade(..)    a budget unit's name for a field, checked
+//   tipoDeFundo(k)       a budget unit's fund kind as UOC and IUOC send it
+//   kUnidadesDaUoc       the FROM/WHERE of the units UOC writes
+//   verificaUnidadesNaUoc(..)  the units a file sends, checked against UOC's
+//   textosDaAcao(..)     an action's purpose, product and unit of measure, checked
 //   verificaCodigoMunicipio(e)  the run's municipality code, checked
 //   naturezaReceitaTce(c) a revenue's nature from its court code
 //
@@ -28,6 +32,9 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
+
+#include <map>
 
 namespace sicom {
 
@@ -108,6 +115,31 @@ QString unidadeDoCodlo(const QString& codlo);
 // An empty name is logged as an error naming the unit (`codUnidade`, as
 // unidadeDoCodlo gives it).
 QString nomeDaUnidade(MotorGeracao& e, const QString& nome, const QString& codUnidade);
+
+// A budget unit's fund kind from CODAUDESP of TABUNIDADE: 1 to 4 give "01"
+// to "04", any other value (5, empty, not a number) "99".
+QString tipoDeFundo(const QString& idFundo);
+
+// The units UOC writes: those of a budget expense distribution ('N') of an
+// existing entity, TABUNIDADE as "tu", DESDIS "dd", TABEMPRESA "te":
+//     "select distinct tu.CODLO" + kUnidadesDaUoc
+extern const char* const kUnidadesDaUoc;
+
+// After a file is written: one error for every unit it sent that UOC does
+// not write, naming the unit and the records that sent it. `enviadas` maps
+// each unit sent (as unidadeDoCodlo gives it) to its records, `registro`
+// names them ("DESPESA", "AÇÃO") and `arquivos` says where the unit is
+// missing ("DO ARQUIVO UOC").
+void verificaUnidadesNaUoc(MotorGeracao& e, const std::map<QString, QStringList>& enviadas, const QString& registro,
+                           const QString& arquivos);
+
+// The texts of an action's record 10, its parts without line breaks: the
+// purpose is the description when empty, the product the purpose, the unit
+// of measure "UNIDADE"; an empty description is logged naming the action.
+struct TextosAcao {
+    QString descricao, finalidade, produto, unidadeMedida;
+};
+TextosAcao textosDaAcao(MotorGeracao& e, const QString& acao, TextosAcao t);
 
 // The check of the municipality's court code chosen for the run, as the
 // planning and inclusion identification files make it.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace sicom;
 
 namespace {
@@ -60,7 +62,7 @@ TEST(IncluProgINCPRO, IncludedAndAlteredProgrammes)
     EXPECT_EQ(test::comoTexto(s.linhas),
               (std::vector<std::string>{
                   cidadeLimpa,
-                  "0010;INFRAESTRUTURA URBANA;MANTER E AMPLIARA PAVIMENTAÇÃO;1000,00;2000,00;3000,00;4000,50;1850;28112013;02122013;",
+                  "0010;INFRAESTRUTURA URBANA;MANTER E AMPLIAR A PAVIMENTAÇÃO;1000,00;2000,00;3000,00;4000,50;1850;28112013;02122013;",
                   cidadeLimpa,
               }));
     EXPECT_TRUE(s.log.empty());
@@ -89,16 +91,38 @@ TEST(IncluProgINCAMP, ActionsOfTheIncludedProgrammes)
         "(4, 3, '1014', 1, '02', '02', '06', '17', '512', 'OR', 1, 0, 0, 0, 150000, 0, 0, 0)",
     });
 
+    // The units of the budget: the cleaning service's; the sorting shed's
+    // allocation names one UOC does not write.
+    c.execute(QStringLiteral("update PPA_ACOES set UNIDADE = '07' where CODIGO = 4"));
+    c.execute(QStringLiteral("insert into TABUNIDADE (CODLO, PODER, ORGAO, UNIDADE, NOME) values ('020206', '02', '02', '06', 'LIMPEZA URBANA')"));
+    c.execute(QStringLiteral("insert into DESDIS (FICHA, EMPRESA, EXTRA, PODER, ORGAO, UNIDADE) values (1, 1, 'N', '02', '02', '06')"));
+
     const test::SaidaGerador s = gera(inst, "INCAMP");
-    // The unit is the entity's; the sub-action is a blank in a digit field.
+    // The unit is the allocation's; an action without indicator nor unit of
+    // measure takes its description and "UNIDADE"; the sub-action is a blank
+    // in a digit field.
     EXPECT_EQ(test::comoTexto(s.linhas),
               (std::vector<std::string>{
+                  "10;2;2014;IMPLANTAÇÃO DA COLETA SELETIVA;IMPLANTAÇÃO DA COLETA SELETIVA; ;UNIDADE;",
+                  "12;02;02006;17;512;0014;2014; ;0,00;100,00;110,00;110,00;0,00;85000,00;90000,00;90000,00;",
                   "10;2;1014;CONSTRUÇÃO DO GALPÃO DE TRIAGEM;GALPÃO CONSTRUÍDO; ;UN;",
-                  "12;02;00001;17;512;0014;1014; ;1,00;0,00;0,00;0,00;150000,00;0,00;0,00;0,00;",
-                  "10;2;2014;IMPLANTAÇÃO DA COLETASELETIVA; ; ; ;",
-                  "12;02;00001;17;512;0014;2014; ;0,00;100,00;110,00;110,00;0,00;85000,00;90000,00;90000,00;",
+                  "12;02;02007;17;512;0014;1014; ;1,00;0,00;0,00;0,00;150000,00;0,00;0,00;0,00;",
               }));
-    EXPECT_TRUE(s.log.empty());
+    EXPECT_EQ(test::textosDoLog(s), std::vector<std::string>{
+                                        "UNIDADE ORÇAMENTÁRIA 02007 | NÃO CONSTA DOS ARQUIVOS UOC E IUOC. AÇÃO: 1014 | VERIFICAR EM: "
+                                        "MÓDULO ORÇAMENTO - DESPESA - TABELA - CÓDIGO LOCAL - UNIDADE OU SUBUNIDADE."});
+
+    // AMP sends each action's allocations with the same units.
+    const test::SaidaGerador amp = test::geraArquivoDoTipo(inst, InstrumentosPlanejamento, QStringLiteral("AMP"));
+    auto unidades = [](const QStringList& linhas) {
+        std::map<std::string, std::string> u;   // action -> unit of its records 12
+        for (const QString& l : linhas)
+            if (l.startsWith(QLatin1String("12;")) && l.section(QLatin1Char(';'), 5, 5) == QLatin1String("0014"))
+                u[l.section(QLatin1Char(';'), 6, 6).toStdString()] += l.section(QLatin1Char(';'), 2, 2).toStdString() + " ";
+        return u;
+    };
+    EXPECT_EQ(unidades(s.linhas), unidades(amp.linhas));
+    EXPECT_EQ(unidades(s.linhas).size(), 2u);
 }
 
 TEST(IncluProgIUOC, UnitsUsedOutsideTheBudget)
@@ -108,27 +132,31 @@ TEST(IncluProgIUOC, UnitsUsedOutsideTheBudget)
     db::Connection c = inst.conecta();
     test::insere(c, "insert into TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) values ",
                  {"(3, 'INSTITUTO DE PREVIDÊNCIA', 8, '5')", "(4, 'CONSÓRCIO', 11, 'X1')", "(5, 'FUNDAÇÃO', 6, '9')"});
-    test::insere(c, "insert into TABUNIDADE (CODLO, PODER, ORGAO, UNIDADE, NOME) values ", {
-        "('020201', '02', '02', '01', 'GABINETE DO PREFEITO')",
-        "('020209', '02', '02', '09', 'FUNDO DA CRIANÇA E DO ADOLESCENTE')",
-        "('020210', '02', '02', '10', 'INSTITUTO DE PREVIDÊNCIA')",
-        "('020211', '02', '02', '11', null)",
-        "('020212', '02', '02', '12', 'SECRETARIA DE ESPORTES')",
-        "('020213', '02', '02', '13', 'FUNDAÇÃO CULTURAL')",
+    // Each unit with the fund kind it runs (1 to 4), whatever its entity's.
+    test::insere(c, "insert into TABUNIDADE (CODLO, PODER, ORGAO, UNIDADE, NOME, CODAUDESP) values ", {
+        "('020201', '02', '02', '01', 'GABINETE DO PREFEITO', null)",
+        "('020209', '02', '02', '09', 'FUNDO DA CRIANÇA E DO ADOLESCENTE', '4')",
+        "('020210', '02', '02', '10', 'INSTITUTO DE PREVIDÊNCIA', '1')",
+        "('020211', '02', '02', '11', null, '3')",
+        "('020212', '02', '02', '12', 'SECRETARIA DE ESPORTES', null)",
+        "('020213', '02', '02', '13', 'FUNDAÇÃO CULTURAL', '2')",
+        "('020214', '02', '02', '14', 'SECRETARIA DE CULTURA', null)",
     });
     test::insere(c, "insert into DESDIS (FICHA, EMPRESA, EXTRA, PODER, ORGAO, UNIDADE) values ",
                  {"(1, 1, 'N', '02', '02', '01')", "(2, 1, 'N', '02', '02', '09')", "(3, 3, 'N', '02', '02', '10')",
-                  "(4, 4, 'N', '02', '02', '11')", "(5, 1, 'S', '02', '02', '12')", "(6, 5, 'N', '02', '02', '13')"});
+                  "(4, 4, 'N', '02', '02', '11')", "(5, 1, 'S', '02', '02', '12')", "(6, 5, 'N', '02', '02', '13')",
+                  "(7, 1, 'N', '02', '02', '14')"});
     // The budget holds the cabinet: organ 02, unit 01.
     c.execute(QStringLiteral("insert into DESORC (FICHA, EMPRESA, PODER, ORGAO, UNIDADE, DOTAC) values (1, 1, '02', '01', '00', 1000)"));
 
     const test::SaidaGerador s = gera(inst, "IUOC");
     EXPECT_EQ(test::comoTexto(s.linhas), (std::vector<std::string>{
-                                             "02;02009;02;FUNDO DA CRIANÇA E DO ADOLESCENTE;2;",
-                                             // Entities of court code 5 and not a number: no unit kind.
-                                             "05;02010;00;INSTITUTO DE PREVIDÊNCIA;2;",
-                                             "00;02011;00; ;2;",
-                                             "09;02013;99;FUNDAÇÃO CULTURAL;2;",
+                                             "02;02009;04;FUNDO DA CRIANÇA E DO ADOLESCENTE;2;",
+                                             "05;02010;01;INSTITUTO DE PREVIDÊNCIA;2;",
+                                             "00;02011;03; ;2;",
+                                             "09;02013;02;FUNDAÇÃO CULTURAL;2;",
+                                             // A unit that runs no fund: "99", as in UOC.
+                                             "02;02014;99;SECRETARIA DE CULTURA;2;",
                                          }));
     EXPECT_EQ(test::textosDoLog(s),
               (std::vector<std::string>{

@@ -70,7 +70,7 @@ TEST(InstrPlanIDE, TestEnvironmentAndMissingCnpj)
     // a kind the court does not know.
     c.execute(QStringLiteral("update TABEMPRESA set CGC = null, TIPO = 15 where EMPRESA = 1"));
     s = gera(inst, "IDE", [](ParametrosExecucao& p) { p.tipoLrf = 2; });
-    EXPECT_EQ(test::comoTexto(s.linhas), std::vector<std::string>{"01338;00000000000000;02;00;2015;2014;2017;2;05022015; ;"});
+    EXPECT_EQ(test::comoTexto(s.linhas), std::vector<std::string>{"01338; ;02;00;2015;2014;2017;2;05022015; ;"});
     EXPECT_EQ(test::textosDoLog(s),
               (std::vector<std::string>{
                   "CNPJ DA ENTIDADE | NÃO ENCONTRADO | INFORMAR EM: MÓDULO ORÇAMENTO - CADASTROS AUXILIARES - ENTIDADES "
@@ -93,7 +93,7 @@ TEST(InstrPlanORGAO, EveryEntityWithItsManager)
 
     // Both lines carry the remittance's organ; the chamber has no manager.
     test::SaidaGerador s = gera(inst, "ORGAO");
-    EXPECT_EQ(test::comoTexto(s.linhas), (std::vector<std::string>{"02;52998224725;02;", "02;00000000000;01;"}));
+    EXPECT_EQ(test::comoTexto(s.linhas), (std::vector<std::string>{"02;52998224725;02;", "02; ;01;"}));
     const std::vector<std::string> semGestor{
         "CPF DO GESTOR | NÃO INFORMADO. | INFORMAR EM CONFIGURAÇÕES > RESPONSÁVEIS. ENTIDADE:  2 - CÂMARA MUNICIPAL"};
     EXPECT_EQ(test::textosDoLog(s), semGestor);
@@ -154,7 +154,7 @@ TEST(InstrPlanLOA, TwoRecordsEvenWithoutParameters)
     const char* resolver = "INFORMAR EM: MÓDULO ORÇAMENTO - PARAMETROS - ORÇAMENTÁRIO.";
 
     test::SaidaGerador s = gera(inst, "LOA");
-    EXPECT_EQ(test::comoTexto(s.linhas), (std::vector<std::string>{"10;000000; ; ;2;", "11;1;0,00;"}));
+    EXPECT_EQ(test::comoTexto(s.linhas), (std::vector<std::string>{"10; ; ; ;2;", "11;1;0,00;"}));
     EXPECT_EQ(test::textosDoLog(s), (std::vector<std::string>{std::string("LEI DA LOA | NÃO INFORMADO. | ") + resolver,
                                                               std::string("DATA DA LOA | NÃO INFORMADO. | ") + resolver,
                                                               std::string("DATA DA LEI DE PUBLICAÇÃO DA LOA | NÃO INFORMADO. | ") + resolver}));

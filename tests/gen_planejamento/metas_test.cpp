@@ -40,23 +40,24 @@ TEST(InstrPlanMTFIS, ThreeYearsOfTheEightTargets)
               (std::vector<std::string>{linhaMetas(2015, {}, {}, {}), linhaMetas(2016, {}, {}, {}), linhaMetas(2017, {}, {}, {})}));
 
     test::insere(c, "insert into LDO_META (COD, VCRRA, VCSTA, VPIBA, VCRRB, VCSTB, VPIBB, VCRRC, VCSTC, VPIBC) values ", {
-        "(1, 1234.56, 1000, 0.5, 2000, 1900, 0.0125, -50.5, 0, null)",
+        "(1, 29200000, 27950000.5, 1.672, 2000, 1900, 0.0125, -50.5, 0, null)",
         "(2, 7, 7, 0.007, 7, 7, 0.007, 7, 7, 0.007)",   // replaced by the next row of its code
-        "(2, 2, 2, 0.002, 2, 2, 0.002, 2, 2, 0.002)",
+        "(2, 2, 2, 12.3456, 2, 2, 0.002, 2, 2, 0.002)",
         "(3, 3, 3, 0.003, 3, 3, 0.003, 3, 3, 0.003)",
         "(4, 4, 4, 0.004, 4, 4, 0.004, 4, 4, 0.004)",
         "(9, 9, 9, 0.009, 9, 9, 0.009, 9, 9, 0.009)",   // no target of the file
     });
     s = gera(inst, "MTFIS");
-    // Values go in hundredths, percentages in thousandths.
+    // Each value as stored: amounts with 2 decimals, percentages with 3 (a
+    // real "1,672 %" fits the field of 7).
     EXPECT_EQ(test::comoTexto(s.linhas),
               (std::vector<std::string>{
-                  linhaMetas(2015, {"123456,00", "200,00", "300,00", "400,00"}, {"100000,00", "200,00", "300,00", "400,00"},
-                             {"500,000", "2,000", "3,000", "4,000"}),
-                  linhaMetas(2016, {"200000,00", "200,00", "300,00", "400,00"}, {"190000,00", "200,00", "300,00", "400,00"},
-                             {"13,000", "2,000", "3,000", "4,000"}),
-                  linhaMetas(2017, {"-5050,00", "200,00", "300,00", "400,00"}, {"0,00", "200,00", "300,00", "400,00"},
-                             {"0,000", "2,000", "3,000", "4,000"}),
+                  linhaMetas(2015, {"29200000,00", "2,00", "3,00", "4,00"}, {"27950000,50", "2,00", "3,00", "4,00"},
+                             {"1,672", "12,346", "0,003", "0,004"}),
+                  linhaMetas(2016, {"2000,00", "2,00", "3,00", "4,00"}, {"1900,00", "2,00", "3,00", "4,00"},
+                             {"0,013", "0,002", "0,003", "0,004"}),
+                  linhaMetas(2017, {"-50,50", "2,00", "3,00", "4,00"}, {"0,00", "2,00", "3,00", "4,00"},
+                             {"0,000", "0,002", "0,003", "0,004"}),
               }));
     EXPECT_TRUE(s.log.empty());
 }
@@ -77,7 +78,7 @@ TEST(InstrPlanRFIS, RisksNumberedInTheOrderRead)
     EXPECT_EQ(test::comoTexto(s.linhas), (std::vector<std::string>{
                                              "10;000000000000001;02;2015;10;FRUSTRAÇÃO DA ARRECADAÇÃO DO FUNDO DE PARTICIPAÇÃO;250000,00;",
                                              "11;000000000000001;000001;LIMITAÇÃO DE EMPENHO;250000,00;",
-                                             "10;000000000000002;02;2015;10;DEMANDASJUDICIAIS;80000,50;",
+                                             "10;000000000000002;02;2015;10;DEMANDAS JUDICIAIS;80000,50;",
                                              "11;000000000000002;000002;RESERVA DE CONTINGÊNCIA;80000,50;",
                                              "10;000000000000003;02;2015;10; ;0,00;",
                                              "11;000000000000003;000003; ;0,00;",
@@ -117,7 +118,7 @@ TEST(InstrPlanPERC, ThePercentageOfTheMunicipality)
 
     c.execute(QStringLiteral("update TABEMPRESA set CONTEMPLA_MG = null, PERC_MG = null where EMPRESA = 1"));
     s = gera(inst, "PERC");
-    EXPECT_EQ(test::comoTexto(s.linhas), std::vector<std::string>{"0;0,00;"});
+    EXPECT_EQ(test::comoTexto(s.linhas), std::vector<std::string>{";0,00;"});
     EXPECT_EQ(test::textosDoLog(s),
               (std::vector<std::string>{
                   "CONTEMPLA PERCENTUAL | NÃO INFORMADO. | INFORMAR EM CONFIGURAÇÕES - ENTIDADES - ABA DADOS DA ENTIDADE > "

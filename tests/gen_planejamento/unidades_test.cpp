@@ -36,7 +36,7 @@ TEST(InstrPlanUOC, UnitsOfTheBudgetRecordsWithTheirFundKind)
     const test::SaidaGerador s = gera(inst, "UOC");
     // A unit used by two entities is listed for each; a fund kind outside 1 to 4 is "99".
     EXPECT_EQ(test::comoTexto(s.linhas), (std::vector<std::string>{
-                                             "02;02001;99;GABINETE DO PREFEITO;2;",
+                                             "02;02001;99;GABINETE DO  PREFEITO;2;",
                                              "02;02005;01;FUNDO MUNICIPAL DE SAÚDE;2;",
                                              "02;02005;01;FUNDO MUNICIPAL DE SAÚDE;2;",
                                              "02;02006;99;FUNDO DE OBRAS;2;",
@@ -71,6 +71,11 @@ void plano(db::Connection& c)
         "(3, 1, '2005', 2, '01', '01', '01', '12', '361', 'OR', 5, 5, 5, 5, 50, 50, 50, 50)",
         "(4, 2, '1003', 1, '02', '02', '06', '15', '451', 'OR', 1.5, 2, 2, 2, 500000, 0, 0, 0)",
     });
+    // The prefeitura's units of the budget; the chamber's unit is not one.
+    test::insere(c, "insert into TABUNIDADE (CODLO, PODER, ORGAO, UNIDADE, NOME) values ",
+                 {"('020204', '02', '02', '04', 'SECRETARIA DE EDUCAÇÃO')", "('020206', '02', '02', '06', 'SECRETARIA DE OBRAS')"});
+    test::insere(c, "insert into DESDIS (FICHA, EMPRESA, EXTRA, PODER, ORGAO, UNIDADE) values ",
+                 {"(1, 1, 'N', '02', '02', '04')", "(2, 1, 'N', '02', '02', '06')"});
 }
 
 TEST(InstrPlanPRO, ProgrammesWithTheirTotalsPerPlanYear)
@@ -81,7 +86,7 @@ TEST(InstrPlanPRO, ProgrammesWithTheirTotalsPerPlanYear)
     plano(c);
     const test::SaidaGerador s = gera(inst, "PRO");
     EXPECT_EQ(test::comoTexto(s.linhas), (std::vector<std::string>{
-                                             "0005;ENSINO FUNDAMENTAL;GARANTIR O ACESSOAO ENSINO;1050,00;1150,00;1450,50;1650,00;",
+                                             "0005;ENSINO FUNDAMENTAL;GARANTIR O ACESSO AO ENSINO;1050,00;1150,00;1450,50;1650,00;",
                                              "0010; ; ;500000,00;0,00;0,00;0,00;",
                                          }));
     EXPECT_EQ(test::textosDoLog(s),
@@ -99,7 +104,7 @@ TEST(InstrPlanAMP, ActionsWithTheirAllocations)
     EXPECT_EQ(test::comoTexto(s.linhas),
               (std::vector<std::string>{
                   // Without indicator the product is the purpose; without a unit, "UNIDADE".
-                  "10;2;1003;PAVIMENTAÇÃO DEVIAS;PAVIMENTAÇÃO DEVIAS;PAVIMENTAÇÃO DEVIAS;UNIDADE;",
+                  "10;2;1003;PAVIMENTAÇÃO DE VIAS;PAVIMENTAÇÃO DE VIAS;PAVIMENTAÇÃO DE VIAS;UNIDADE;",
                   "12;02;02006;15;451;0010;1003; ;1,50;2,00;2,00;2,00;500000,00;0,00;0,00;0,00;",
                   // Two entities: two records 12, both with the remittance's organ.
                   "10;2;2005;MANUTENÇÃO DO ENSINO FUNDAMENTAL;MANUTENÇÃO DO ENSINO FUNDAMENTAL;ALUNO ATENDIDO;ALUNO;",
@@ -109,9 +114,12 @@ TEST(InstrPlanAMP, ActionsWithTheirAllocations)
                   "10;2;2099;ESTUDOS E PROJETOS;ESTUDOS E PROJETOS;PROJETO ELABORADO;UN;",
                   "10;2;2100; ; ; ;UN;",
               }));
-    EXPECT_EQ(test::textosDoLog(s), std::vector<std::string>{
+    // The chamber's allocation names a unit UOC does not write.
+    EXPECT_EQ(test::textosDoLog(s), (std::vector<std::string>{
                                         "NOME DA AÇÃO | NÃO INFORMADO. | INFORMAR EM: MÓDULO ORÇAMENTO - DESPESA - TABELA - "
-                                        "FUNCIONAL PROGRAMÁTICA - AÇÃO. Nº Ação (Projeto Ativ.) : 2100"});
+                                        "FUNCIONAL PROGRAMÁTICA - AÇÃO. Nº Ação (Projeto Ativ.) : 2100",
+                                        "UNIDADE ORÇAMENTÁRIA 01001 | NÃO CONSTA DO ARQUIVO UOC. AÇÃO: 2005 | VERIFICAR EM: MÓDULO "
+                                        "ORÇAMENTO - DESPESA - TABELA - CÓDIGO LOCAL - UNIDADE OU SUBUNIDADE."}));
 }
 
 } // namespace

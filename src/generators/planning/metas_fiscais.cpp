@@ -59,17 +59,6 @@ const LayoutRegistro kPerc{"", {
     {"percentualEstabelecido", "VL", 6},
 }};
 
-// A value of the targets as the court takes it: rounded to `casas` decimals
-// and sent as a whole number of hundredths (2) or thousandths (3).
-QString semVirgula(const db::Value& v, int casas)
-{
-    const Decimal d = valorDe(v).rounded(casas);
-    qint64 unidades = d.units();
-    for (int i = d.scale(); i < casas; ++i)
-        unidades *= 10;
-    return Decimal::fromInt(unidades).toString();
-}
-
 // The fiscal year of the database.
 QString exercicioDoBanco(MotorGeracao& e)
 {
@@ -87,15 +76,17 @@ void InstrPlan_MTFIS(MotorGeracao& e)
         "SELECT COD, ANO, ESP, VCRRA, VCSTA, VPIBA, VCRRB, VCSTB, VPIBB, VCRRC, VCSTC, VPIBC, SQL, TOT FROM LDO_META"));
     // [year A, B, C][current, constant, GDP][target 1..8]; a target without
     // a row stays empty, which the file writes as zero. The last row of a
-    // code counts; codes outside 1 to 8 are not targets of the file.
+    // code counts; codes outside 1 to 8 are not targets of the file. Each
+    // value goes as stored: amounts with 2 decimals, the percentages of the
+    // gross domestic product with 3.
     std::array<std::array<std::array<QString, kMetas>, 3>, 3> valores;
     while (!q.Eof()) {
         const qint64 cod = q["COD"].toInt();
         if (cod >= 1 && cod <= kMetas) {
             for (int ano = 0; ano < 3; ++ano) {
-                valores[ano][0][cod - 1] = semVirgula(q[3 + 3 * ano], 2);
-                valores[ano][1][cod - 1] = semVirgula(q[4 + 3 * ano], 2);
-                valores[ano][2][cod - 1] = semVirgula(q[5 + 3 * ano], 3);
+                valores[ano][0][cod - 1] = FormataNumero(2, valorDe(q[3 + 3 * ano]));
+                valores[ano][1][cod - 1] = FormataNumero(2, valorDe(q[4 + 3 * ano]));
+                valores[ano][2][cod - 1] = FormataNumero(3, valorDe(q[5 + 3 * ano]));
             }
         }
         e.ProximoRegistro();

@@ -12,6 +12,7 @@
 #include "generators/planning/instr_plan.h"
 
 #include "config/config.h"
+#include "data/traduz_erro.h"
 #include "engine/motor.h"
 #include "format/cp1252.h"
 #include "format/helpers.h"
@@ -103,19 +104,25 @@ QHash<QString, std::vector<Fonte>> carregaFontes(MotorGeracao& e, const QString&
     return fontes;
 }
 
-// A revenue's key for its sources: the entity's organ, which groups the
-// records 10, and the digits of the court's code, so that a dotted code
-// finds its sources.
-QString chaveReceita(const db::Value& orgao, const QString& codigo)
-{
-    return chave(orgao) + QLatin1Char('|') + SoNumeros(codigo);
-}
-
 // ---------------------------------------------------------------- numbering
 //
 // A numbering writes only what differs from what the database holds: a
 // second run on the same budget reads the codes and changes nothing, so it
 // neither waits on nor holds the accounting product's rows.
+
+// Runs `escreve`, one write of `sql`: a row another user holds past the
+// configured wait ends the run with an error naming the table.
+template <class Escreve>
+void esperaBloqueio(const QString& sql, Escreve escreve)
+{
+    try {
+        escreve();
+    } catch (const db::DbError& erro) {
+        if (db::isLockConflict(erro))
+            throw ErroRegistroBloqueado(sql);
+        throw;
+    }
+}
 
 // The relation rows of one kind (`coluna`: DESPESA or RECEITA) made equal to
 // `codigos` (the text of each row -> its code).
@@ -128,10 +135,12 @@ void gravaRelacao(db::Transaction& tx, const char* coluna, const std::map<QStrin
         repetida |= !atuais.emplace(chave(rs[1]), int(rs[0].toInt())).second;
     if (!repetida && atuais == codigos)
         return;
-    tx.execute(QStringLiteral("delete from RELACIONAMENTO_TCE_I where %1 is not null").arg(QLatin1String(coluna)));
-    db::Statement insere = tx.prepare(QStringLiteral("insert into RELACIONAMENTO_TCE_I (COD, %1) values (?, ?)").arg(QLatin1String(coluna)));
+    const QString apaga = QStringLiteral("delete from RELACIONAMENTO_TCE_I where %1 is not null").arg(QLatin1String(coluna));
+    const QString insercao = QStringLiteral("insert into RELACIONAMENTO_TCE_I (COD, %1) values (?, ?)").arg(QLatin1String(coluna));
+    esperaBloqueio(apaga, [&] { tx.execute(apaga); });
+    db::Statement insere = tx.prepare(insercao);
     for (const auto& [texto, codigo] : codigos)
-        insere.execute({codigo, texto});
+        esperaBloqueio(insercao, [&] { insere.execute({codigo, texto}); });
 }
 
 // The codes of a budget table's rows (`tabela`: DESORC or RECORC) made equal
@@ -149,10 +158,10 @@ void marcaCodigos(db::Transaction& tx, const char* tabela, const std::map<int, i
     }
     if (mudam.empty())
         return;
-    db::Statement marca =
-        tx.prepare(QStringLiteral("update %1 set COD_RELACIONAMENTO_TCE = ? where FICHA = ?").arg(QLatin1String(tabela)));
+    const QString atualiza = QStringLiteral("update %1 set COD_RELACIONAMENTO_TCE = ? where FICHA = ?").arg(QLatin1String(tabela));
+    db::Statement marca = tx.prepare(atualiza);
     for (const auto& [codigo, ficha] : mudam)
-        marca.execute({codigo, ficha});
+        esperaBloqueio(atualiza, [&] { marca.execute({codigo, ficha}); });
 }
 
 // Expense codes 1, 2, 3 ... in ascending order of the expense key; the
@@ -330,6 +339,16 @@ void InstrPlan_DSP(MotorGeracao& e)
                        " group by 1, 2 order by 1, 2"),
         [](db::ResultSet& rs) { return rs[0].toText(); });
 
+    // The expense records whose nature is not in the nature table: their
+    // lines go without a nature nor an expense code, and each is logged.
+    QStringList semNatureza;
+    {
+        db::ResultSet rs = e.AbreConsultaAux(QStringLiteral("select DS.FICHA from DESORC DS %1 where TC.CATEC is null order by 1")
+                                                 .arg(QLatin1String(kJuntaNatureza)));
+        while (rs.next())
+            semNatureza << rs[0].toText();
+    }
+
     const auto [cDespesa, unidade, funcao, subfuncao, programa, acao, natureza, total] =
         q.indices("CODDESPESA", "CODUNIDADE", "CODFUNCAO", "CODSUBFUNCAO", "CODPROGRAMA", "IDACAO", "NATUREZADESPESA", "VLTOTALRECURSO");
     while (!q.Eof()) {
@@ -348,6 +367,19 @@ void InstrPlan_DSP(MotorGeracao& e)
         }
         e.ProximoRegistro();
     }
+    for (const QString& ficha : semNatureza)
+        e.RegistraErro(QStringLiteral("NATUREZA DA DESPESA"),
+                       QStringLiteral("NÃO ENCONTRADA NA TABELA DE NATUREZAS DA DESPESA. FICHA: ") + ficha,
+                       QStringLiteral("INFORMAR EM: MÓDULO ORÇAMENTO - DESPESA - FICHAS DA DESPESA."));
+    // The unit of a line is its record's organ and unit as kept in PODER and
+    // ORGAO: each must be a unit UOC writes.
+    std::map<QString, QStringList> unidades;   // unit sent -> its records
+    {
+        db::ResultSet rs = e.AbreConsultaAux(QStringLiteral("select distinct DS.PODER || '0' || DS.ORGAO, DS.FICHA from DESORC DS order by 1, 2"));
+        while (rs.next())
+            unidades[rs[0].toText()] << rs[1].toText();
+    }
+    verificaUnidadesNaUoc(e, unidades, QStringLiteral("FICHA"), QStringLiteral("DO ARQUIVO UOC"));
     e.FinalizaArquivo();
 }
 
@@ -362,9 +394,10 @@ void InstrPlan_REC(MotorGeracao& e)
 
     // A deduction's rubric is its court code after the two digits of its
     // kind, whole: "951721.01.02" gives "1721.01.02", "9517210102" gives
-    // "17210102".
+    // "17210102". The entities' budgets are added up: the file is the
+    // remittance's organ's, one record 10 per court code.
     Consulta& q = e.AbreConsulta(QStringLiteral(
-        "select TE.CODAUDESP as CODIGOORGAO, RT.CODRE_ORIGEM as CODRECEITA, "
+        "select RT.CODRE_ORIGEM as CODRECEITA, "
         "       case when RT.CODRE_ORIGEM starting with '9' then substring(RT.CODRE_ORIGEM from 3) "
         "            else RT.CODRE_ORIGEM end as RUBRICA, "
         "       %1 as IDENTIFICADORDEDUCAO, coalesce(sum(RC.TOTOR), 0) as VLPREVISTO "
@@ -372,50 +405,67 @@ void InstrPlan_REC(MotorGeracao& e)
         "  left join TABEMPRESA TE on TE.EMPRESA = RC.EMPRESA "
         "  left join RECTAB RT on RT.CODRE = RC.CODRE "
         "  left join RECDIS RD on RD.FICHA = RC.FICHA "
-        " group by 1, 2, 3, 4 "
-        " order by 1, 2, 3, 4").arg(identificadorDeducao("RC.CODRE")));
+        " group by 1, 2, 3 "
+        " order by 1, 2, 3").arg(identificadorDeducao("RC.CODRE")));
 
-    // Per organ and court code, as the records 10 are.
-    const QHash<QString, std::vector<Fonte>> fontes = carregaFontes(
-        e,
-        QStringLiteral("select TE.CODAUDESP as CODIGOORGAO, RT.CODRE_ORIGEM as CODRECEITA, "
-                       "       RC.FONGRUPO || RC.FONCODIGO as CODFONTE, coalesce(sum(RC.TOTOR), 0) as VALORFONTE "
-                       "  from RECORC RC inner join RECTAB RT on RT.CODRE = RC.CODRE "
-                       "  left join TABEMPRESA TE on TE.EMPRESA = RC.EMPRESA "
-                       " group by 1, 2, 3 order by 1, 2, 3"),
-        [](db::ResultSet& rs) { return chaveReceita(rs[0], rs[1].toText()); });
+    // The sources per court code, by its digits (the key of the record 10),
+    // the amounts of every entity and of every spelling of the code added up.
+    QHash<QString, std::map<QString, Decimal>> fontes;
+    {
+        db::ResultSet rs = e.AbreConsultaAux(QStringLiteral(
+            "select RT.CODRE_ORIGEM as CODRECEITA, RC.FONGRUPO || RC.FONCODIGO as CODFONTE, coalesce(sum(RC.TOTOR), 0) as VALORFONTE "
+            "  from RECORC RC inner join RECTAB RT on RT.CODRE = RC.CODRE "
+            " group by 1, 2 order by 1, 2"));
+        while (rs.next())
+            fontes[SoNumeros(rs[0].toText())][rs[1].toText()] += valorDe(rs[2]);
+    }
+
+    // One record 10 per court code, in the order of the codes, its forecast
+    // the sum of its rows.
+    struct Receita {
+        QString codigo, rubrica, identificador;
+        Decimal previsto;
+    };
+    std::vector<Receita> receitas;
+    QHash<QString, size_t> porDigitos;
+    const auto [cReceita, cRubrica, cIdentificador, previsto] = q.indices("CODRECEITA", "RUBRICA", "IDENTIFICADORDEDUCAO", "VLPREVISTO");
+    while (!q.Eof()) {
+        const QString digitos = SoNumeros(q.texto(cReceita));
+        auto i = porDigitos.constFind(digitos);
+        if (i == porDigitos.cend()) {
+            i = porDigitos.insert(digitos, receitas.size());
+            receitas.push_back({q.texto(cReceita), q.texto(cRubrica), q.texto(cIdentificador), {}});
+        }
+        receitas[*i].previsto += valorDe(q[previsto]);
+        e.ProximoRegistro();
+    }
 
     const QString orgao = s.VbGerarEmAmbienteTeste ? s.VsCodOrgao1ParaTeste : s.CodOrgao;
-    const auto [cOrgao, cReceita, cRubrica, cIdentificador, previsto] =
-        q.indices("CODIGOORGAO", "CODRECEITA", "RUBRICA", "IDENTIFICADORDEDUCAO", "VLPREVISTO");
-    while (!q.Eof()) {
-        const QString codigo = q.texto(cReceita);
-        const QString rubrica = q.texto(cRubrica);
-        const QString nome = textoLivre(nomes.value(rubrica.left(4) + QLatin1Char('.') + rubrica.mid(5, 2) + QStringLiteral(".00")), 100);
-        QString identificador = q.texto(cIdentificador);
-        const bool deducao = identificador != QLatin1String("00");
-        if (!deducao)
-            identificador.clear();
-        if (EstaVazio(rubrica))
+    for (const Receita& r : receitas) {
+        // The court's table is looked up by the rubric's digits, so that a
+        // code kept without points ("17210102") finds "1721.01.00" too.
+        const QString digitos = SoNumeros(r.rubrica);
+        const QString nome = textoLivre(nomes.value(digitos.left(4) + QLatin1Char('.') + digitos.mid(4, 2) + QStringLiteral(".00")), 100);
+        const bool deducao = r.identificador != QLatin1String("00");
+        if (EstaVazio(r.rubrica))
             e.RegistraErro(QStringLiteral("CÓDIGO DA RECEITA"),
-                           QStringLiteral("NÃO RELACIONADA COM O CÓDIGO DA RECEITA DO TCE-MG. FICHA:  ") + codigo,
+                           QStringLiteral("NÃO RELACIONADA COM O CÓDIGO DA RECEITA DO TCE-MG. FICHA:  ") + r.codigo,
                            QStringLiteral("INFORMAR EM CONFIGURAÇÕES - CÓDIGO DAS RECEITAS. "));
         if (EstaVazio(nome))
             e.RegistraErro(QStringLiteral("NOME DA RECEITA "), QStringLiteral("NÃO INFORMADO."),
                            QStringLiteral("INFORMAR EM: MÓDULO ORÇAMENTO - RECEITA - TABELA."));
-        e.GravaRegistro(kRec10, {QStringLiteral("10"), codigo, orgao, deducao ? QStringLiteral("1") : QStringLiteral("2"),
-                                 identificador, rubrica, nome, FormataNumero(2, valorDe(q[previsto]).abs())});
+        e.GravaRegistro(kRec10, {QStringLiteral("10"), r.codigo, orgao, deducao ? QStringLiteral("1") : QStringLiteral("2"),
+                                 deducao ? r.identificador : QString(), r.rubrica, nome, FormataNumero(2, r.previsto.abs())});
 
-        const auto f = fontes.constFind(chaveReceita(q[cOrgao], codigo));
+        const auto f = fontes.constFind(SoNumeros(r.codigo));
         if (f != fontes.cend()) {
-            for (const Fonte& fonte : *f) {
-                if (fonte.codigo.size() != 3)
+            for (const auto& [fonte, valor] : *f) {
+                if (fonte.size() != 3)
                     e.RegistraErro(QStringLiteral("FONTE DE RECURSO"), QStringLiteral("INFORMADO É INVALIDO."),
                                    QStringLiteral("INFORMAR EM CONFIGURAÇÕES - FONTE DE RECURSOS "));
-                e.GravaRegistro(kRec11, {QStringLiteral("11"), SoNumeros(codigo), fonte.codigo, FormataNumero(2, fonte.valor.abs())});
+                e.GravaRegistro(kRec11, {QStringLiteral("11"), SoNumeros(r.codigo), fonte, FormataNumero(2, valor.abs())});
             }
         }
-        e.ProximoRegistro();
     }
     e.FinalizaArquivo();
 }

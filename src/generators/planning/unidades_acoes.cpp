@@ -65,15 +65,6 @@ const LayoutRegistro kAmp10{"10", {
 }};
 
 
-// The fund a unit belongs to, by the kind kept on the unit: 1 to 4, "99"
-// for a unit that is no fund.
-QString tipoDeFundo(const QString& idFundo)
-{
-    bool numero = false;
-    const int n = idFundo.trimmed().toInt(&numero);
-    return numero && n >= 1 && n <= 4 ? QStringLiteral("0%1").arg(n) : QStringLiteral("99");
-}
-
 // The allocations of the plan's actions (PPA_ACOES), read once for every
 // action of AMP.
 struct Alocacao {
@@ -118,12 +109,7 @@ void InstrPlan_UOC(MotorGeracao& e)
     // The units of the budget's expense records of an existing entity.
     Consulta& q = e.AbreConsulta(QStringLiteral(
         "select distinct tu.PODER, tu.ORGAO, tu.UNIDADE, tu.NOME, tu.CODLO, tu.CODAUDESP as IDFUNDO, "
-        "       te.EMPRESA, te.CODAUDESP "
-        "  from TABUNIDADE tu "
-        " inner join DESDIS dd on dd.PODER = tu.PODER and dd.ORGAO = tu.ORGAO and dd.UNIDADE = tu.UNIDADE "
-        "  left join TABEMPRESA te on te.EMPRESA = dd.EMPRESA "
-        " where dd.EXTRA = 'N' and te.EMPRESA is not null "
-        " order by 1, 2, 3"));
+        "       te.EMPRESA, te.CODAUDESP ") + QLatin1String(kUnidadesDaUoc) + QStringLiteral(" order by 1, 2, 3"));
     const auto [codlo, nome, idFundo] = q.indices("CODLO", "NOME", "IDFUNDO");
     while (!q.Eof()) {
         const QString unidade = unidadeDoCodlo(q.texto(codlo));
@@ -188,35 +174,27 @@ void InstrPlan_AMP(MotorGeracao& e)
     const QHash<QString, std::vector<Alocacao>> alocacoes = carregaAlocacoes(e);
     const auto [subAcao, idAcao, descAcao, finalidadeAcao, cProduto, cUnidade] =
         q.indices("POSSUISUBACAO", "IDACAO", "DESCACAO", "FINALIDADEACAO", "PRODUTO", "UNIDADEMEDIDA");
+    std::map<QString, QStringList> unidades;   // unit sent -> its actions
     while (!q.Eof()) {
         const QString acao = q.texto(idAcao);
         // Free texts lose their line breaks, so that no record is split.
-        const QString descricao = RemoveQuebrasLinha(q.texto(descAcao));
-        QString finalidade = RemoveQuebrasLinha(q.texto(finalidadeAcao));
-        if (EstaVazio(finalidade))
-            finalidade = descricao;
-        QString produto = RemoveQuebrasLinha(q.texto(cProduto));
-        if (EstaVazio(produto))
-            produto = finalidade;
-        QString unidadeMedida = RemoveQuebrasLinha(q.texto(cUnidade));
-        if (EstaVazio(unidadeMedida))
-            unidadeMedida = QStringLiteral("UNIDADE");
-        if (EstaVazio(descricao))
-            e.RegistraErro(QStringLiteral("NOME DA AÇÃO"), QStringLiteral("NÃO INFORMADO."),
-                           QStringLiteral("INFORMAR EM: MÓDULO ORÇAMENTO - DESPESA - TABELA - FUNCIONAL PROGRAMÁTICA - AÇÃO. "
-                                          "Nº Ação (Projeto Ativ.) : ") + acao);
-        e.GravaRegistro(kAmp10, {QStringLiteral("10"), q.texto(subAcao), acao, descricao, finalidade, produto, unidadeMedida});
+        const TextosAcao t = textosDaAcao(e, acao, {RemoveQuebrasLinha(q.texto(descAcao)), RemoveQuebrasLinha(q.texto(finalidadeAcao)),
+                                                    RemoveQuebrasLinha(q.texto(cProduto)), RemoveQuebrasLinha(q.texto(cUnidade))});
+        e.GravaRegistro(kAmp10, {QStringLiteral("10"), q.texto(subAcao), acao, t.descricao, t.finalidade, t.produto, t.unidadeMedida});
 
         // Each entity's allocations carry the remittance's organ code.
         const auto a = alocacoes.constFind(chave(q[idAcao]));
         if (a != alocacoes.cend()) {
-            for (const Alocacao& r : *a)
+            for (const Alocacao& r : *a) {
+                unidades[r.unidade] << acao;
                 e.GravaRegistro(kMetasRecursosAcao12, {QStringLiteral("12"), s.CodOrgao, r.unidade, r.funcao, r.subfuncao, r.programa, acao,
                                          r.subAcao, r.metas[0], r.metas[1], r.metas[2], r.metas[3], r.recursos[0],
                                          r.recursos[1], r.recursos[2], r.recursos[3]});
+            }
         }
         e.ProximoRegistro();
     }
+    verificaUnidadesNaUoc(e, unidades, QStringLiteral("AÇÃO"), QStringLiteral("DO ARQUIVO UOC"));
     e.FinalizaArquivo();
 }
 

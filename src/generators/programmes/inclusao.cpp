@@ -60,19 +60,6 @@ QString textoDoPlano(const QString& texto, int largura)
     return RemoveQuebrasLinha(texto).trimmed().left(largura);
 }
 
-// The kind of a new unit by its entity's court code: 1 to 4 the same
-// number, 9 "99", any other none.
-QString tipoDaUnidade(const QString& codAudesp)
-{
-    bool numero = false;
-    const int n = codAudesp.trimmed().toInt(&numero);
-    if (!numero)
-        return {};
-    if (n >= 1 && n <= 4)
-        return QStringLiteral("0%1").arg(n);
-    return n == 9 ? QStringLiteral("99") : QString();
-}
-
 } // namespace
 
 void IncluProg_IDE(MotorGeracao& e)
@@ -140,9 +127,10 @@ void IncluProg_INCAMP(MotorGeracao& e)
     if (!e.IniciaArquivo(QStringLiteral("4.03 INCAMP - Inclusão de Ações e Metas")))
         return;
     const RemittanceSession& s = e.sessao();
-    // The actions of the included programmes, by entity, unit and function.
+    // The actions of the included programmes, by entity, unit and function;
+    // the unit is the allocation's, as AMP sends it.
     Consulta& q = e.AbreConsulta(
-        QStringLiteral("select A.PROGRAMA as CODPROGRAMA, D.CODAUDESP as CODORGAO, D.COD_UNID as CODUNIDADE, "
+        QStringLiteral("select A.PROGRAMA as CODPROGRAMA, D.CODAUDESP as CODORGAO, A.PODER || '0' || A.UNIDADE as CODUNIDADE, "
                        "       A.FUNCAO as CODFUNCAO, A.SUBFUNCAO as CODSUBFUNCAO, "
                        "       substring(A.PROJATIV from 1 for 1) as NATUREZAACAO, substring(A.PROJATIV from 2 for 3) as NROPROJATIV, "
                        "       A.NOMEPROJATIV as DESCACAODETALHADA, "
@@ -164,10 +152,15 @@ void IncluProg_INCAMP(MotorGeracao& e)
                   "DESCACAOREDUZIDA", "UNIDADEMEDIDA");
     const auto valores = q.indices("METAS1ANO", "METAS2ANO", "METAS3ANO", "METAS4ANO", "RECURSOS1ANO", "RECURSOS2ANO",
                                    "RECURSOS3ANO", "RECURSOS4ANO");
+    std::map<QString, QStringList> unidades;   // unit sent -> its actions
     while (!q.Eof()) {
         const QString acao = q.texto(natureza) + q.texto(numero);
-        e.GravaRegistro(kIncamp10, {QStringLiteral("10"), QStringLiteral("2"), acao, textoDoPlano(q.texto(descricao), 200),
-                                    textoDoPlano(q.texto(finalidade), 500), QString(), textoDoPlano(q.texto(unidadeMedida), 15)});
+        // The purpose and unit of measure as AMP completes them; the product
+        // is not sent.
+        const TextosAcao t = textosDaAcao(e, acao, {textoDoPlano(q.texto(descricao), 200), textoDoPlano(q.texto(finalidade), 500),
+                                                    QString(), textoDoPlano(q.texto(unidadeMedida), 15)});
+        e.GravaRegistro(kIncamp10, {QStringLiteral("10"), QStringLiteral("2"), acao, t.descricao, t.finalidade, QString(), t.unidadeMedida});
+        unidades[q.texto(unidade)] << acao;
         std::vector<QString> r{QStringLiteral("12"), s.CodOrgao, q.texto(unidade), q.texto(funcao), q.texto(subfuncao),
                                SoNumeros(q.texto(programa)), acao, QStringLiteral(" ")};
         for (const int v : valores)
@@ -175,6 +168,8 @@ void IncluProg_INCAMP(MotorGeracao& e)
         e.GravaRegistro(kMetasRecursosAcao12, r);
         e.ProximoRegistro();
     }
+    // IUOC's units are among those UOC writes: one look-up checks both.
+    verificaUnidadesNaUoc(e, unidades, QStringLiteral("AÇÃO"), QStringLiteral("DOS ARQUIVOS UOC E IUOC"));
     e.FinalizaArquivo();
 }
 
@@ -191,14 +186,16 @@ void IncluProg_IUOC(MotorGeracao& e)
         "  select distinct a.PODER, a.ORGAO, a.UNIDADE from DESDIS a "
         "   where a.EXTRA = 'N' "
         "     and not exists (select 1 from DESORC o where o.PODER || o.ORGAO = a.ORGAO || a.UNIDADE)) "
-        "select distinct tu.PODER, tu.ORGAO, tu.UNIDADE, tu.NOME, tu.CODLO, te.EMPRESA, te.CODAUDESP, te.NOME as NOMEENTIDADE "
+        "select distinct tu.PODER, tu.ORGAO, tu.UNIDADE, tu.NOME, tu.CODLO, tu.CODAUDESP as IDFUNDO, te.EMPRESA, te.CODAUDESP, "
+        "       te.NOME as NOMEENTIDADE "
         "  from TABUNIDADE tu "
         " inner join NOVAS n on n.PODER = tu.PODER and n.ORGAO = tu.ORGAO and n.UNIDADE = tu.UNIDADE "
         " inner join DESDIS dd on dd.PODER = tu.PODER and dd.ORGAO = tu.ORGAO and dd.UNIDADE = tu.UNIDADE "
         " inner join TABEMPRESA te on te.EMPRESA = dd.EMPRESA "
         " where te.EMPRESA is not null "
-        " order by 1, 2, 3, 6"));
-    const auto [codlo, nome, empresa, cCodAudesp, nomeEntidade] = q.indices("CODLO", "NOME", "EMPRESA", "CODAUDESP", "NOMEENTIDADE");
+        " order by 1, 2, 3, 7"));
+    const auto [codlo, nome, idFundo, empresa, cCodAudesp, nomeEntidade] =
+        q.indices("CODLO", "NOME", "IDFUNDO", "EMPRESA", "CODAUDESP", "NOMEENTIDADE");
     while (!q.Eof()) {
         const QString codAudesp = q.texto(cCodAudesp).trimmed();
         const QString unidade = unidadeDoCodlo(q.texto(codlo));
@@ -217,7 +214,8 @@ void IncluProg_IUOC(MotorGeracao& e)
                            QStringLiteral("INFORMAR EM: MÓDULO CONTAS - PARÂMETROS GERAIS - ENTIDADES CONTABEIS - ABA DADOS DA ENTIDADE. "
                                           "ENTIDADE:  ") + q.texto(nomeEntidade));
         }
-        e.GravaRegistro(kIuoc, {orgao, unidade, tipoDaUnidade(codAudesp), nomeDaUnidade(e, q.texto(nome), unidade),
+        // The unit's own fund kind, as UOC sends it.
+        e.GravaRegistro(kIuoc, {orgao, unidade, tipoDeFundo(q.texto(idFundo)), nomeDaUnidade(e, q.texto(nome), unidade),
                                 QStringLiteral("2")});
         e.ProximoRegistro();
     }
