@@ -14,6 +14,8 @@
 //   unidadeDoCodlo(c)    a budget unit's court code from its CODLO
 //   nomeDaUnidade(..)    a budget unit's name for a field, checked
 //   verificaCodigoMunicipio(e)  the run's municipality code, checked
+//   naturezaReceitaTce(c)   a revenue's nature (8 digits) from its court code
+//   identificadorDeducao(c) the court's deduction identifier of a revenue code
 //
 // Look column indexes up once per statement, in one line, not by name per cell:
 //     const auto [nempg, datae] = q.indices("NEMPG", "DATAE");          // Consulta
@@ -111,5 +113,17 @@ QString nomeDaUnidade(MotorGeracao& e, const QString& nome, const QString& codUn
 // The check of the municipality's court code chosen for the run, as the
 // planning and inclusion identification files make it.
 void verificaCodigoMunicipio(MotorGeracao& e);
+
+// A revenue's nature as the files send it, from its court code: its digits
+// ("1112.02.00" -> "11120200"); for a deduction (a code beginning with
+// '9') the eight digits after its two-digit identifier ("9517210102" ->
+// "17210102"), the nature of the revenue it reduces.
+QString naturezaReceitaTce(const QString& codigoTce);
+
+// The court's deduction identifier of a revenue code, by its first two
+// characters: 91, 92, 93, 95, 96, 98 and 99 as they are, 97 (the
+// entity's own FUNDEB deductions) as 95; empty when the code is no
+// deduction the court knows. Every revenue file codes a deduction with it.
+QString identificadorDeducao(const QString& codigo);
 
 } // namespace sicom
