@@ -335,6 +335,14 @@ void MotorGeracao::FinalizaArquivo()
     aberto_.reset();
     if (zipar_)
         nomesArquivos_ << caminho;
+    // A file without a single line (not even "99") goes out as its layout
+    // makes it, but never unseen: the run ends with a warning naming it.
+    if (linhasGravadas() == 0) {
+        log_.RegistrarComoAdvertencia = true;
+        log_.RegistraErro(QStringLiteral("ARQUIVO GERADO SEM NENHUMA LINHA"),
+                          QStringLiteral("O arquivo %1.CSV foi gerado sem nenhuma linha.").arg(sessao_.NomeArquivo),
+                          QStringLiteral("Confira se os dados do mês que ele informa estão completos antes de enviar a remessa."), 0);
+    }
 
     LinhaArquivo linha;
     linha.arquivo = sessao_.NomeArquivo + QStringLiteral(".CSV");

@@ -182,7 +182,17 @@ void verificaCodigoMunicipio(MotorGeracao& e)
 QString naturezaReceitaTce(const QString& codigoTce)
 {
     const QString digitos = SoNumeros(codigoTce);
-    return digitos.startsWith(QLatin1Char('9')) ? digitos.mid(2, 8) : digitos;
+    return digitos.startsWith(QLatin1Char('9')) ? digitos.mid(2, 8) : digitos.left(8);
+}
+
+QString identificadorDeducao(const QString& codigo)
+{
+    const QString prefixo = codigo.left(2);
+    if (prefixo == QLatin1String("97"))
+        return QStringLiteral("95");
+    static const QStringList conhecidos{QStringLiteral("91"), QStringLiteral("92"), QStringLiteral("93"), QStringLiteral("95"),
+                                        QStringLiteral("96"), QStringLiteral("98"), QStringLiteral("99")};
+    return conhecidos.contains(prefixo) ? prefixo : QString();
 }
 
 } // namespace sicom

@@ -18,7 +18,8 @@
 //   verificaUnidadesNaUoc(..)  the units a file sends, checked against UOC's
 //   textosDaAcao(..)     an action's purpose, product and unit of measure, checked
 //   verificaCodigoMunicipio(e)  the run's municipality code, checked
-//   naturezaReceitaTce(c) a revenue's nature from its court code
+//   naturezaReceitaTce(c)   a revenue's nature (8 digits) from its court code
+//   identificadorDeducao(c) the court's deduction identifier of a revenue code
 //
 // Look column indexes up once per statement, in one line, not by name per cell:
 //     const auto [nempg, datae] = q.indices("NEMPG", "DATAE");          // Consulta
@@ -145,11 +146,16 @@ TextosAcao textosDaAcao(MotorGeracao& e, const QString& acao, TextosAcao t);
 // planning and inclusion identification files make it.
 void verificaCodigoMunicipio(MotorGeracao& e);
 
-// The nature of a revenue as the files send it, from its court code
-// (RECDIS.COD_TCE): the code's digits; a deduction's code (beginning with
-// "9") carries a two-digit identifier before the nature, so it gives the
-// eight digits after it ("9517210102" -> "17210102"). Every file that names
-// a revenue writes this, so that they agree.
+// A revenue's nature as the files send it, from its court code: its digits
+// ("1112.02.00" -> "11120200"); for a deduction (a code beginning with
+// '9') the eight digits after its two-digit identifier ("9517210102" ->
+// "17210102"), the nature of the revenue it reduces.
 QString naturezaReceitaTce(const QString& codigoTce);
+
+// The court's deduction identifier of a revenue code, by its first two
+// characters: 91, 92, 93, 95, 96, 98 and 99 as they are, 97 (the
+// entity's own FUNDEB deductions) as 95; empty when the code is no
+// deduction the court knows. Every revenue file codes a deduction with it.
+QString identificadorDeducao(const QString& codigo);
 
 } // namespace sicom

@@ -15,7 +15,8 @@ namespace {
 // credit's (13) and one whose sub-element has no nature in the table (14).
 // January: a decree that moves 1,000.00 between two records, one that only
 // lowers, and "15/2015" under law "12/2016". February: one decree of each
-// kind of change, the last of two kinds. March: a decree without law.
+// kind of change, the last of two kinds. March: a decree without law, and
+// a special credit funded by the annulment of a record of the budget law.
 void preparaAlteracoes(const test::Instalacao& inst)
 {
     db::Connection c = inst.conecta();
@@ -51,6 +52,7 @@ void preparaAlteracoes(const test::Instalacao& inst)
         "INSERT INTO CADDECRETO (DECRETO, DTLAN, LEI, DTLEI, HISTORICO) VALUES ('007/2015', '2015-02-06', '300', '2014-06-30', 'EXTRAORDINÁRIO')",
         "INSERT INTO CADDECRETO (DECRETO, DTLAN, LEI, DTLEI, HISTORICO) VALUES ('008/2015', '2015-02-09', '200', '2015-01-30', 'OPERAÇÃO')",
         "INSERT INTO CADDECRETO (DECRETO, DTLAN, LEI, DTLEI, HISTORICO) VALUES ('009/2015', '2015-03-02', NULL, NULL, 'SEM LEI')",
+        "INSERT INTO CADDECRETO (DECRETO, DTLAN, LEI, DTLEI, HISTORICO) VALUES ('010/2015', '2015-03-05', '200', '2015-01-30', 'ESPECIAL')",
 
         "INSERT INTO DESALD (CODIGO, DECRETO, FICHA, DTLAN, VALOR, IE) VALUES (1, '001/2015', 10, '2015-01-10', 1000, 1)",
         "INSERT INTO DESALD (CODIGO, DECRETO, FICHA, DTLAN, VALOR, IE) VALUES (2, '001/2015', 11, '2015-01-10', -1000, 1)",
@@ -66,6 +68,8 @@ void preparaAlteracoes(const test::Instalacao& inst)
         "INSERT INTO DESALD (CODIGO, DECRETO, FICHA, DTLAN, VALOR, IE) VALUES (12, '008/2015', 10, '2015-02-09', 60, 4)",
         "INSERT INTO DESALD (CODIGO, DECRETO, FICHA, DTLAN, VALOR, IE) VALUES (13, '008/2015', 12, '2015-02-09', 90, 4)",
         "INSERT INTO DESALD (CODIGO, DECRETO, FICHA, DTLAN, VALOR, IE) VALUES (14, '009/2015', 10, '2015-03-02', 100, 1)",
+        "INSERT INTO DESALD (CODIGO, DECRETO, FICHA, DTLAN, VALOR, IE) VALUES (15, '010/2015', 12, '2015-03-05', 70, 1)",
+        "INSERT INTO DESALD (CODIGO, DECRETO, FICHA, DTLAN, VALOR, IE) VALUES (16, '010/2015', 11, '2015-03-05', -70, 1)",
     };
     for (const char* s : sql)
         c.execute(QString::fromUtf8(s));
@@ -104,8 +108,8 @@ TEST(AcompMensAlteracoes, LawsAndDecreesOfTheMonth)
         {"LAO", 1, 1,
          {
              QStringLiteral("10;02;100;10122014;"),
-             // The description loses its line break; its ";" becomes ",".
-             artigo("100", "1", "ART. 1º ABRE CRÉDITO SUPLEMENTAR,ART. 2º REVOGAM-SE AS DISPOSIÇÕES EM CONTRÁRIO.", "1000,00"),
+             // The description's line break becomes a blank; its ";" a ",".
+             artigo("100", "1", "ART. 1º ABRE CRÉDITO SUPLEMENTAR, ART. 2º REVOGAM-SE AS DISPOSIÇÕES EM CONTRÁRIO.", "1000,00"),
              // A law number that is no plain number finds its article (cut to the field's six characters).
              QStringLiteral("10;02;12/201;19012015;"),
              artigo("12/201", "1", "RESERVA", "200,00"),
@@ -126,78 +130,92 @@ TEST(AcompMensAlteracoes, LawsAndDecreesOfTheMonth)
          },
          {}},
         // A decree without law: logged, written with an empty number.
-        {"LAO", 3, 1, {QStringLiteral("10;02; ; ;"), artigo(" ", "1", "SEM LEI", "100,00")}, {1}},
+        {"LAO", 3, 1,
+         {QStringLiteral("10;02; ; ;"), artigo(" ", "1", "SEM LEI", "100,00"), QStringLiteral("10;02;200;30012015;"),
+          artigo("200", "2", "ESPECIAL", "70,00")},
+         {1}},
         {"AOC", 1, 1,
          linhas({
              // 1,000.00 moved: one raise, two allocations of 1,000.00. The
-             // decree that only lowers is not sent.
+             // decree that only lowers is not sent. The reduced code is the
+             // decree's number and the kind of change.
              "10;02;001/2015;10012015;",
-             "11;001/2015;001/2015;01;1000,00;",
-             "12;001/2015;100;10122014; ;0;0,00;",
-             "13;001/2015;03;1000,00;",
-             "14;001/2015;00;1;02;02004;12;361;0005;2005; ;339030;101;1000,00;",
-             "14;001/2015;00;2;02;02002;04;122;0003;2003; ;339039;100;1000,00;",
+             "11;001/201501;001/2015;01;1000,00;",
+             "12;001/201501;100;10122014; ; ;0,00;",
+             "13;001/201501;03;1000,00;",
+             "14;001/201501; ;1;02;02004;12;361;0005;2005; ;339030;101;1000,00;",
+             "14;001/201501; ;2;02;02002;04;122;0003;2003; ;339039;100;1000,00;",
              // IE 5 on a record of the budget law: origin '98'; no nature for
              // the record's sub-element.
              "10;02;15/2015;20012015;",
-             "11;15/2015;15/2015;01;200,00;",
-             "12;15/2015;12/201;19012015; ;0;0,00;",
-             "13;15/2015;98;200,00;",
-             "14;15/2015;00;1;02;02003;04;123;0004;2004; ; ;100;200,00;",
+             "11;15/201501;15/2015;01;200,00;",
+             "12;15/201501;12/201;19012015; ; ;0,00;",
+             "13;15/201501;98;200,00;",
+             "14;15/201501; ;1;02;02003;04;123;0004;2004; ; ;100;200,00;",
          }),
          {}},
         {"AOC", 2, 1,
          linhas({
              // Surplus on a record of the budget law.
              "10;02;003/2015;02022015;",
-             "11;003/2015;003/2015;01;300,00;",
-             "12;003/2015;200;30012015; ;0;0,00;",
-             "13;003/2015;01;300,00;",
-             "14;003/2015;00;1;02;02004;12;361;0005;2005; ;339030;101;300,00;",
+             "11;003/201501;003/2015;01;300,00;",
+             "12;003/201501;200;30012015; ; ;0,00;",
+             "13;003/201501;01;300,00;",
+             "14;003/201501; ;1;02;02004;12;361;0005;2005; ;339030;101;300,00;",
              // Excess collection on the special credit's record.
              "10;02;004/2015;03022015;",
-             "11;004/2015;004/2015;02;400,00;",
-             "12;004/2015;200;30012015; ;0;0,00;",
-             "13;004/2015;02;400,00;",
-             "14;004/2015;00;1;02;02005;10;302;0009;1004; ;449052;155;400,00;",
-             // Transposition and reallocation.
+             "11;004/201502;004/2015;02;400,00;",
+             "12;004/201502;200;30012015; ; ;0,00;",
+             "13;004/201502;02;400,00;",
+             "14;004/201502; ;1;02;02005;10;302;0009;1004; ;449052;155;400,00;",
+             // Transposition and reallocation: the lowering is of the same kind.
              "10;02;005/2015;04022015;",
-             "11;005/2015;005/2015;08;250,00;",
-             "12;005/2015;300;30062014; ;0;0,00;",
-             "13;005/2015;03;250,00;",
-             "14;005/2015;00;1;02;02004;12;361;0005;2005; ;339030;101;250,00;",
-             "14;005/2015;00;2;02;02002;04;122;0003;2003; ;339039;100;250,00;",
+             "11;005/201508;005/2015;08;250,00;",
+             "12;005/201508;300;30062014; ; ;0,00;",
+             "13;005/201508;03;250,00;",
+             "14;005/201508; ;1;02;02004;12;361;0005;2005; ;339030;101;250,00;",
+             "14;005/201508; ;2;02;02002;04;122;0003;2003; ;339039;100;250,00;",
              "10;02;006/2015;05022015;",
-             "11;006/2015;006/2015;09;150,00;",
-             "12;006/2015;300;30062014; ;0;0,00;",
-             "13;006/2015;03;150,00;",
-             "14;006/2015;00;1;02;02004;12;361;0005;2005; ;339030;101;150,00;",
-             "14;006/2015;00;2;02;02002;04;122;0003;2003; ;339039;100;150,00;",
+             "11;006/201509;006/2015;09;150,00;",
+             "12;006/201509;300;30062014; ; ;0,00;",
+             "13;006/201509;03;150,00;",
+             "14;006/201509; ;1;02;02004;12;361;0005;2005; ;339030;101;150,00;",
+             "14;006/201509; ;2;02;02002;04;122;0003;2003; ;339039;100;150,00;",
              // The extraordinary credit's record.
              "10;02;007/2015;06022015;",
-             "11;007/2015;007/2015;04;120,00;",
-             "12;007/2015;300;30062014; ;0;0,00;",
-             "13;007/2015;98;120,00;",
-             "14;007/2015;00;1;02;02006;15;451;0010;2014; ;339039;100;120,00;",
-             // Two kinds: the law and the origin follow each.
+             "11;007/201504;007/2015;04;120,00;",
+             "12;007/201504;300;30062014; ; ;0,00;",
+             "13;007/201504;98;120,00;",
+             "14;007/201504; ;1;02;02006;15;451;0010;2014; ;339039;100;120,00;",
+             // Two kinds: each a change of its own, with its law and only the
+             // origins of its own raises, so that each record 11 is the sum
+             // of its records 13; each allocation under its kind.
              "10;02;008/2015;09022015;",
-             "11;008/2015;008/2015;01;60,00;",
-             "12;008/2015;200;30012015; ;0;0,00;",
-             "13;008/2015;04;150,00;",
-             "11;008/2015;008/2015;02;90,00;",
-             "12;008/2015;200;30012015; ;0;0,00;",
-             "13;008/2015;04;150,00;",
-             "14;008/2015;00;1;02;02004;12;361;0005;2005; ;339030;101;60,00;",
-             "14;008/2015;00;1;02;02005;10;302;0009;1004; ;449052;155;90,00;",
+             "11;008/201501;008/2015;01;60,00;",
+             "12;008/201501;200;30012015; ; ;0,00;",
+             "13;008/201501;04;60,00;",
+             "11;008/201502;008/2015;02;90,00;",
+             "12;008/201502;200;30012015; ; ;0,00;",
+             "13;008/201502;04;90,00;",
+             "14;008/201501; ;1;02;02004;12;361;0005;2005; ;339030;101;60,00;",
+             "14;008/201502; ;1;02;02005;10;302;0009;1004; ;449052;155;90,00;",
          }),
          {}},
         {"AOC", 3, 1,
          linhas({
              "10;02;009/2015;02032015;",
-             "11;009/2015;009/2015;01;100,00;",
-             "12;009/2015; ; ; ;0;0,00;",
-             "13;009/2015;03;100,00;",
-             "14;009/2015;00;1;02;02004;12;361;0005;2005; ;339030;101;100,00;",
+             "11;009/201501;009/2015;01;100,00;",
+             "12;009/201501; ; ; ; ;0,00;",
+             "13;009/201501;03;100,00;",
+             "14;009/201501; ;1;02;02004;12;361;0005;2005; ;339030;101;100,00;",
+             // A special credit funded by annulling a record of the budget
+             // law: the lowering goes under the decree's only change.
+             "10;02;010/2015;05032015;",
+             "11;010/201502;010/2015;02;70,00;",
+             "12;010/201502;200;30012015; ; ;0,00;",
+             "13;010/201502;03;70,00;",
+             "14;010/201502; ;2;02;02002;04;122;0003;2003; ;339039;100;70,00;",
+             "14;010/201502; ;1;02;02005;10;302;0009;1004; ;449052;155;70,00;",
          }),
          {}},
         // Only the municipality sends them.

@@ -69,7 +69,8 @@ void insereExtras(db::Connection& c)
 
         "INSERT INTO TRANSFENTIDADE (TRANSFENTIDADE, EMPRESA, DTLAN, VALOR) VALUES (1, 1, '2015-02-02', 1000)",
         "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, TPEM, VADEM, CODIF, PRODU) VALUES (1, 1, 801, '2015-02-10', 'EX', 107, 'F1', 'RECOLHIMENTO DO INSS')",
-        "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, TPEM, VADEM, CODIF, PRODU) VALUES (2, 2, 801, '2015-02-10', 'EX', 50, 'F2', 'CONSIGNADO')",
+        "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, TPEM, VADEM, CODIF, PRODU) VALUES (2, 2, 801, '2015-02-10', 'EX', 50, 'F2', "
+        "'CONSIGNADO' || ASCII_CHAR(13) || ASCII_CHAR(10) || ASCII_CHAR(13) || ASCII_CHAR(10) || 'BANCO ALFA')",
         "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, TPEM, VADEM, CODIF, PRODU) VALUES (3, 3, 803, '2015-02-20', 'EX', 40, 'F1', 'DEVOLUCAO')",
         "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, TPEM, VADEM, CODIF, TRANSFENTIDADE) VALUES (4, 4, 804, '2015-02-02', 'EX', 1000, 'F1', 1)",
         "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, TPEM, VADEM, CODIF, PRODU) VALUES (5, 5, 805, '2015-02-10', 'EX', 99, 'F1', 'RESTOS')",
@@ -138,8 +139,9 @@ TEST(AcompMensEXT, TypesBalancesLaunchesPaymentsAndDocuments)
          {}},
         {"EXT", 2,
          {
-             // New in February: the alimony (sub-type 11, no breakdown) and
-             // the transfer type (breakdown 2).
+             // New in February: the alimony (sub-type 11, no breakdown; the
+             // line break of its description a blank) and the transfer type
+             // (breakdown 2).
              "10;0111;02;02001;01;0011; ;PENSAO ALIMENTICIA;",
              "10;0401;02;02001;04;0001;0002;CAMARA;",
              // 100,00 received, 150,00 settled (the discount counts, the
@@ -150,7 +152,8 @@ TEST(AcompMensEXT, TypesBalancesLaunchesPaymentsAndDocuments)
              "22;1;1;70;10022015;2;11222333000181;100,00;RECOLHIMENTO DO INSS;98765432100;",
              "23;1;01;CH1;1001;100; ;10022015;60,00;",
              "23;1;02;TED9;2;102; ;10022015;40,00;",
-             "22;1;2;71;10022015;1;12345678909;45,00;CONSIGNADO;98765432100;",
+             // The order's text of two lines, a blank line between: one blank.
+             "22;1;2;71;10022015;1;12345678909;45,00;CONSIGNADO BANCO ALFA;98765432100;",
              "23;2;04;DEB1;1001;100; ;10022015;45,00;",
              // A code with a dot is matched as text; the reversal of 25/02 is
              // no launch; the numbers run on.

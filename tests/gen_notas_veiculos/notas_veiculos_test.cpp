@@ -22,10 +22,10 @@ void executa(db::Connection& c, std::initializer_list<const char*> sql)
         c.execute(QString::fromUtf8(s));
 }
 
-void confere(const test::Instalacao& inst, const Caso& caso)
+void confere(const test::Instalacao& inst, const Caso& caso, int entidade = 1)
 {
-    SCOPED_TRACE(std::string(caso.arquivo) + " " + std::to_string(caso.mes));
-    test::confereArquivo(test::geraArquivo(inst, QString::fromLatin1(caso.arquivo), caso.mes), caso.linhas, caso.log);
+    SCOPED_TRACE(std::string(caso.arquivo) + " " + std::to_string(caso.mes) + " entidade " + std::to_string(entidade));
+    test::confereArquivo(test::geraArquivo(inst, QString::fromLatin1(caso.arquivo), caso.mes, entidade), caso.linhas, caso.log);
 }
 
 // January: invoice "A-15" series A of creditor F1 supports two
@@ -79,8 +79,9 @@ TEST(AcompMensNTF, PaperInvoicesWithTheirLiquidations)
              "10;2;02;A-15; ;2;44555666000199; ; ; ; ; ;2; ; ; ;11012015;11022015;75,00;0,00;75,00;",
              "20;A-15; ;2;44555666000199; ;11012015;02003;07012015;102;12012015;1;",
              "20;A-15; ;2;44555666000199; ;11012015;02003;09012015;104;14012015;1;",
-             // F1's invoice of two liquidations; the city loses its line break.
-             "10;3;02;A-15;A;2;11222333000181;0621234560011;123456;ABADIA DOS DOURADOS;38540000;MG;2; ;MUN123; ;10012015;"
+             // F1's invoice of two liquidations; the city's line break becomes
+             // a blank, after the blank it had.
+             "10;3;02;A-15;A;2;11222333000181;0621234560011;123456;ABADIA DOS  DOURADOS;38540000;MG;2; ;MUN123; ;10012015;"
              "10022015;500,00;0,00;500,00;",
              "20;A-15;A;2;11222333000181; ;10012015;02003;05012015;100;10012015;1;",
              "20;A-15;A;2;11222333000181; ;10012015;02003;06012015;101;12012015;1;",
@@ -91,8 +92,9 @@ TEST(AcompMensNTF, PaperInvoicesWithTheirLiquidations)
           {"CHAVE DE ACESSO MUNICIPAL", "NÃO INFORMADO.", 2},
           {"SERIE DA NOTA FISCAL", "NÃO INFORMADO.", 2},
           {"SERIE DA NOTA FISCAL", "NÃO INFORMADO.", 3}}},
-        // All the month's invoices are electronic: an empty file.
-        {"NTF", 2, {}, {}},
+        // All the month's invoices are electronic: an empty file, and the
+        // run warns of it.
+        {"NTF", 2, {}, {{"ARQUIVO GERADO SEM NENHUMA LINHA", "O arquivo NTF.CSV foi gerado sem nenhuma linha.", 0}}},
         {"NTF", 3, {"99;"}, {}},
     };
     for (const Caso& caso : casos)
@@ -104,13 +106,16 @@ TEST(AcompMensNTF, PaperInvoicesWithTheirLiquidations)
 // machine gets diesel and a product of no fleet kind; the car travels once
 // with a driver who has a licence category and once with one who has none;
 // two gate records have no plate; a truck without cost centre is written
-// off. February: ethanol, lubricant and tyres for the car. March: nothing.
+// off. The chamber's fleet, in cost centres of its own, in the same month:
+// a car acquired, fuelled and on a trip, an old car auctioned. February:
+// ethanol, lubricant and tyres for the car. March: nothing.
 TEST(AcompMensCVC, AcquisitionsExpensesTripsAndWriteOffs)
 {
     test::TempDir tmp;
     test::Instalacao inst(tmp.path());
     db::Connection c = inst.conecta();
     executa(c, {
+        "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) VALUES (2, 'CÂMARA MUNICIPAL', 2, '1')",
         "INSERT INTO VEICULO_MARCA (CODIGO_MAR, DESCRICAO_MAR) VALUES (1, 'FIAT')",
         "INSERT INTO VEICULO (PLACA, CODIGO_TIPO_VEI, CODIGO_MARCA_VEI, MODELO, ANO, CHASSI, RENAVAM, AQUISICAO, KMINICIAL) "
         "VALUES ('ABC1234', 1, 1, 'UNO; MILLE', '2012', 'CH1', '123', '2015-01-20', 1000)",
@@ -120,6 +125,12 @@ TEST(AcompMensCVC, AcquisitionsExpensesTripsAndWriteOffs)
         "VALUES ('OLD0001', 2, 'F4000', '1998', '1998-05-01', 'S', '2015-01-15', '4', 'ACIDENTE; PERDA TOTAL')",
         "INSERT INTO CENTROCUSTO (CODCCUSTO, EMPRESA, PODER, ORGAO, UNIDADE, PLACA) VALUES (1, 1, '02', '02', '05', 'ABC1234')",
         "INSERT INTO CENTROCUSTO (CODCCUSTO, EMPRESA, PODER, ORGAO, UNIDADE) VALUES (2, 1, '02', '02', '06')",
+        "INSERT INTO VEICULO (PLACA, CODIGO_TIPO_VEI, CODIGO_MARCA_VEI, MODELO, ANO, CHASSI, RENAVAM, AQUISICAO, KMINICIAL) "
+        "VALUES ('CAM0001', 1, 1, 'PALIO', '2014', 'CH9', '999', '2015-01-22', 400)",
+        "INSERT INTO VEICULO (PLACA, CODIGO_TIPO_VEI, CODIGO_MARCA_VEI, MODELO, ANO, AQUISICAO, BAIXADO, DTBAIXA, TPBAIXA, NOTAEXPBAIXA) "
+        "VALUES ('CAM0002', 1, 1, 'UNO', '2001', '2001-03-01', 'S', '2015-01-18', '1', 'LEILAO')",
+        "INSERT INTO CENTROCUSTO (CODCCUSTO, EMPRESA, PODER, ORGAO, UNIDADE, PLACA) VALUES (3, 2, '01', '01', '01', 'CAM0001')",
+        "INSERT INTO CENTROCUSTO (CODCCUSTO, EMPRESA, PODER, ORGAO, UNIDADE, PLACA) VALUES (4, 2, '01', '01', '02', 'CAM0002')",
         "INSERT INTO CADEST (CADPRO, DISC1, TIPOPRO, TIPOCOMB) VALUES ('G1', 'GASOLINA', 'C', 'G')",
         "INSERT INTO CADEST (CADPRO, DISC1, TIPOPRO, TIPOCOMB) VALUES ('E1', 'ETANOL', 'C', 'A')",
         "INSERT INTO CADEST (CADPRO, DISC1, TIPOPRO, TIPOCOMB) VALUES ('D1', 'DIESEL', 'C', 'D')",
@@ -133,6 +144,8 @@ TEST(AcompMensCVC, AcquisitionsExpensesTripsAndWriteOffs)
         "INSERT INTO REQUI (REQUI, NEMPG_REQUI, PKEMP_REQUI, DTPAG) VALUES (2, 100, 1, '2015-01-20')",
         "INSERT INTO REQUI (REQUI, NEMPG_REQUI, PKEMP_REQUI, DTPAG) VALUES (3, 100, 1, '2015-02-10')",
         "INSERT INTO REQUI (REQUI, NEMPG_REQUI, PKEMP_REQUI, DTPAG) VALUES (4, 100, 1, '2015-01-26')",
+        "INSERT INTO REQUI (REQUI, NEMPG_REQUI, PKEMP_REQUI, DTPAG) VALUES (5, 100, 1, '2015-01-23')",
+        "INSERT INTO ICADREQ (REQUI, ITEM, CADPRO, PLACA, QUAN2, VATO2, KM, CODCCUSTO) VALUES (5, 1, 'G1', 'CAM0001', 20, 100, 500, 3)",
         "INSERT INTO ICADREQ (REQUI, ITEM, CADPRO, PLACA, QUAN2, VATO2, KM, CODCCUSTO) VALUES (1, 1, 'G1', 'ABC1234', 40, 200, 1100, 1)",
         "INSERT INTO ICADREQ (REQUI, ITEM, CADPRO, PLACA, QUAN2, VATO2, KM, CODCCUSTO) VALUES (2, 1, 'G1', 'ABC1234', 30, 150, 1500, 1)",
         "INSERT INTO ICADREQ (REQUI, ITEM, CADPRO, PLACA, QUAN2, VATO2, KM, CODCCUSTO) VALUES (2, 2, 'S1', 'ABC1234', 2, 180, 1500, 1)",
@@ -149,9 +162,12 @@ TEST(AcompMensCVC, AcquisitionsExpensesTripsAndWriteOffs)
         "'2015-01-13 12:00', 'PATOS DE MINAS', 2)",
         "INSERT INTO PORTARIA (CODIGO, PLACA, ENTRADA, LOCAL, CODMOTOR) VALUES (3, NULL, '2015-01-14 10:00', 'ENTREGA', 1)",
         "INSERT INTO PORTARIA (CODIGO, PLACA, SAIDA, LOCAL, CODMOTOR) VALUES (4, NULL, '2015-01-15 10:00', 'ENTREGA', 1)",
+        "INSERT INTO PORTARIA (CODIGO, PLACA, SAIDA, ENTRADA, LOCAL, CODMOTOR) VALUES (5, 'CAM0001', '2015-01-26 08:00', "
+        "'2015-01-26 18:00', 'ASSEMBLEIA', 1)",
     });
 
-    const std::string local = QStringLiteral("BELO HORIZONTE - CENTRO").leftJustified(250).toStdString();
+    // The place's line break is a blank beside the one it had.
+    const std::string local = QStringLiteral("BELO HORIZONTE -  CENTRO").leftJustified(250).toStdString();
     const std::string viagem = "30;02;02005;ABC1234;" + local + ';' + local + ";1;1;1;07;";
     const Caso casos[] = {
         {"CVC", 1,
@@ -167,7 +183,8 @@ TEST(AcompMensCVC, AcquisitionsExpensesTripsAndWriteOffs)
              "20;02;02006;MAQ0001;2;02003;100;02012015; ;300;99;1,0000;10,00;OUTRO;1;",
              // Only the trip with a plate and a driver's category; its unit is the vehicle's.
              viagem.c_str(),
-             // Written off after an accident: kind 07, in the screen's unit.
+             // Written off after an accident: kind 07. No cost centre names
+             // the truck: it is the municipality's, in the screen's unit.
              "40;02;02001;OLD0001;07;ACIDENTE, PERDA TOTAL; ;",
          },
          {{"Marca sem informação!", "NÃO INFORMADO.", 2}}},
@@ -183,6 +200,22 @@ TEST(AcompMensCVC, AcquisitionsExpensesTripsAndWriteOffs)
     };
     for (const Caso& caso : casos)
         confere(inst, caso);
+
+    // The chamber sends its own fleet in every section, and nothing of the
+    // prefeitura's (nor the truck that no cost centre names).
+    const std::string assembleia = QStringLiteral("ASSEMBLEIA").leftJustified(250).toStdString();
+    const std::string viagemCamara = "30;01;01001;CAM0001;" + assembleia + ';' + assembleia + ";1;1;1;07;";
+    confere(inst,
+            {"CVC", 1,
+             {
+                 "10;01;01001;CAM0001;03;99;PALIO;FIAT;PALIO;2014;CAM0001;CH9;999; ;01; ; ;01;",
+                 "20;01;01001;CAM0001;2;02003;100;02012015;400;500;02;20,0000;100,00;GASOLINA;1;",
+                 viagemCamara.c_str(),
+                 "40;01;01002;CAM0002;01;LEILAO; ;",
+             },
+             {}},
+            2);
+    confere(inst, {"CVC", 2, {"99;"}, {}}, 2);
 }
 
 } // namespace

@@ -204,56 +204,78 @@ const char* const kOrigemRecurso =
     "     when dd.DOTAC = 0 and ds.IE = 4 and (dd.CREDITO is null or dd.CREDITO <> 'EX') then '04' "
     "     else '98' end";
 
-// The month's raises of each decree grouped by one column, with their sum.
-QString sqlSomaPorDecreto(const char* coluna)
-{
-    return QStringLiteral("select ds.DECRETO, %1 as CODIGO, sum(ds.VALOR) as VALOR "
-                          "  from DESALD ds "
-                          "  join CADDECRETO c on c.DECRETO = ds.DECRETO "
-                          "  left join DESDIS dd on dd.FICHA = ds.FICHA "
-                          " where ds.DTLAN >= ? and ds.DTLAN < ? and ds.VALOR > 0 "
-                          " group by 1, 2 "
-                          " order by 1, 2")
-        .arg(QString::fromLatin1(coluna));
-}
-
-// Rows of a decree: the values of one record, rendered.
+// Rows of a decree, or of one kind of change of a decree: the values of one
+// record, rendered.
 using Linhas = QHash<QString, std::vector<QStringList>>;
 
-Linhas somaPorDecreto(MotorGeracao& e, const char* coluna, const PeriodoMes& mes)
+// The month's raises of the decrees, with their records (bound: the month).
+const char* const kAumentosDoMes =
+    "  from DESALD ds "
+    "  join CADDECRETO c on c.DECRETO = ds.DECRETO "
+    "  left join DESDIS dd on dd.FICHA = ds.FICHA "
+    " where ds.DTLAN >= ? and ds.DTLAN < ? and ds.VALOR > 0 ";
+
+QString chaveTipo(const QString& decreto, const QString& tipo)
+{
+    return decreto + QChar(0x1f) + tipo;
+}
+
+// The month's raises of each decree by kind of change, with their sum.
+Linhas tiposDosDecretos(MotorGeracao& e, const PeriodoMes& mes)
 {
     Linhas h;
-    db::ResultSet rs = e.AbreConsultaAux(sqlSomaPorDecreto(coluna), {mes.inicio, mes.fim});
-    const auto [decreto, codigo, valor] = rs.columnIndexes("DECRETO", "CODIGO", "VALOR");
+    db::ResultSet rs = e.AbreConsultaAux(QStringLiteral("select ds.DECRETO, %1 as TIPO, sum(ds.VALOR) as VALOR %2 "
+                                                        " group by 1, 2 "
+                                                        " order by 1, 2")
+                                             .arg(QString::fromLatin1(kTipoAlteracao), QString::fromLatin1(kAumentosDoMes)),
+                                         {mes.inicio, mes.fim});
+    const auto [decreto, tipo, valor] = rs.columnIndexes("DECRETO", "TIPO", "VALOR");
     while (rs.next())
-        h[numero(rs[decreto])].push_back({chave(rs[codigo]), FormataNumero(2, valorDe(rs[valor]))});
+        h[numero(rs[decreto])].push_back({chave(rs[tipo]), FormataNumero(2, valorDe(rs[valor]))});
     return h;
 }
 
-Linhas leisDosDecretos(MotorGeracao& e, const PeriodoMes& mes)
+// The month's raises of each decree and kind of change: the origins of
+// their funds with the sum of each.
+Linhas origensDosTipos(MotorGeracao& e, const PeriodoMes& mes)
 {
     Linhas h;
-    db::ResultSet rs = e.AbreConsultaAux(QStringLiteral("select distinct ds.DECRETO, c.LEI, c.DTLEI "
-                                                        "  from DESALD ds "
-                                                        "  join CADDECRETO c on c.DECRETO = ds.DECRETO "
-                                                        " where ds.DTLAN >= ? and ds.DTLAN < ? and ds.VALOR > 0 "
-                                                        " order by 1, 2, 3"),
+    db::ResultSet rs = e.AbreConsultaAux(QStringLiteral("select ds.DECRETO, %1 as TIPO, %2 as ORIGEM, sum(ds.VALOR) as VALOR %3 "
+                                                        " group by 1, 2, 3 "
+                                                        " order by 1, 2, 3")
+                                             .arg(QString::fromLatin1(kTipoAlteracao), QString::fromLatin1(kOrigemRecurso),
+                                                  QString::fromLatin1(kAumentosDoMes)),
                                          {mes.inicio, mes.fim});
-    const auto [decreto, lei, data] = rs.columnIndexes("DECRETO", "LEI", "DTLEI");
+    const auto [decreto, tipo, origem, valor] = rs.columnIndexes("DECRETO", "TIPO", "ORIGEM", "VALOR");
     while (rs.next())
-        h[numero(rs[decreto])].push_back({rs[lei].toText(), rs[data].toText()});
+        h[chaveTipo(numero(rs[decreto]), chave(rs[tipo]))].push_back({chave(rs[origem]), FormataNumero(2, valorDe(rs[valor]))});
+    return h;
+}
+
+// The laws that authorise the month's raises of each decree and kind.
+Linhas leisDosTipos(MotorGeracao& e, const PeriodoMes& mes)
+{
+    Linhas h;
+    db::ResultSet rs = e.AbreConsultaAux(QStringLiteral("select distinct ds.DECRETO, %1 as TIPO, c.LEI, c.DTLEI %2 "
+                                                        " order by 1, 2, 3, 4")
+                                             .arg(QString::fromLatin1(kTipoAlteracao), QString::fromLatin1(kAumentosDoMes)),
+                                         {mes.inicio, mes.fim});
+    const auto [decreto, tipo, lei, data] = rs.columnIndexes("DECRETO", "TIPO", "LEI", "DTLEI");
+    while (rs.next())
+        h[chaveTipo(numero(rs[decreto]), chave(rs[tipo]))].push_back({rs[lei].toText(), rs[data].toText()});
     return h;
 }
 
 // The allocations each decree raises ('1') or lowers ('2'), whatever the
-// sign of its other movements, by budget classification and source; the
-// amount always positive.
+// sign of its other movements, by the kind of change the movement reads as,
+// budget classification and source; the amount always positive.
 Linhas dotacoesDosDecretos(MotorGeracao& e, const PeriodoMes& mes)
 {
     Linhas h;
     db::ResultSet rs = e.AbreConsultaAux(
         QStringLiteral("select ds.DECRETO, "
                        "       case when ds.VALOR > 0 then '1' else '2' end as TIPO, "
+                       "       %1 as TIPOALTERACAO, "
                        "       dd.ORGAO || '0' || dd.UNIDADE as CODUNIDADE, "
                        "       dd.FUNCAO, dd.SUBFUNCAO, dd.PROGRAMA, dd.PROJATIV, "
                        "       tc.CATEGORIA || tc.GRUPO || tc.MODALIDADE || tc.ELEMENTO as NATUREZADESPESA, "
@@ -264,17 +286,19 @@ Linhas dotacoesDosDecretos(MotorGeracao& e, const PeriodoMes& mes)
                        "  left join TABCATEC tc on tc.CATEGORIA = dd.CATEGORIA and tc.GRUPO = dd.GRUPO "
                        "        and tc.MODALIDADE = dd.MODALIDADE and tc.ELEMENTO = dd.ELEMENTO and tc.DESDOBRO = dd.DESDOBRO "
                        " where ds.DTLAN >= ? and ds.DTLAN < ? and ds.VALOR <> 0 "
-                       " group by 1, 2, 3, 4, 5, 6, 7, 8, 9 "
-                       " order by 1, 2, 3, 4, 5, 6, 7, 8, 9"),
+                       " group by 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 "
+                       " order by 1, 3, 2, 4, 5, 6, 7, 8, 9, 10")
+            .arg(QString::fromLatin1(kTipoAlteracao)),
         {mes.inicio, mes.fim});
-    const auto [decreto, tipo, unidade, funcao, subfuncao, programa, acao, natureza, fonte, valor] =
-        rs.columnIndexes("DECRETO", "TIPO", "CODUNIDADE", "FUNCAO", "SUBFUNCAO", "PROGRAMA", "PROJATIV", "NATUREZADESPESA",
-                         "CODFONTERECURSOS", "VLACRESCIMOREDUCAO");
+    const auto [decreto, tipo, tipoAlteracao, unidade, funcao, subfuncao, programa, acao, natureza, fonte, valor] =
+        rs.columnIndexes("DECRETO", "TIPO", "TIPOALTERACAO", "CODUNIDADE", "FUNCAO", "SUBFUNCAO", "PROGRAMA", "PROJATIV",
+                         "NATUREZADESPESA", "CODFONTERECURSOS", "VLACRESCIMOREDUCAO");
     while (rs.next()) {
         const QString t = chave(rs[tipo]);
         const Decimal v = valorDe(rs[valor]);
-        h[numero(rs[decreto])].push_back({t, rs[unidade].toText(), rs[funcao].toText(), rs[subfuncao].toText(),
-                                          rs[programa].toText(), rs[acao].toText(), rs[natureza].toText(), rs[fonte].toText(),
+        h[numero(rs[decreto])].push_back({chave(rs[tipoAlteracao]), t, rs[unidade].toText(), rs[funcao].toText(),
+                                          rs[subfuncao].toText(), rs[programa].toText(), rs[acao].toText(),
+                                          rs[natureza].toText(), rs[fonte].toText(),
                                           FormataNumero(2, t == QLatin1String("2") ? -v : v)});
     }
     return h;
@@ -297,31 +321,43 @@ void AcompMens_AOC(MotorGeracao& e)
                                                 " order by 1, 2 "),
                                  {mes.inicio, mes.fim});
     const auto [nroDecreto, dataDecreto] = q.indices("NRODECRETO", "DATADECRETO");
-    const Linhas tipos = somaPorDecreto(e, kTipoAlteracao, mes);
-    const Linhas leis = leisDosDecretos(e, mes);
-    const Linhas origens = somaPorDecreto(e, kOrigemRecurso, mes);
+    const Linhas tipos = tiposDosDecretos(e, mes);
+    const Linhas leis = leisDosTipos(e, mes);
+    const Linhas origens = origensDosTipos(e, mes);
     const Linhas dotacoes = dotacoesDosDecretos(e, mes);
     const std::vector<QStringList> nenhuma;
-    auto doDecreto = [&](const Linhas& h, const QString& decreto) -> const std::vector<QStringList>& {
-        const auto it = h.constFind(decreto);
+    auto linhasDe = [&](const Linhas& h, const QString& k) -> const std::vector<QStringList>& {
+        const auto it = h.constFind(k);
         return it == h.cend() ? nenhuma : *it;
     };
 
+    // Each kind of change of a decree is a change of its own: its reduced
+    // code is the decree number and the kind, and under its record 11 come
+    // only its laws and the origins of its funds, so that the record 11
+    // adds up its records 13.
     while (!q.Eof()) {
         const QString decreto = q.texto(nroDecreto);
         const QString chaveDecreto = numero(q[nroDecreto]);
         e.GravaRegistro(kAoc10, {QStringLiteral("10"), s.CodOrgao, decreto, q.texto(dataDecreto)});
-        // Each kind of change is followed by all the decree's laws and origins.
-        for (const QStringList& t : doDecreto(tipos, chaveDecreto)) {
-            e.GravaRegistro(kAoc11, {QStringLiteral("11"), decreto, decreto, t[0], t[1]});
-            for (const QStringList& l : doDecreto(leis, chaveDecreto))
-                e.GravaRegistro(kAoc12, {QStringLiteral("12"), decreto, l[0], l[1], QString(), QString(), QString()});
-            for (const QStringList& o : doDecreto(origens, chaveDecreto))
-                e.GravaRegistro(kAoc13, {QStringLiteral("13"), decreto, o[0], o[1]});
+        QHash<QString, QString> reduzidos;   // kind -> reduced code
+        QString primeiro;
+        for (const QStringList& t : linhasDe(tipos, chaveDecreto)) {
+            const QString reduzido = chaveDecreto + t[0];
+            reduzidos.insert(t[0], reduzido);
+            if (primeiro.isEmpty())
+                primeiro = reduzido;
+            e.GravaRegistro(kAoc11, {QStringLiteral("11"), reduzido, decreto, t[0], t[1]});
+            for (const QStringList& l : linhasDe(leis, chaveTipo(chaveDecreto, t[0])))
+                e.GravaRegistro(kAoc12, {QStringLiteral("12"), reduzido, l[0], l[1], QString(), QString(), QString()});
+            for (const QStringList& o : linhasDe(origens, chaveTipo(chaveDecreto, t[0])))
+                e.GravaRegistro(kAoc13, {QStringLiteral("13"), reduzido, o[0], o[1]});
         }
-        for (const QStringList& d : doDecreto(dotacoes, chaveDecreto))
-            e.GravaRegistro(kAoc14, {QStringLiteral("14"), decreto, QString(), d[0], s.CodOrgao, d[1], d[2], d[3], d[4], d[5],
-                                     QStringLiteral(" "), d[6], d[7], d[8]});
+        // An allocation goes under the change of its movement's kind; a
+        // lowering of a kind the decree does not raise (the annulment that
+        // funds a special credit) under the decree's first change.
+        for (const QStringList& d : linhasDe(dotacoes, chaveDecreto))
+            e.GravaRegistro(kAoc14, {QStringLiteral("14"), reduzidos.value(d[0], primeiro), QString(), d[1], s.CodOrgao, d[2], d[3],
+                                     d[4], d[5], d[6], QStringLiteral(" "), d[7], d[8], d[9]});
         e.ProximoRegistro();
     }
     if (e.linhasGravadas() == 0)

@@ -205,21 +205,34 @@ QString tipoBaixa(const QString& codigo)
     return QStringLiteral("99");
 }
 
-// The unit of each vehicle: that of the cost centre that names its plate
-// (the first by code with a unit).
-QHash<QString, QString> unidadesDosVeiculos(MotorGeracao& e)
+// The vehicles of the entity, those a cost centre of the entity names by
+// plate, each with its unit: that of the first of these cost centres by
+// code that has one (empty when none has).
+QHash<QString, QString> veiculosDaEntidade(MotorGeracao& e)
 {
     QHash<QString, QString> h;
     db::ResultSet rs = e.AbreConsultaAux(QStringLiteral(
         "select PLACA, PODER || '0' || UNIDADE as UNIDADE from CENTROCUSTO "
-        " where PLACA is not null order by CODCCUSTO"));
+        " where PLACA is not null and EMPRESA = ? order by CODCCUSTO"), {e.sessao().CodEntidade});
     const auto [placa, unidade] = rs.columnIndexes("PLACA", "UNIDADE");
     while (rs.next()) {
         const QString u = rs[unidade].toText();
-        if (!EstaVazio(u) && !h.contains(chave(rs[placa])))
-            h.insert(chave(rs[placa]), u);
+        QString& atual = h[chave(rs[placa])];
+        if (atual.isEmpty() && !EstaVazio(u))
+            atual = u;
     }
     return h;
+}
+
+// The condition that keeps the vehicles of the entity, on a column holding
+// the plate: those a cost centre of the entity names; a vehicle that no
+// cost centre names at all is the municipality's, so that it is sent once
+// and by one entity. Bound: the entity, and 1 for the municipality.
+QString daEntidade(const char* colunaPlaca)
+{
+    return QStringLiteral(" and (exists (select 1 from CENTROCUSTO cv where cv.PLACA = %1 and cv.EMPRESA = ?) "
+                          "      or (? = 1 and not exists (select 1 from CENTROCUSTO cv where cv.PLACA = %1))) ")
+        .arg(QString::fromLatin1(colunaPlaca));
 }
 
 } // namespace
@@ -331,18 +344,25 @@ void AcompMens_CVC(MotorGeracao& e)
     const RemittanceSession& s = e.sessao();
     const PeriodoMes mes = periodoMes(s);
     const QString tela = unidadeDaTela(s);
-    const QHash<QString, QString> unidades = unidadesDosVeiculos(e);
-    auto unidadeDe = [&](const db::Value& placa) { return unidades.value(chave(placa), tela); };
+    // Every section sends the entity's own vehicles only, as the
+    // requisitions go by the entity of their cost centre: another entity's
+    // fleet is its own remittance's.
+    const int municipio = s.EntidadeTipoUm ? 1 : 0;
+    const QHash<QString, QString> unidades = veiculosDaEntidade(e);
+    auto unidadeDe = [&](const db::Value& placa) {
+        const QString u = unidades.value(chave(placa));
+        return u.isEmpty() ? tela : u;
+    };
     const QString vazio;
 
-    // Vehicles and equipment acquired in the month (of any entity).
+    // Vehicles and equipment acquired in the month.
     Consulta& q = e.AbreConsulta(QStringLiteral(
         "select v.PLACA, v.CODIGO_TIPO_VEI, v.MODELO, v.ANO, v.CHASSI, v.RENAVAM, m.DESCRICAO_MAR "
         "  from VEICULO v "
         "  left join VEICULO_MARCA m on m.CODIGO_MAR = v.CODIGO_MARCA_VEI "
-        " where v.AQUISICAO >= ? and v.AQUISICAO < ? "
+        " where v.AQUISICAO >= ? and v.AQUISICAO < ? ") + daEntidade("v.PLACA") + QStringLiteral(
         " order by v.PLACA"),
-        {mes.inicio, mes.fim});
+        {mes.inicio, mes.fim, s.CodEntidade, municipio});
     const auto [placa, tipo, modelo, ano, chassi, renavam, marca] =
         q.indices("PLACA", "CODIGO_TIPO_VEI", "MODELO", "ANO", "CHASSI", "RENAVAM", "DESCRICAO_MAR");
     while (!q.Eof()) {
@@ -413,9 +433,9 @@ void AcompMens_CVC(MotorGeracao& e)
             "  from PORTARIA p "
             "  join MOTOR m on m.COD = p.CODMOTOR "
             " where ((p.SAIDA >= ? and p.SAIDA < ?) or (p.ENTRADA >= ? and p.ENTRADA < ?)) "
-            "   and p.PLACA is not null "
+            "   and p.PLACA is not null ") + daEntidade("p.PLACA") + QStringLiteral(
             " order by coalesce(p.SAIDA, p.ENTRADA), p.CODIGO"),
-            {mes.inicio, mes.fim, mes.inicio, mes.fim});
+            {mes.inicio, mes.fim, mes.inicio, mes.fim, s.CodEntidade, municipio});
         const auto [placa3, local, categoria] = rs.columnIndexes("PLACA", "LOCAL", "CREDTPA");
         while (rs.next()) {
             if (rs[categoria].toText().trimmed().isEmpty())
@@ -430,9 +450,9 @@ void AcompMens_CVC(MotorGeracao& e)
     {
         db::ResultSet rs = e.AbreConsultaAux(QStringLiteral(
             "select PLACA, TPBAIXA, NOTAEXPBAIXA from VEICULO "
-            " where DTBAIXA >= ? and DTBAIXA < ? and BAIXADO = 'S' and PLACA is not null "
-            " order by PLACA"),
-            {mes.inicio, mes.fim});
+            " where DTBAIXA >= ? and DTBAIXA < ? and BAIXADO = 'S' and PLACA is not null ") + daEntidade("VEICULO.PLACA") +
+            QStringLiteral(" order by PLACA"),
+            {mes.inicio, mes.fim, s.CodEntidade, municipio});
         const auto [placa4, tpBaixa, motivo] = rs.columnIndexes("PLACA", "TPBAIXA", "NOTAEXPBAIXA");
         while (rs.next())
             e.GravaRegistro(kCvc40, {QStringLiteral("40"), s.CodOrgao, unidadeDe(rs[placa4]), rs[placa4].toText(),

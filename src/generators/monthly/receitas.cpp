@@ -5,7 +5,10 @@
 // Each file reads its rows once, grouped by code, source and name, and adds
 // them up in memory: one parent per court code (codes compared by their
 // digits), its amount the sum of its rows, its name the first in the
-// database's order, and one child per source.
+// database's order, and one child per source. PAREC and REC code a revenue
+// alike: its nature from its court code (naturezaReceitaTce) and a
+// deduction's identifier by one table (identificadorDeducao), so that both
+// files speak of the same revenue in the same terms.
 
 #include "generators/monthly/acomp_mens.h"
 
@@ -16,6 +19,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -106,7 +110,7 @@ struct Grupo {
     }
 };
 
-// Parents in the order they first appear.
+// The parents of a file, each once.
 class Grupos {
 public:
     Grupo& de(const QStringList& chave)
@@ -120,7 +124,16 @@ public:
         g.chave = chave;
         return g;
     }
-    const std::vector<Grupo>& lista() const { return grupos_; }
+    // In the order of their codes, digits compared: a dotted court code
+    // takes its place among the others.
+    std::vector<const Grupo*> lista() const
+    {
+        std::vector<const Grupo*> l;
+        for (const Grupo& g : grupos_)
+            l.push_back(&g);
+        std::sort(l.begin(), l.end(), [](const Grupo* a, const Grupo* b) { return a->chave < b->chave; });
+        return l;
+    }
 private:
     QHash<QString, std::size_t> indice_;
     std::vector<Grupo> grupos_;
@@ -132,36 +145,22 @@ void erroEspecificacao(MotorGeracao& e)
                    QStringLiteral("INFORMAR EM CONFIGURAÇÕES - CÓDIGO DAS RECEITAS."));
 }
 
-// The deduction identifier of an entity's revenue code by its first two
-// characters; '97' is reported as '95'.
-const char* const kIdentificadorDeducao =
-    "case when substring(rd.CODRE from 1 for 2) in ('91', '92', '93', '95', '96', '98', '99') "
-    "     then substring(rd.CODRE from 1 for 2) "
-    "     when rd.CODRE like '97%' then '95' else '00' end";
-
 // Raises (positive) and lowerings (negative, made positive) of the estimate,
-// per nature, kind of update, deduction identifier, name and source; for a
-// deduction the kind is the other way round.
+// per court code, entity code, name and source.
 QString sqlParec()
 {
     const QString ramo = QStringLiteral(
-        "select substring(rd.COD_TCE from 1 for 8) as NATUREZA, "
-        "       case when rd.CODRE like '9%' then '%1' else '%2' end as TIPO, "
-        "       %3 as IDENTIFICADOR, "
+        "select rd.COD_TCE, rd.CODRE, '%1' as SINAL, "
         "       rt.NOMRE as ESPECIFICACAO, "
         "       rd.FONGRUPO || rd.FONCODIGO as FONTE, "
-        "       sum(ra.VALOR * %4) as VALOR, "
-        "       %5 as RAMO "
+        "       sum(ra.VALOR * %2) as VALOR "
         "  from RECALP ra "
         "  join RECDIS rd on rd.FICHA = ra.FICHA "
         "  join RECTAB rt on rt.CODRE = rd.CODRE "
-        " where rd.EMPRESA = ? and ra.DTLAN >= ? and ra.DTLAN < ? and ra.VALOR %6 0 "
+        " where rd.EMPRESA = ? and ra.DTLAN >= ? and ra.DTLAN < ? and ra.VALOR %3 0 "
         " group by 1, 2, 3, 4, 5 ");
-    const QString ident = QString::fromLatin1(kIdentificadorDeducao);
-    return ramo.arg(QStringLiteral("2"), QStringLiteral("1"), ident, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral(">")) +
-           QStringLiteral(" union all ") +
-           ramo.arg(QStringLiteral("1"), QStringLiteral("2"), ident, QStringLiteral("-1"), QStringLiteral("2"), QStringLiteral("<")) +
-           QStringLiteral(" order by 7, 1, 2, 3, 4, 5");
+    return ramo.arg(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral(">")) + QStringLiteral(" union all ") +
+           ramo.arg(QStringLiteral("2"), QStringLiteral("-1"), QStringLiteral("<")) + QStringLiteral(" order by 3, 1, 2, 4, 5");
 }
 
 } // namespace
@@ -173,27 +172,35 @@ void AcompMens_PAREC(MotorGeracao& e)
     const RemittanceSession& s = e.sessao();
     const PeriodoMes mes = periodoMes(s);
     Consulta& q = e.AbreConsulta(sqlParec(), {s.CodEntidade, mes.inicio, mes.fim, s.CodEntidade, mes.inicio, mes.fim});
-    const auto [natureza, tipo, identificador, especificacao, fonte, valor] =
-        q.indices("NATUREZA", "TIPO", "IDENTIFICADOR", "ESPECIFICACAO", "FONTE", "VALOR");
+    const auto [codTce, codre, sinal, especificacao, fonte, valor] =
+        q.indices("COD_TCE", "CODRE", "SINAL", "ESPECIFICACAO", "FONTE", "VALOR");
 
-    // The reduced code is the nature's digits, the kind of update and the
-    // deduction identifier ("00" included).
+    // The reduced code is the nature, the kind of update ('1' raise, '2'
+    // lowering, the other way round for a deduction, which lowers the
+    // revenue) and the deduction identifier ("00" included). Nature and
+    // identifier are those REC gives the same revenue.
     Grupos grupos;
     while (!q.Eof()) {
-        Grupo& g = grupos.de({SoNumeros(q.texto(natureza)), chave(q[tipo]), chave(q[identificador])});
+        const QString codigo = q.texto(codre);
+        const bool aumento = chave(q[sinal]) == QLatin1String("1");
+        const bool deduz = codigo.startsWith(QLatin1Char('9'));
+        const QString identificador = identificadorDeducao(codigo);
+        Grupo& g = grupos.de({naturezaReceitaTce(q.texto(codTce)), aumento != deduz ? QStringLiteral("1") : QStringLiteral("2"),
+                              identificador.isEmpty() ? QStringLiteral("00") : identificador});
         g.nome(q.texto(especificacao));
         g.soma(q.texto(fonte), valorDe(q[valor]));
         e.ProximoRegistro();
     }
 
-    for (const Grupo& g : grupos.lista()) {
+    for (const Grupo* grupo : grupos.lista()) {
+        const Grupo& g = *grupo;
         const QString& naturezaReceita = g.chave[0];
         const QString& tipoAtualizacao = g.chave[1];
-        const QString& identificadorDeducao = g.chave[2];
+        const QString& identificador = g.chave[2];
         const QString reduzido = g.chave.join(QString());
-        const bool deducao = identificadorDeducao != QLatin1String("00");
+        const bool deducao = identificador != QLatin1String("00");
         e.GravaRegistro(kParec10, {QStringLiteral("10"), reduzido, s.CodOrgao, deducao ? QStringLiteral("1") : QStringLiteral("2"),
-                                   deducao ? identificadorDeducao : QString(), naturezaReceita, tipoAtualizacao,
+                                   deducao ? identificador : QString(), naturezaReceita, tipoAtualizacao,
                                    textoLivre(g.especificacao, 100), FormataNumero(2, g.valor)});
         for (const auto& [f, v] : g.fontes)
             e.GravaRegistro(kParec11, {QStringLiteral("11"), reduzido, f, FormataNumero(2, v)});
@@ -208,25 +215,30 @@ namespace {
 // The court's name of each revenue code (digits), read once: the first name,
 // in name order, of the entity codes that share the record's nature (its first
 // ten characters, thirteen for a deduction), over every record of the table.
+// Only names count: a code registered without one, of this entity or
+// another, leaves the name to the codes that have it.
 QHash<QString, QString> nomesDasReceitas(MotorGeracao& e)
 {
-    // The names of the revenue table by both prefixes.
     struct Nome { QString ordem, maiusculo; };
-    QHash<QString, Nome> porPrefixo;
-    auto guarda = [&](const QString& prefixo, const Nome& n) {
-        const auto it = porPrefixo.find(prefixo);
-        if (it == porPrefixo.end())
-            porPrefixo.insert(prefixo, n);
+    // Keeps in `h` under `k` the first non-empty name in name order.
+    auto guarda = [](QHash<QString, Nome>& h, const QString& k, const Nome& n) {
+        if (n.maiusculo.trimmed().isEmpty())
+            return;
+        const auto it = h.find(k);
+        if (it == h.end())
+            h.insert(k, n);
         else if (comparaTextoBanco(n.ordem, it->ordem) < 0)
             *it = n;
     };
+    // The names of the revenue table by both prefixes.
+    QHash<QString, Nome> porPrefixo;
     db::ResultSet tab = e.AbreConsultaAux(QStringLiteral("select CODRE, NOMRE, upper(NOMRE) as MAIUSCULO from RECTAB"));
     const auto [codre, nomre, maiusculo] = tab.columnIndexes("CODRE", "NOMRE", "MAIUSCULO");
     while (tab.next()) {
         const QString codigo = tab[codre].toText();
         const Nome n{tab[nomre].toText(), tab[maiusculo].toText()};
-        guarda(QStringLiteral("10:") + RemoveEspacosFinais(codigo.left(10)), n);
-        guarda(QStringLiteral("13:") + RemoveEspacosFinais(codigo.left(13)), n);
+        guarda(porPrefixo, QStringLiteral("10:") + RemoveEspacosFinais(codigo.left(10)), n);
+        guarda(porPrefixo, QStringLiteral("13:") + RemoveEspacosFinais(codigo.left(13)), n);
     }
 
     QHash<QString, Nome> porCodigo;
@@ -238,13 +250,8 @@ QHash<QString, QString> nomesDasReceitas(MotorGeracao& e)
         const QString prefixo = (deducao ? QStringLiteral("13:") : QStringLiteral("10:")) +
                                 RemoveEspacosFinais(codigo.left(deducao ? 13 : 10));
         const auto n = porPrefixo.constFind(prefixo);
-        const Nome nome = n == porPrefixo.cend() ? Nome{} : *n;
-        const QString k = SoNumeros(rs[codTce].toText());
-        const auto it = porCodigo.find(k);
-        if (it == porCodigo.end())
-            porCodigo.insert(k, nome);
-        else if (comparaTextoBanco(nome.ordem, it->ordem) < 0)
-            *it = nome;
+        if (n != porPrefixo.cend())
+            guarda(porCodigo, SoNumeros(rs[codTce].toText()), *n);
     }
     QHash<QString, QString> nomes;
     for (auto it = porCodigo.cbegin(); it != porCodigo.cend(); ++it)
@@ -261,40 +268,38 @@ void AcompMens_REC(MotorGeracao& e)
     const RemittanceSession& s = e.sessao();
     const PeriodoMes mes = periodoMes(s);
     Consulta& q = e.AbreConsulta(
-        QStringLiteral("select RD.COD_TCE as RUBRICA, RD2.COD_TCE as RUBRICADEDUCAO, "
-                       "       RD.FONGRUPO || RD.FONCODIGO as FONTE, sum(RE.VAREC) as VALOR "
+        QStringLiteral("select RD.COD_TCE as RUBRICA, RD.FONGRUPO || RD.FONCODIGO as FONTE, sum(RE.VAREC) as VALOR "
                        "  from RECEIT RE "
                        "  join RECDIS RD on RD.FICHA = RE.FICHA "
-                       "  left join RECDIS RD2 on RD2.FICHA = RE.FICHADEDUZ "
                        " where RE.DTLAN >= ? and RE.DTLAN < ? and RD.EXTRA = 'N' and RD.EMPRESA = ? "
-                       " group by 1, 2, 3 "
-                       " order by 1, 2, 3"),
+                       " group by 1, 2 "
+                       " order by 1, 2"),
         {mes.inicio, mes.fim, s.CodEntidade});
-    const auto [rubrica, rubricaDeducao, fonte, valor] = q.indices("RUBRICA", "RUBRICADEDUCAO", "FONTE", "VALOR");
+    const auto [rubrica, fonte, valor] = q.indices("RUBRICA", "FONTE", "VALOR");
     const QHash<QString, QString> nomes = nomesDasReceitas(e);
 
-    // One parent per revenue code and deducted code, both by their digits
-    // (a missing code is empty). A deduction is collected as a negative
-    // amount and written positive.
+    // One parent per revenue code, by its digits (a missing code is empty).
+    // A deduction is collected as a negative amount and written positive;
+    // its nature and identifier are those PAREC gives it.
     Grupos grupos;
     while (!q.Eof()) {
         const QString codigo = SoNumeros(q.texto(rubrica));
         const Decimal v = valorDe(q[valor]);
-        Grupo& g = grupos.de({codigo, SoNumeros(q.texto(rubricaDeducao))});
+        Grupo& g = grupos.de({codigo});
         g.soma(q.texto(fonte), codigo.startsWith(QLatin1Char('9')) ? -v : v);
         e.ProximoRegistro();
     }
 
-    for (const Grupo& g : grupos.lista()) {
+    for (const Grupo* grupo : grupos.lista()) {
+        const Grupo& g = *grupo;
         const QString& codigo = g.chave[0];
-        const QString& deduzida = g.chave[1];
         const QString especificacao = nomes.value(codigo);
         if (especificacao.isEmpty())
             erroEspecificacao(e);
-        const bool deducao = codigo.startsWith(QLatin1Char('9'));
-        e.GravaRegistro(kRec10, {QStringLiteral("10"), codigo, s.CodOrgao, deducao ? QStringLiteral("1") : QStringLiteral("2"),
-                                 deducao ? codigo.left(2) : QString(), deducao ? deduzida : codigo,
-                                 textoLivre(especificacao, 100), FormataNumero(2, g.valor)});
+        const QString identificador = identificadorDeducao(codigo);
+        e.GravaRegistro(kRec10, {QStringLiteral("10"), codigo, s.CodOrgao, identificador.isEmpty() ? QStringLiteral("2") : QStringLiteral("1"),
+                                 identificador, naturezaReceitaTce(codigo), textoLivre(especificacao, 100),
+                                 FormataNumero(2, g.valor)});
         for (const auto& [f, v] : g.fontes)
             e.GravaRegistro(kRec11, {QStringLiteral("11"), codigo, f, FormataNumero(2, v)});
     }
@@ -332,11 +337,12 @@ void AcompMens_ARC(MotorGeracao& e)
         e.ProximoRegistro();
     }
 
-    for (const Grupo& g : grupos.lista()) {
+    for (const Grupo* grupo : grupos.lista()) {
+        const Grupo& g = *grupo;
         if (g.especificacao.isEmpty())
             erroEspecificacao(e);
         const QString& codigo = g.chave[0];
-        e.GravaRegistro(kArc20, {QStringLiteral("20"), s.CodOrgao, codigo, QStringLiteral("2"), QString(), codigo,
+        e.GravaRegistro(kArc20, {QStringLiteral("20"), s.CodOrgao, codigo, QStringLiteral("2"), QString(), naturezaReceitaTce(codigo),
                                  textoLivre(g.especificacao, 100), FormataNumero(2, g.valor)});
         for (const auto& [f, v] : g.fontes)
             e.GravaRegistro(kArc21, {QStringLiteral("21"), codigo, f, FormataNumero(2, v)});

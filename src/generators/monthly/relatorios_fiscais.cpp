@@ -3,7 +3,8 @@
 // fiscal-responsibility law, the previous year's financial surplus or
 // deficit and the considerations. None is kept by the accounting product:
 // each file holds the "99" line. The query asks for an entity numbered 0,
-// which does not exist; should one exist, the file is left empty.
+// which does not exist; should one exist, the file is left empty and the
+// run warns of it.
 
 #include "generators/monthly/acomp_mens.h"
 
