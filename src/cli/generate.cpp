@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <set>
 
 #include <atomic>
 
@@ -131,26 +133,78 @@ void imprimeLog(const QString& caminho)
               << Qt::endl;
 }
 
-// A list of numbers: "1", "1,2,3", "01-03" or a mix ("1,3-5"), each within
-// [minimo, maximo], in the order given, without repeats. Empty when the text
-// is not such a list.
-std::vector<int> listaDeNumeros(const QString& texto, int minimo, int maximo)
+// A list of numbers: "1", "1,2,3", "01-03" or a mix ("1,3-5"), as ranges
+// each within [minimo, maximo]. Read in one pass without enumerating the
+// ranges, so that "0-2147483647" costs no more than "1-3". Empty when the
+// text is not such a list.
+using Intervalos = std::vector<std::pair<qint64, qint64>>;
+
+Intervalos intervalos(const QString& texto, qint64 minimo, qint64 maximo)
 {
-    std::vector<int> numeros;
+    Intervalos r;
+    auto numero = [](const QString& t, qint64* n) {
+        const QString s = t.trimmed();
+        // Ten digits at most: no overflow, and anything longer is out of bounds anyway.
+        if (s.isEmpty() || s.size() > 10)
+            return false;
+        for (const QChar c : s)
+            if (!c.isDigit() || c.unicode() > 127)
+                return false;
+        *n = s.toLongLong();
+        return true;
+    };
     for (const QString& parte : texto.split(QLatin1Char(','))) {
-        const QStringList limites = parte.trimmed().split(QLatin1Char('-'));
-        if (limites.size() > 2)
+        const qsizetype traco = parte.indexOf(QLatin1Char('-'));
+        qint64 de = 0, ate = 0;
+        if (!numero(traco < 0 ? parte : parte.left(traco), &de) || !numero(traco < 0 ? parte : parte.mid(traco + 1), &ate))
             return {};
-        bool ok1 = false, ok2 = false;
-        const int de = limites.first().trimmed().toInt(&ok1);
-        const int ate = limites.size() == 2 ? limites.last().trimmed().toInt(&ok2) : (ok2 = true, de);
-        if (!ok1 || !ok2 || de < minimo || ate > maximo || de > ate)
+        if (de < minimo || ate > maximo || de > ate)
             return {};
-        for (int n = de; n <= ate; ++n)
-            if (std::find(numeros.begin(), numeros.end(), n) == numeros.end())
-                numeros.push_back(n);
+        r.emplace_back(de, ate);
     }
-    return numeros;
+    return r;
+}
+
+// The numbers of a list of ranges, in ascending order without repeats; only
+// for ranges already known to be small (months, entities that exist).
+std::vector<int> numeros(const Intervalos& lista)
+{
+    std::vector<int> r;
+    for (const auto& [de, ate] : lista)
+        for (qint64 n = de; n <= ate; ++n)
+            r.push_back(int(n));
+    std::sort(r.begin(), r.end());
+    r.erase(std::unique(r.begin(), r.end()), r.end());
+    return r;
+}
+
+// The entities of the list that the database has, or nothing with the
+// unknown ones (the first few) in `desconhecidas`.
+std::optional<std::vector<int>> entidadesCadastradas(TDM& dm, const Intervalos& lista, QStringList* desconhecidas, qint64* totalDesconhecidas)
+{
+    std::set<qint64> cadastradas;
+    db::ResultSet rs = dm.Conexao().query(QStringLiteral("select empresa from tabempresa"));
+    while (rs.next())
+        cadastradas.insert(rs[0].toInt());
+    std::vector<int> r;
+    *totalDesconhecidas = 0;
+    for (const auto& [de, ate] : lista) {
+        const auto primeira = cadastradas.lower_bound(de);
+        const auto fim = cadastradas.upper_bound(ate);
+        const qint64 conhecidas = qint64(std::distance(primeira, fim));
+        *totalDesconhecidas += (ate - de + 1) - conhecidas;
+        for (auto it = primeira; it != fim; ++it)
+            r.push_back(int(*it));
+        // The first unknown ones, walking past the few known ones.
+        for (qint64 n = de; n <= ate && desconhecidas->size() < 10; ++n)
+            if (!cadastradas.count(n))
+                *desconhecidas << QString::number(n);
+    }
+    if (*totalDesconhecidas > 0)
+        return std::nullopt;
+    std::sort(r.begin(), r.end());
+    r.erase(std::unique(r.begin(), r.end()), r.end());
+    return r;
 }
 
 // The result of one (entity, month) of the command.
@@ -239,17 +293,24 @@ int cmdGenerate(const QStringList& args)
     }
     // Months and entities: one, a list or a range; without them the engine
     // refuses the run as the screen does.
+    // The whole list is checked before the first run; the runs go month by
+    // month in ascending order whatever the order typed.
     std::vector<int> meses{0}, entidades;
+    Intervalos listaEntidades;
     if (a.has(QStringLiteral("mes"))) {
-        meses = listaDeNumeros(a.value(QStringLiteral("mes")), 1, 13);
+        meses = numeros(intervalos(a.value(QStringLiteral("mes")), 1, 13));
         if (meses.empty()) {
             err() << "Mês inválido: " << a.value(QStringLiteral("mes")) << " (01 a 13, uma lista 01,02 ou um intervalo 01-03)" << Qt::endl;
             return BadArguments;
         }
+        if (p.tipo == AcompanhamentoMensal && meses.back() == 13) {
+            printMessage({QStringLiteral("Atenção"), UserMessage::Icon::Information, kMes13SoBalancete, false});
+            return BadArguments;
+        }
     }
     if (!a.value(QStringLiteral("entidade")).trimmed().isEmpty()) {
-        entidades = listaDeNumeros(a.value(QStringLiteral("entidade")), 0, std::numeric_limits<int>::max());
-        if (entidades.empty()) {
+        listaEntidades = intervalos(a.value(QStringLiteral("entidade")), 0, std::numeric_limits<int>::max());
+        if (listaEntidades.empty()) {
             err() << "Entidade Contábil inválida: " << a.value(QStringLiteral("entidade")) << " (um número, uma lista 1,2,3 ou um intervalo 1-3)"
                   << Qt::endl;
             return BadArguments;
@@ -297,11 +358,30 @@ int cmdGenerate(const QStringList& args)
         if (MotorGeracao* m = motorAtivo.load())
             m->cancela();
     });
-    const bool lote = meses.size() > 1 || entidades.size() > 1;
-    if (entidades.empty())
-        entidades.push_back(-1);
     try {
         TDM dm(ctx);
+        // A list of entities is checked against the database before the
+        // first run: an unknown one refuses the whole batch. A single entity
+        // is checked by the run itself.
+        if (listaEntidades.size() == 1 && listaEntidades.front().first == listaEntidades.front().second) {
+            entidades.push_back(int(listaEntidades.front().first));
+        } else if (!listaEntidades.empty()) {
+            QStringList desconhecidas;
+            qint64 total = 0;
+            const std::optional<std::vector<int>> cadastradas = entidadesCadastradas(dm, listaEntidades, &desconhecidas, &total);
+            if (!cadastradas) {
+                printMessage({QStringLiteral("Atenção"), UserMessage::Icon::Information,
+                              QStringLiteral("Entidade Contábil não cadastrada: %1%2. Nenhuma remessa foi gerada.")
+                                  .arg(desconhecidas.join(QStringLiteral(", ")),
+                                       total > desconhecidas.size() ? QStringLiteral(" e mais %1").arg(total - desconhecidas.size()) : QString()),
+                              false});
+                return BadArguments;
+            }
+            entidades = *cadastradas;
+        }
+        const bool lote = meses.size() > 1 || entidades.size() > 1;
+        if (entidades.empty())
+            entidades.push_back(-1);
         std::vector<Rodada> rodadas;
         int pior = Ok;
         // Month by month, so that each run finds the earlier months' archives
@@ -343,6 +423,9 @@ int cmdGenerate(const QStringList& args)
         if (lote)
             imprimeResumo(rodadas);
         return pior;
+    } catch (const BaseEmUso& e) {
+        printMessages(e.messages());
+        return BadArguments;
     } catch (const std::exception& e) {
         return falhou(e);
     }

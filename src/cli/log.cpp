@@ -10,9 +10,11 @@ namespace sicom::cli {
 
 int cmdLog(const QStringList& args)
 {
+    // Without ARQUIVO.XML, the data folder's LOG_ERROS.XML (the last run's);
+    // with it, any log a run kept beside its archive.
     const Args a(args, {QStringLiteral("config"), QStringLiteral("pdf")}, {});
-    if (!a.ok() || !a.positional().isEmpty() || a.value(QStringLiteral("pdf")).isEmpty()) {
-        err() << (!a.ok() ? a.error() : QStringLiteral("Uso: sicomgen log --config DIR --pdf ARQUIVO")) << Qt::endl;
+    if (!a.ok() || a.positional().size() > 1 || a.value(QStringLiteral("pdf")).isEmpty()) {
+        err() << (!a.ok() ? a.error() : QStringLiteral("Uso: sicomgen log --config DIR --pdf ARQUIVO [LOG_ERROS.XML]")) << Qt::endl;
         return BadArguments;
     }
     const config::ConfigContext ctx = contextFor(a.value(QStringLiteral("config")));
@@ -20,7 +22,7 @@ int cmdLog(const QStringList& args)
     TDM dm(ctx);
     try {
         UserMessage problema;
-        const std::optional<DadosRelatorioLog> dados = carregaRelatorioLog(dm, ConfiguracaoApp::load(ctx).fabricante, &problema);
+        const std::optional<DadosRelatorioLog> dados = carregaRelatorioLog(dm, ConfiguracaoApp::load(ctx).fabricante, &problema, a.positional().value(0));
         if (!dados) {
             printMessage(problema);
             return Failed;

@@ -1,6 +1,7 @@
 #include "data/basedados.h"
 
 #include "config/ini_file.h"
+#include "data/plataforma.h"
 
 namespace sicom {
 namespace {
@@ -102,6 +103,18 @@ db::Connection& TDM::Conexao()
         try {
             conexao_ = std::make_unique<db::Connection>(abre(database));
         } catch (const db::DbError& e) {
+            // The embedded engine of another program (the accounting
+            // product, the desktop program, a second run) has the file.
+            if (!db::isServerPath(database) && (e.message().contains(QLatin1String("already opened with engine instance"), Qt::CaseInsensitive) ||
+                                                e.message().contains(QLatin1String("during \"lock\" operation"), Qt::CaseInsensitive))) {
+                QString programa = plataforma::programaComArquivoAberto(database);
+                if (programa.isEmpty())
+                    programa = QStringLiteral("não identificado");
+                throw BaseEmUso(UserMessage{QStringLiteral("Atenção"), UserMessage::Icon::Warning,
+                                            QStringLiteral("A base de dados está aberta por outro programa (%1); feche-o ou use o modo servidor")
+                                                .arg(programa),
+                                            false});
+            }
             throw UserMessageError(erroBase(QStringLiteral("Não foi possível conectar à base de dados %1\n\n%2").arg(database, e.message()), false));
         }
     }

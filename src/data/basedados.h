@@ -13,6 +13,14 @@
 
 namespace sicom {
 
+// The embedded database is held open by another program: the message names
+// it ("A base de dados está aberta por outro programa (<program>); feche-o ou
+// use o modo servidor"). A refusal, not a failure of the database.
+class BaseEmUso : public UserMessageError {
+public:
+    using UserMessageError::UserMessageError;
+};
+
 // How we log in to a database server. An installation may change them in
 // "sicomgen.ini" (section "SICOMGEN", keys Usuario, Senha, Papel) beside
 // "kepl.ini"; a local file is opened by the embedded engine as SYSDBA.

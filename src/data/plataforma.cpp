@@ -14,6 +14,7 @@
 #include <ibase.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <mutex>
@@ -241,9 +242,47 @@ void aoSinalDeTermino(std::function<void()> novaAcao)
         sa.sa_flags = SA_RESTART;
         ::sigaction(SIGINT, &sa, nullptr);
         ::sigaction(SIGTERM, &sa, nullptr);
+        ::sigaction(SIGHUP, &sa, nullptr);
         ISC_STATUS_ARRAY status;
         fb_shutdown_callback(status, aoDesligarBanco, fb_shut_confirmation, nullptr);
     });
+}
+
+QString programaComArquivoAberto(const QString& caminho)
+{
+    struct stat alvo {};
+    if (::stat(nativo(caminho).constData(), &alvo) != 0)
+        return {};
+    const QString eu = QString::number(::getpid());
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString& pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool numero = false;
+        pid.toLongLong(&numero);
+        if (!numero || pid == eu)
+            continue;
+        const QString pastaFd = QStringLiteral("/proc/") + pid + QStringLiteral("/fd");
+        for (const QString& fd : QDir(pastaFd).entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+            struct stat st {};
+            if (::stat(nativo(pastaFd + QLatin1Char('/') + fd).constData(), &st) != 0 || st.st_dev != alvo.st_dev ||
+                st.st_ino != alvo.st_ino)
+                continue;
+            QFile comm(QStringLiteral("/proc/") + pid + QStringLiteral("/comm"));
+            const QString nome = comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
+            return nome.isEmpty() ? QStringLiteral("processo ") + pid : nome + QStringLiteral(", processo ") + pid;
+        }
+    }
+    return {};
+}
+
+void encerraEm(int milissegundos, int codigo)
+{
+    std::thread([milissegundos, codigo] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milissegundos));
+        // Still here: the database's connections are closed (its files
+        // released) and the program ends.
+        fb_shutdown(500, fb_shutrsn_exit_called);
+        ::_exit(codigo);
+    }).detach();
 }
 
 QString pastaDoExecutavel()

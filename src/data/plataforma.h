@@ -51,11 +51,22 @@ std::FILE* abreArquivoRegular(const QString& caminho, QString* erro);
 // file must not be opened by anyone but its holder).
 bool renovaDataDoArquivo(const QString& caminho);
 
-// From now on Ctrl-C (SIGINT) and SIGTERM run `acao` on a thread of their own
+// From now on Ctrl-C (SIGINT), SIGTERM and SIGHUP (the terminal or the
+// session closed) run `acao` on a thread of their own
 // instead of ending the program, and the database client is told not to shut
 // its connections down for them. `acao` must be safe to call from any thread
 // and more than once. An empty function makes the signals end the program again.
 void aoSinalDeTermino(std::function<void()> acao);
+
+// The name of another running program that holds the file `caminho` open
+// ("isql", "sicomgen-desktop"); empty when none can be told (another user's
+// process, or a system that does not say).
+QString programaComArquivoAberto(const QString& caminho);
+
+// Ends the program with `codigo` after `milissegundos` unless it has ended by
+// then: the database connections are shut down first, so that the database
+// is never left held. The last resort after a signal asked the program to end.
+void encerraEm(int milissegundos, int codigo);
 
 // The folder of the running program file, without asking the application
 // object (there may be none yet); empty when the system does not say.

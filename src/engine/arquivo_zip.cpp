@@ -132,6 +132,30 @@ ResultadoZip compactaArquivosCsv(const QString& pasta, const QString& arquivoZip
         r.semArquivos = true;
         return falha(QStringLiteral("Nenhum arquivo .CSV encontrado em %1").arg(pasta));
     }
+    ResultadoZip z = compactaArquivos(aGravar, arquivoZip);
+    z.ignorados = r.ignorados;
+    return z;
+}
+
+ResultadoZip compactaArquivos(const QStringList& aGravar, const QString& arquivoZip)
+{
+    ResultadoZip r;
+    r.caminho = QFileInfo(nomeArquivoZip(arquivoZip)).absoluteFilePath();
+
+    // A failure leaves nothing under the final name, not even an older archive.
+    auto falha = [&r](const QString& mensagem) {
+        r.ok = false;
+        r.arquivos = 0;
+        r.erro = mensagem;
+        const QFileInfo antigo(r.caminho);
+        if ((antigo.exists() || antigo.isSymLink()) && !antigo.isDir() && !QFile::remove(r.caminho))
+            r.erro += QStringLiteral(" O arquivo compactado anterior não pôde ser apagado: %1").arg(r.caminho);
+        return r;
+    };
+    if (aGravar.isEmpty()) {
+        r.semArquivos = true;
+        return falha(QStringLiteral("Nenhum arquivo .CSV a compactar em %1").arg(QFileInfo(r.caminho).absolutePath()));
+    }
 
     const QFileInfo destino(r.caminho);
     if (!destino.absoluteDir().exists())

@@ -43,4 +43,9 @@ QString nomeArquivoZip(const QString& nome);
 //   no empty archive is made, since it would be a remittance with nothing in it.
 ResultadoZip compactaArquivosCsv(const QString& pasta, const QString& arquivoZip);
 
+// Packs exactly the files listed, in that order, each under its bare name,
+// with the same rules as above (regular files only, temporary name, nothing
+// left under the final name on failure). The caller sees to distinct names.
+ResultadoZip compactaArquivos(const QStringList& arquivos, const QString& arquivoZip);
+
 } // namespace sicom

@@ -5,6 +5,7 @@
 #include "engine/arquivo_zip.h"
 #include "engine/municipios.h"
 #include "engine/parametros.h"
+#include "engine/pasta_remessa.h"
 #include "engine/trava_geracao.h"
 #include "engine/verificacao.h"
 #include "format/cp1252.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -47,10 +49,11 @@ bool Consulta::proximo()
 
 struct MotorGeracao::ArquivoAberto {
     QSaveFile arquivo;
-    QString caminho;
+    QString caminho;        // where the file goes when the run completes
+    QString preparo;        // where it is written meanwhile
     QString item;           // checklist text of the file
     QElapsedTimer desdeAviso;
-    explicit ArquivoAberto(const QString& c) : arquivo(c), caminho(c) {}
+    ArquivoAberto(const QString& c, const QString& p) : arquivo(p), caminho(c), preparo(p) {}
 };
 
 namespace {
@@ -91,6 +94,13 @@ bool ehArquivoZipTemporario(const QString& nome)
     static const QRegularExpression padrao(QStringLiteral("^\\.(IP|AIP|AM|BALANCETE)_.+\\.ZIP\\.[A-Za-z0-9]{6}(\\.[A-Za-z0-9]{6})?$"),
                                            QRegularExpression::CaseInsensitiveOption);
     return padrao.match(nome).hasMatch();
+}
+
+// "AM_01338_02_01_2015.ZIP" keeps its run's log as "AM_01338_02_01_2015.LOG_ERROS.XML".
+QString arquivoLogDaRemessa(const QString& arquivoZip)
+{
+    const QFileInfo fi(arquivoZip);
+    return fi.absolutePath() + QLatin1Char('/') + fi.completeBaseName() + QLatin1Char('.') + kNomeArquivoLog;
 }
 
 QString caminhoLimpo(const QString& caminho)
@@ -142,7 +152,6 @@ bool MotorGeracao::IniciaArquivo(const QString& descricao)
     ultimoLayout_ = nullptr;
     if (cancelado_)
         return false;
-    QDir().mkpath(sessao_.PastaDestino);
 
     const QString numero = primeira.left(4);
     const auto item = std::find_if(checklist_.begin(), checklist_.end(),
@@ -176,18 +185,17 @@ bool MotorGeracao::IniciaArquivo(const QString& descricao)
     obs_->rotuloArquivo(QStringLiteral("Gerando o Arquivo \"") + nome + QStringLiteral("\" "));
     obs_->rotuloRegistro(QStringLiteral("Iniciando Registro... "));
 
-    // The older file goes now; the new one is written under a temporary name
-    // and takes the final name only when it is complete.
-    if (QFileInfo::exists(caminho) && !QFile::remove(caminho))
-        throw std::runtime_error(QStringLiteral("Não foi possível apagar o arquivo %1").arg(caminho).toStdString());
-    aberto_ = std::make_unique<ArquivoAberto>(caminho);
+    // The file is written in the run's staging folder; the older file of the
+    // same name stays in place until the run completes.
+    aberto_ = std::make_unique<ArquivoAberto>(caminho, pastaRemessa_->caminhoPreparo(nome));
     aberto_->item = item->first;
     aberto_->desdeAviso.start();
     if (!aberto_->arquivo.open(QIODevice::WriteOnly)) {
         const QString erro = aberto_->arquivo.errorString();
+        const QString preparo = aberto_->preparo;
         aberto_.reset();
         throw std::runtime_error(
-            QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(caminho, plataforma::motivoFalhaGravacao(caminho, erro)).toStdString());
+            QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(caminho, plataforma::motivoFalhaGravacao(preparo, erro)).toStdString());
     }
     return true;
 }
@@ -232,7 +240,7 @@ void MotorGeracao::GravaLinha(const QString& linha)
     anexaBytesDaLinha(bytesLinha_, linha);
     if (aberto_->arquivo.write(bytesLinha_.constData(), bytesLinha_.size()) != bytesLinha_.size())
         throw std::runtime_error(QStringLiteral("Erro ao gravar o arquivo %1: %2")
-                                     .arg(aberto_->caminho, plataforma::motivoFalhaGravacao(aberto_->caminho, aberto_->arquivo.errorString()))
+                                     .arg(aberto_->caminho, plataforma::motivoFalhaGravacao(aberto_->preparo, aberto_->arquivo.errorString()))
                                      .toStdString());
     ++sessao_.LinhaAtual;
 }
@@ -329,9 +337,10 @@ void MotorGeracao::FinalizaArquivo()
     cdsAux_.reset();
     if (!aberto_->arquivo.commit())
         throw std::runtime_error(QStringLiteral("Erro ao gravar o arquivo %1: %2")
-                                     .arg(aberto_->caminho, plataforma::motivoFalhaGravacao(aberto_->caminho, aberto_->arquivo.errorString()))
+                                     .arg(aberto_->caminho, plataforma::motivoFalhaGravacao(aberto_->preparo, aberto_->arquivo.errorString()))
                                      .toStdString());
     const QString caminho = aberto_->caminho;
+    const QString preparo = aberto_->preparo;
     aberto_.reset();
     if (zipar_)
         nomesArquivos_ << caminho;
@@ -350,7 +359,7 @@ void MotorGeracao::FinalizaArquivo()
     linha.caminho = caminho;
     linha.linhas = linhasGravadas();
     linha.data = relogio_().date();
-    linha.bytes = QFileInfo(caminho).size();
+    linha.bytes = QFileInfo(preparo).size();
     linha.tamanho = tamanhoKb(linha.bytes);
     if (log_.ErrosArquivo() > 0) {
         linha.status = QString::number(log_.ErrosArquivo()) + QStringLiteral(" REGISTROS COM ERROS!");
@@ -604,6 +613,85 @@ void MotorGeracao::removeTemporariosAntigos()
             QFile::remove(pasta.filePath(nome));
 }
 
+std::optional<ResultadoExecucao> MotorGeracao::abreBanco()
+{
+    try {
+        conexao();
+    } catch (const BaseEmUso& e) {
+        ResultadoExecucao r;
+        r.estado = ResultadoExecucao::Recusado;
+        r.mensagem = e.messages().front();
+        return r;
+    }
+    return std::nullopt;
+}
+
+std::optional<ResultadoExecucao> MotorGeracao::travaPastaDestino()
+{
+    QDir().mkpath(sessao_.PastaDestino);
+    pastaRemessa_ = std::make_unique<PastaRemessa>(sessao_.PastaDestino);
+    QString quem;
+    if (!pastaRemessa_->trava(&quem)) {
+        pastaRemessa_.reset();
+        return recusa(QStringLiteral("Já existe uma geração em andamento nesta pasta: ") + quem, QStringLiteral("pasta"),
+                      UserMessage::Icon::Warning);
+    }
+    return std::nullopt;
+}
+
+// The remittance a CSV of the kind's folder belongs to, as the manifest
+// records it: kind, municipality, entity, month and year.
+QString MotorGeracao::identidadeRemessa(const RemittanceKind& tipo) const
+{
+    return QStringList{tipo.codigo,
+                       sessao_.VbGerarEmAmbienteTeste ? sessao_.VsCodigoMunicioParaTeste : sessao_.CodMunicipio,
+                       QString::number(sessao_.CodEntidade), sessao_.MesReferencia, sessao_.AnoExercicio}
+        .join(QLatin1Char(';'));
+}
+
+// The completed run's files leave the staging folder for the kind's folder.
+void MotorGeracao::publicaArquivos(const RemittanceKind& tipo)
+{
+    QStringList nomes;
+    for (const LinhaArquivo& l : linhas_)
+        if (l.imagem != LinhaArquivo::Indisponivel)
+            nomes << l.arquivo;
+    pastaRemessa_->publica(nomes, identidadeRemessa(tipo));
+}
+
+// What goes into the archive, in the kind's order: the files this run
+// wrote, and for a file it did not write the folder's copy only when the
+// manifest says it belongs to this same remittance (the user regenerating a
+// few files of it). Any other CSV of the folder, left by another month,
+// entity or installation, is never packed. A file of the kind left out is an
+// error of the checked remittance, which would otherwise reach the court
+// without it.
+QStringList MotorGeracao::arquivosDaRemessa(const RemittanceKind& tipo, const ParametrosExecucao& p)
+{
+    QSet<QString> escritos;
+    for (const LinhaArquivo& l : linhas_)
+        if (l.imagem != LinhaArquivo::Indisponivel)
+            escritos.insert(l.arquivo);
+    const QString remessa = identidadeRemessa(tipo);
+    QStringList arquivos, anteriores;
+    for (const auto& [item, marcado] : checklist_) {
+        const QString nome = nomeDaDescricao(item) + QStringLiteral(".CSV");
+        if (escritos.contains(nome)) {
+            arquivos << sessao_.PastaDestino + nome;
+        } else if (pastaRemessa_->pertence(nome, remessa)) {
+            arquivos << sessao_.PastaDestino + nome;
+            anteriores << sessao_.PastaDestino + nome;
+        } else if (!marcado && p.verificaRemessa) {
+            log_.iniciaArquivo(nomeDaDescricao(item));
+            log_.RegistraErro(QStringLiteral("ARQUIVO NÃO GERADO"),
+                              QStringLiteral("ARQUIVO NÃO GERADO: desmarcado e sem versão desta remessa na pasta (%1).").arg(nome),
+                              QStringLiteral("Marque o arquivo %1 e gere a remessa novamente.").arg(nome), 0);
+        }
+    }
+    registraNaoGerados(anteriores);
+    return arquivos;
+}
+
 // CSV files packed although this run did not write them (older files of the
 // folder) are warnings, each with its date, so that a file of another month
 // is not sent unnoticed.
@@ -694,17 +782,26 @@ ResultadoExecucao MotorGeracao::executa(const ParametrosExecucao& p)
 
     ResultadoExecucao r;
     std::unique_ptr<TravaGeracao> trava;
+    // The output folder's lock and staging folder last as long as the run;
+    // whatever the run did not publish goes with them.
+    const auto liberaPasta = qScopeGuard([this] {
+        descartaArquivoAberto();
+        pastaRemessa_.reset();
+    });
     try {
         // The configuration must say where everything is before anything is
-        // looked for; then one run at a time per data folder.
+        // looked for; then one run at a time per data folder, decided before
+        // the database is opened (a second run would otherwise meet the
+        // first one's hold on the embedded database).
         config::VerificaKeplIni(dm_.context());
-        conexao();
         const QString pastaDados = pastaLog();
         QDir().mkpath(pastaDados);
         trava = std::make_unique<TravaGeracao>(pastaDados);
         QString quem;
         if (!trava->trava(&quem))
             return *recusa(QStringLiteral("Já existe uma geração em andamento: ") + quem, QString(), UserMessage::Icon::Warning);
+        if (auto recusada = abreBanco())
+            return *recusada;
 
         // 2-5. The remembered choices, even when a check refuses the run.
         if (p.salvaParametros)
@@ -723,8 +820,22 @@ ResultadoExecucao MotorGeracao::executa(const ParametrosExecucao& p)
             sessao_.CodOrgao = CodigoDoisDigitos(ha ? ent["CODAUDESP"].toText() : QString());
             sessao_.EdtOrgao = CodigoDoisDigitos(ha ? ent["CODIGO_ORG"].toText() : QString());
             sessao_.EdtUnidade = CodigoDoisDigitos(ha ? ent["COD_UNID"].toText() : QString());
+            // An entity the database does not have would give a remittance
+            // without organ: refused before anything is written.
+            if (!ha)
+                return *recusa(QStringLiteral("Entidade Contábil %1 não cadastrada na base de dados!").arg(sessao_.CodEntidade),
+                               QStringLiteral("entidade"));
         }
         if (auto recusada = verificaPeriodo(p))
+            return *recusada;
+
+        // One run at a time in the kind's output folder, whatever
+        // installation it comes from.
+        QString pasta = QDir::fromNativeSeparators(p.pasta);
+        if (!pasta.endsWith(QLatin1Char('/')))
+            pasta += QLatin1Char('/');
+        sessao_.PastaDestino = pasta + tipo.subpasta + QLatin1Char('/');
+        if (auto recusada = travaPastaDestino())
             return *recusada;
 
         // The database is prepared only for a run that will go on: a refused
@@ -732,9 +843,6 @@ ResultadoExecucao MotorGeracao::executa(const ParametrosExecucao& p)
         preparaBanco();
 
         // 9-12. The run starts.
-        QString pasta = QDir::fromNativeSeparators(p.pasta);
-        if (!pasta.endsWith(QLatin1Char('/')))
-            pasta += QLatin1Char('/');
         r.arquivoLog = pastaDados + kNomeArquivoLog;
         QFile::remove(r.arquivoLog);
         QString erroLog;
@@ -749,9 +857,10 @@ ResultadoExecucao MotorGeracao::executa(const ParametrosExecucao& p)
                                        sessao_.AnoExercicio, sessao_.VbGerarEmAmbienteTeste, sessao_.VsCodigoMunicioParaTeste,
                                        sessao_.VsCodOrgao1ParaTeste);
 
-        // 13. The generators of the kind, in order.
-        sessao_.PastaDestino = pasta + tipo.subpasta + QLatin1Char('/');
+        // 13. The generators of the kind, in order, writing into the
+        // staging folder.
         removeTemporariosAntigos();
+        pastaRemessa_->criaPreparo();
         for (qsizetype i = 0; i < tipo.geradores.size(); ++i) {
             if (const Gerador g = buscaGerador_(tipo.geradores[i]))
                 g(*this);
@@ -769,11 +878,11 @@ ResultadoExecucao MotorGeracao::executa(const ParametrosExecucao& p)
         bool zipOk = false;
         QString falhaZip;
         if (!cancelado_ && !nadaGerado) {
-            const ResultadoZip zip = compactaArquivosCsv(sessao_.PastaDestino, sessao_.PastaDestino + tipoArquivo_ + QStringLiteral(".ZIP"));
+            publicaArquivos(tipo);
+            const ResultadoZip zip = compactaArquivos(arquivosDaRemessa(tipo, p), sessao_.PastaDestino + tipoArquivo_ + QStringLiteral(".ZIP"));
             zipOk = zip.ok;
             if (zip.ok) {
                 r.arquivoZip = zip.caminho;
-                registraNaoGerados(zip.incluidos);
                 if (p.verificaRemessa && tipo.leiauteFixo)
                     verificaArquivoZip(tipo, zip.caminho, p);
             } else if (zip.semArquivos) {
@@ -813,12 +922,22 @@ ResultadoExecucao MotorGeracao::executa(const ParametrosExecucao& p)
             r.estado = ResultadoExecucao::Falhou;
             r.mensagem = {QStringLiteral("Erro"), UserMessage::Icon::Error, erroLog, false};
         }
+        // The run's own log beside its archive, so that every run of a batch
+        // keeps it ("AM_01338_02_01_2015.LOG_ERROS.XML").
+        if (!r.arquivoZip.isEmpty()) {
+            r.arquivoLogRemessa = arquivoLogDaRemessa(r.arquivoZip);
+            if (!salvaXml(r.arquivoLogRemessa, log_.entradas(), &erroLog)) {
+                r.estado = ResultadoExecucao::Falhou;
+                r.mensagem = {QStringLiteral("Erro"), UserMessage::Icon::Error, erroLog, false};
+            }
+        }
 
         // 17. The CSV files go once they are safely in the archive.
         if (p.zipar && !cancelado_ && !nadaGerado) {
             if (zipOk) {
                 for (const QString& f : nomesArquivos_)
                     QFile::remove(f);
+                pastaRemessa_->limpaManifesto();
             } else if (falhaZip.isEmpty()) {
                 obs_->mensagem(atencao(QStringLiteral("Não foi possível zipar os arquivos!!\nOs mesmos deverão ser zipados manualmente")));
             }

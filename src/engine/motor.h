@@ -26,6 +26,8 @@
 
 namespace sicom {
 
+class PastaRemessa;
+
 // The status of a ticked file whose generator is not built yet.
 inline const QString kStatusIndisponivel = QStringLiteral("NÃO DISPONÍVEL");
 // The end of a run that wrote no file.
@@ -132,6 +134,7 @@ struct ResultadoExecucao {
     QString controle;                 // the control a refused check puts the focus on
     QString arquivoZip;               // empty when no archive was made
     QString arquivoLog;               // LOG_ERROS.XML
+    QString arquivoLogRemessa;        // the same log beside the archive; empty without archive
     std::vector<LinhaArquivo> arquivos;
     int totalErros = 0;
     int totalAdvertencias = 0;
@@ -229,6 +232,11 @@ private:
     void informaIndisponivel(const QString& item);
     void verificaArquivoZip(const RemittanceKind& tipo, const QString& arquivoZip, const ParametrosExecucao& p);
     QString pastaLog() const;
+    std::optional<ResultadoExecucao> abreBanco();
+    std::optional<ResultadoExecucao> travaPastaDestino();
+    void publicaArquivos(const RemittanceKind& tipo);
+    QStringList arquivosDaRemessa(const RemittanceKind& tipo, const ParametrosExecucao& p);
+    QString identidadeRemessa(const RemittanceKind& tipo) const;
     QString sqlDiagnostico(const QString& sql);
 
     TDM& dm_;
@@ -245,6 +253,7 @@ private:
     QStringList nomesArquivos_;     // CSV files written in the run
     std::vector<LinhaArquivo> linhas_;
     std::unique_ptr<ArquivoAberto> aberto_;
+    std::unique_ptr<PastaRemessa> pastaRemessa_;   // the kind's folder, locked for the run
     QByteArray bytesLinha_;         // the line being written, its buffer kept from line to line
     std::unique_ptr<Consulta> cdsAux_;
     int feitos_ = 0, totalMarcados_ = 0;

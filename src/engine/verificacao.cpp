@@ -1,5 +1,6 @@
 #include "engine/verificacao.h"
 
+#include "data/plataforma.h"
 #include "engine/kinds.h"
 #include "format/cp1252.h"
 #include "format/decimal.h"
@@ -16,6 +17,9 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <memory>
 
 namespace sicom {
@@ -32,37 +36,216 @@ QString nomeDoArquivo(const QString& caminho)
     return base.left(base.size() - 4).toUpper();
 }
 
+// Why libzip failed, in Portuguese.
+QString textoErroZip(zip_error_t* e)
+{
+    const int sistema = zip_error_system_type(e) == ZIP_ET_SYS ? zip_error_code_system(e) : 0;
+    switch (zip_error_code_zip(e)) {
+    case ZIP_ER_NOZIP:
+        return QStringLiteral("não é um arquivo compactado (zip)");
+    case ZIP_ER_INCONS:
+        return QStringLiteral("o arquivo compactado está danificado (estrutura inconsistente)");
+    case ZIP_ER_CRC:
+        return QStringLiteral("o conteúdo está danificado (a soma de verificação não confere)");
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_COMPRESSED_DATA:
+        return QStringLiteral("o conteúdo compactado está danificado");
+    case ZIP_ER_EOF:
+        return QStringLiteral("o arquivo compactado termina antes do esperado");
+    case ZIP_ER_COMPNOTSUPP:
+        return QStringLiteral("o método de compressão não é suportado");
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+        return QStringLiteral("o arquivo compactado está protegido por senha");
+    case ZIP_ER_MEMORY:
+        return QStringLiteral("memória insuficiente");
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+    case ZIP_ER_OPEN:
+        return sistema ? plataforma::textoErroSistema(sistema) : QStringLiteral("erro de leitura");
+    default:
+        return QStringLiteral("o arquivo compactado está danificado (erro %1 da biblioteca zip)").arg(zip_error_code_zip(e));
+    }
+}
+
+QString megabytes(qint64 bytes)
+{
+    return QStringLiteral("%1 MB").arg(bytes >> 20);
+}
+
+// Reads one file of the remittance through `le` (bytes into a buffer; the
+// count, 0 at the end, -1 on failure), within the bounds of a file, of the
+// whole remittance (`total`, the bytes read so far) and of a line. A NUL byte
+// is a finding of the file.
+bool leDentroDosLimites(const std::function<qint64(char*, qint64)>& le, const QString& nome, qint64& total, QByteArray& bytes,
+                        std::vector<Achado>& achados, QString* erro)
+{
+    constexpr qint64 kPedaco = qint64(1) << 16;
+    char pedaco[kPedaco];
+    for (;;) {
+        const qint64 n = le(pedaco, kPedaco);
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        if (bytes.size() + n > kMaximoArquivoRemessa) {
+            *erro = QStringLiteral("%1: arquivo grande demais para uma remessa (mais de %2)").arg(nome, megabytes(kMaximoArquivoRemessa));
+            return false;
+        }
+        if (total + n > kMaximoTotalRemessa) {
+            *erro = QStringLiteral("%1: a remessa passa de %2, grande demais para uma remessa").arg(nome, megabytes(kMaximoTotalRemessa));
+            return false;
+        }
+        bytes.append(pedaco, n);
+        total += n;
+    }
+    qsizetype inicio = 0;
+    int linha = 1;
+    bool nulAchado = false;
+    while (inicio < bytes.size()) {
+        qsizetype fim = bytes.indexOf('\n', inicio);
+        if (fim < 0)
+            fim = bytes.size();
+        if (fim - inicio > kMaximoLinhaRemessa) {
+            *erro = QStringLiteral("%1: a linha %2 tem mais de %3, não é uma linha de remessa").arg(nome).arg(linha).arg(megabytes(kMaximoLinhaRemessa));
+            return false;
+        }
+        if (!nulAchado && std::memchr(bytes.constData() + inicio, '\0', size_t(fim - inicio))) {
+            nulAchado = true;
+            achados.push_back({true, nomeDoArquivo(nome), linha, QStringLiteral("ARQUIVO"),
+                               QStringLiteral("O arquivo %1 tem bytes nulos (NUL) a partir da linha %2; não é texto de remessa.").arg(nome).arg(linha),
+                               QStringLiteral("Gere a remessa novamente; não edite os arquivos fora do programa.")});
+        }
+        inicio = fim + 1;
+        ++linha;
+    }
+    return true;
+}
+
+// A name given twice (compared in capitals, as the court's systems run on
+// Windows) is a finding; the first copy is the one read.
+bool repetido(const QString& nome, QSet<QString>& vistos, std::vector<Achado>& achados)
+{
+    const QString chave = nomeDoArquivo(nome);
+    if (!vistos.contains(chave)) {
+        vistos.insert(chave);
+        return false;
+    }
+    achados.push_back({true, chave, 0, QStringLiteral("ARQUIVO"),
+                       QStringLiteral("O arquivo %1.CSV aparece mais de uma vez (%2); somente o primeiro foi verificado.").arg(chave, nome),
+                       QStringLiteral("Deixe uma única cópia de cada arquivo na remessa; gere-a novamente.")});
+    return true;
+}
+
 std::optional<ConteudoRemessa> leZip(const QString& caminho, QString* erro)
 {
-    int codigo = 0;
-    zip_t* zip = zip_open(QFile::encodeName(caminho).constData(), ZIP_RDONLY, &codigo);
-    if (!zip) {
-        zip_error_t e;
-        zip_error_init_with_code(&e, codigo);
-        if (erro)
-            *erro = QStringLiteral("Não foi possível ler o arquivo compactado %1: %2").arg(caminho, QString::fromLocal8Bit(zip_error_strerror(&e)));
-        zip_error_fini(&e);
+    auto falha = [&](const QString& motivo) {
+        *erro = QStringLiteral("Não foi possível ler o arquivo compactado %1: %2").arg(caminho, motivo);
         return std::nullopt;
+    };
+    QString motivo;
+    std::FILE* arquivo = plataforma::abreArquivoRegular(caminho, &motivo);
+    if (!arquivo)
+        return falha(motivo);
+    zip_error_t ze;
+    zip_error_init(&ze);
+    zip_source_t* fonte = zip_source_filep_create(arquivo, 0, -1, &ze);   // takes the file
+    if (!fonte) {
+        std::fclose(arquivo);
+        const QString m = textoErroZip(&ze);
+        zip_error_fini(&ze);
+        return falha(m);
     }
-    const std::unique_ptr<zip_t, int (*)(zip_t*)> fecha(zip, zip_close);
+    zip_t* zip = zip_open_from_source(fonte, ZIP_RDONLY | ZIP_CHECKCONS, &ze);
+    if (!zip) {
+        zip_source_free(fonte);
+        const QString m = textoErroZip(&ze);
+        zip_error_fini(&ze);
+        return falha(m);
+    }
+    zip_error_fini(&ze);
+    const std::unique_ptr<zip_t, void (*)(zip_t*)> fecha(zip, zip_discard);
     ConteudoRemessa r;
     r.origem = caminho;
+    QSet<QString> vistos;
+    qint64 total = 0;
     const zip_int64_t n = zip_get_num_entries(zip, 0);
     for (zip_int64_t i = 0; i < n; ++i) {
         zip_stat_t st;
+        zip_stat_init(&st);
         if (zip_stat_index(zip, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
-            continue;
+            return falha(QStringLiteral("entrada %1: %2").arg(i + 1).arg(textoErroZip(zip_get_error(zip))));
         const QString nome = QString::fromUtf8(st.name);
         if (!nome.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
             continue;
+        if (nome.contains(QLatin1Char('/')) || nome.contains(QLatin1Char('\\')) || nome.contains(QStringLiteral(".."))) {
+            r.achados.push_back({true, nomeDoArquivo(nome.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1)), 0, QStringLiteral("ARQUIVO"),
+                                 QStringLiteral("A entrada %1 tem pastas no nome; o TCE-MG espera só o nome do arquivo. Não foi verificada.").arg(nome),
+                                 QStringLiteral("Gere a remessa novamente: o programa grava cada arquivo pelo nome, sem pastas.")});
+            continue;
+        }
+        if (repetido(nome, vistos, r.achados))
+            continue;
+        if ((st.valid & ZIP_STAT_SIZE) && st.size > zip_uint64_t(kMaximoArquivoRemessa))
+            return falha(QStringLiteral("%1: arquivo grande demais para uma remessa (%2)").arg(nome, megabytes(qint64(std::min<zip_uint64_t>(st.size, zip_uint64_t(1) << 60)))));
         zip_file_t* f = zip_fopen_index(zip, zip_uint64_t(i), 0);
-        QByteArray bytes(qsizetype(st.size), Qt::Uninitialized);
-        const zip_int64_t lidos = f ? zip_fread(f, bytes.data(), st.size) : -1;
-        if (f)
-            zip_fclose(f);
-        if (lidos != zip_int64_t(st.size)) {
-            if (erro)
-                *erro = QStringLiteral("Não foi possível ler %1 no arquivo compactado %2: %3").arg(nome, caminho, QString::fromLocal8Bit(zip_strerror(zip)));
+        if (!f)
+            return falha(QStringLiteral("%1: %2").arg(nome, textoErroZip(zip_get_error(zip))));
+        QByteArray bytes;
+        QString motivoLeitura;
+        const bool ok = leDentroDosLimites([&](char* b, qint64 max) { return qint64(zip_fread(f, b, zip_uint64_t(max))); }, nome, total, bytes,
+                                           r.achados, &motivoLeitura);
+        if (!ok && motivoLeitura.isEmpty())
+            motivoLeitura = QStringLiteral("%1: %2").arg(nome, textoErroZip(zip_file_get_error(f)));
+        zip_fclose(f);
+        if (!ok)
+            return falha(motivoLeitura);
+        if ((st.valid & ZIP_STAT_SIZE) && zip_uint64_t(bytes.size()) != st.size)
+            return falha(QStringLiteral("%1: o tamanho declarado (%2 bytes) não confere com o conteúdo (%3 bytes); o arquivo está danificado")
+                             .arg(nome)
+                             .arg(st.size)
+                             .arg(bytes.size()));
+        r.arquivos[nomeDoArquivo(nome)] = bytes;
+    }
+    return r;
+}
+
+std::optional<ConteudoRemessa> lePasta(const QString& caminho, QString* erro)
+{
+    ConteudoRemessa r;
+    r.origem = caminho;
+    QSet<QString> vistos;
+    qint64 total = 0;
+    const QDir dir(caminho);
+    // Links and special files are listed too, to be named and refused.
+    for (const QString& nome : dir.entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name)) {
+        if (!nome.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
+            continue;
+        const QString arquivo = dir.filePath(nome);
+        if (repetido(nome, vistos, r.achados))
+            continue;
+        QString motivo;
+        std::FILE* f = plataforma::abreArquivoRegular(arquivo, &motivo);
+        if (!f) {
+            r.achados.push_back({true, nomeDoArquivo(nome), 0, QStringLiteral("ARQUIVO"),
+                                 QStringLiteral("O arquivo %1 não foi lido: %2.").arg(nome, motivo),
+                                 QStringLiteral("Ponha na pasta o próprio arquivo da remessa, não um link para ele.")});
+            continue;
+        }
+        QByteArray bytes;
+        QString motivoLeitura;
+        const bool ok = leDentroDosLimites(
+            [&](char* b, qint64 max) {
+                const size_t lidos = std::fread(b, 1, size_t(max), f);
+                return lidos == 0 && std::ferror(f) ? qint64(-1) : qint64(lidos);
+            },
+            nome, total, bytes, r.achados, &motivoLeitura);
+        if (!ok && motivoLeitura.isEmpty())
+            motivoLeitura = QStringLiteral("%1: %2").arg(nome, plataforma::textoErroSistema(errno));
+        std::fclose(f);
+        if (!ok) {
+            *erro = QStringLiteral("Não foi possível ler %1: %2").arg(arquivo, motivoLeitura);
             return std::nullopt;
         }
         r.arquivos[nomeDoArquivo(nome)] = bytes;
@@ -74,25 +257,14 @@ std::optional<ConteudoRemessa> leZip(const QString& caminho, QString* erro)
 
 std::optional<ConteudoRemessa> leRemessa(const QString& caminho, QString* erro)
 {
+    QString descartado;
+    if (!erro)
+        erro = &descartado;
     const QFileInfo fi(caminho);
-    if (fi.isDir()) {
-        ConteudoRemessa r;
-        r.origem = caminho;
-        const QDir dir(caminho);
-        for (const QString& nome : dir.entryList({QStringLiteral("*.csv"), QStringLiteral("*.CSV")}, QDir::Files, QDir::Name)) {
-            QFile f(dir.filePath(nome));
-            if (!f.open(QIODevice::ReadOnly)) {
-                if (erro)
-                    *erro = QStringLiteral("Não foi possível ler %1: %2").arg(f.fileName(), f.errorString());
-                return std::nullopt;
-            }
-            r.arquivos[nomeDoArquivo(nome)] = f.readAll();
-        }
-        return r;
-    }
-    if (!fi.isFile()) {
-        if (erro)
-            *erro = QStringLiteral("Arquivo ou pasta inexistente: %1").arg(caminho);
+    if (fi.isDir())
+        return lePasta(caminho, erro);
+    if (!fi.exists() && !fi.isSymLink()) {
+        *erro = QStringLiteral("Arquivo ou pasta inexistente: %1").arg(caminho);
         return std::nullopt;
     }
     return leZip(caminho, erro);
@@ -100,7 +272,8 @@ std::optional<ConteudoRemessa> leRemessa(const QString& caminho, QString* erro)
 
 std::optional<IdentidadeRemessa> identidadePeloNome(const QString& nomeArquivoZip)
 {
-    static const QRegularExpression padrao(QStringLiteral("^(IP|AIP|AM|BALANCETE)_([A-Z0-9]{5})(?:_(\\d{2})_(\\d{2}))?_(\\d{4})\\.ZIP$"),
+    // The municipality is its five digits, or the court's test code ("F0043").
+    static const QRegularExpression padrao(QStringLiteral("^(IP|AIP|AM|BALANCETE)_(\\d{5}|F\\d{4})(?:_(\\d{2})_(\\d{2}))?_(\\d{4})\\.ZIP$"),
                                            QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = padrao.match(QFileInfo(nomeArquivoZip).fileName());
     if (!m.hasMatch())
@@ -114,6 +287,12 @@ std::optional<IdentidadeRemessa> identidadePeloNome(const QString& nomeArquivoZi
     id.orgao = m.captured(3);
     id.mes = m.captured(4).toInt();
     id.ano = m.captured(5);
+    // Names the program never writes: month 00, month 13 outside the trial
+    // balance, year 0000.
+    if (id.ano.toInt() == 0)
+        return std::nullopt;
+    if (k->arquivoMensal && (id.mes < 1 || id.mes > 13 || (id.mes == 13 && id.tipo != BalanceteContabil)))
+        return std::nullopt;
     return id;
 }
 
@@ -577,6 +756,7 @@ ResultadoVerificacao verificaConteudo(const ConteudoRemessa& remessa, const Iden
 {
     ResultadoVerificacao res;
     res.identidade = id;
+    res.achados = remessa.achados;
     Verificador v(opcoes, id.tipo, &res.achados);
 
     // Files of the kind missing; files that are not of the kind.
@@ -779,6 +959,43 @@ QSet<QString> pessoasCadastradasAntes(db::Connection& conexao, const QDate& inic
     return r;
 }
 
+namespace {
+
+// The identification file against the archive's name: the court files the
+// remittance under the name, so an IDE of another municipality, organ, month
+// or year is an error.
+void confereIdeComNome(const ConteudoRemessa& remessa, const IdentidadeRemessa& id, const OpcoesVerificacao& opcoes,
+                       std::vector<Achado>& achados)
+{
+    const auto ide = remessa.arquivos.find(QStringLiteral("IDE"));
+    if (ide == remessa.arquivos.end())
+        return;
+    Verificador semAchados(opcoes, id.tipo, nullptr);
+    const ArquivoLido l = semAchados.analisa(ide->first, ide->second);
+    if (l.registros.empty())
+        return;
+    const Registro& r = l.registros.front();
+    const QString nome = QFileInfo(remessa.origem).fileName();
+    auto confere = [&](const char* campo, const QString& doNome, const QString& rotulo) {
+        const QString noIde = r.valor(campo).trimmed();
+        if (noIde.isEmpty() || doNome.isEmpty())
+            return;
+        bool n1 = false, n2 = false;
+        const qint64 a = noIde.toLongLong(&n1), b = doNome.toLongLong(&n2);
+        if (n1 && n2 ? a == b : noIde.compare(doNome, Qt::CaseInsensitive) == 0)
+            return;
+        achados.push_back({true, QStringLiteral("IDE"), 1, QString::fromLatin1(campo),
+                           QStringLiteral("O IDE informa %1 %2, mas o nome do arquivo %3 diz %4.").arg(rotulo, noIde, nome, doNome),
+                           QStringLiteral("Gere a remessa novamente; não renomeie o arquivo compactado.")});
+    };
+    confere("codMunicipio", id.municipio, QStringLiteral("o município"));
+    confere("codOrgao", id.orgao, QStringLiteral("o órgão"));
+    confere("mesReferencia", id.mes > 0 ? QString::number(id.mes) : QString(), QStringLiteral("o mês"));
+    confere("exercicioReferencia", id.ano, QStringLiteral("o exercício"));
+}
+
+} // namespace
+
 ResultadoVerificacao verificaRemessa(const QString& caminho, const OpcoesVerificacao& opcoes)
 {
     ResultadoVerificacao res;
@@ -820,7 +1037,10 @@ ResultadoVerificacao verificaRemessa(const QString& caminho, const OpcoesVerific
         res.erroLeitura = QStringLiteral("O nome %1 não é o de uma remessa (TIPO_MUNICIPIO[_ORGAO_MES]_ANO.ZIP).").arg(QFileInfo(caminho).fileName());
         return res;
     }
-    return verificaConteudo(*remessa, *id, opcoes);
+    res = verificaConteudo(*remessa, *id, opcoes);
+    if (!QFileInfo(caminho).isDir())
+        confereIdeComNome(*remessa, *id, opcoes, res.achados);
+    return res;
 }
 
 // ---------------------------------------------------------------- compara

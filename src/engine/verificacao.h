@@ -25,15 +25,41 @@
 
 namespace sicom {
 
+struct Achado {
+    bool erro = true;         // an error (the court refuses it) or a warning (doubtful)
+    QString arquivo;          // "EMP"; empty for the remittance as a whole
+    int linha = 0;            // 1-based; 0 for the file as a whole
+    QString campo;
+    QString problema;
+    QString resolver;
+};
+
 // The files of one remittance: name without extension, in capitals ("EMP"),
 // and bytes. Read from a zip archive or from a folder of CSV files.
 struct ConteudoRemessa {
     QString origem;                       // the archive or folder read
     std::map<QString, QByteArray> arquivos;
+    // What the reading found about the entries themselves: a name given
+    // twice (in any case), a name with folders, a link or something other
+    // than a regular file in a folder, NUL bytes in a file. The entry
+    // concerned is not read (a duplicate keeps its first copy); each is an
+    // error of the remittance.
+    std::vector<Achado> achados;
 };
 
+// The most a remittance file may hold (a court file is a few MB) and the most
+// a whole remittance may; a longer line than kMaximoLinhaRemessa is no line
+// of a remittance either. Past them the remittance is not read.
+inline constexpr qint64 kMaximoArquivoRemessa = qint64(256) << 20;
+inline constexpr qint64 kMaximoTotalRemessa = qint64(512) << 20;
+inline constexpr qint64 kMaximoLinhaRemessa = qint64(1) << 20;
+
 // Reads the CSV files of an archive (".ZIP") or of a folder (its own files
-// only). Nothing, with the reason in *erro, when it cannot be read.
+// only), within the bounds above, reading each entry as a stream and never
+// following a symbolic link (the archive itself included when it is found
+// in a folder). Nothing, with the reason in *erro (in Portuguese), when it
+// cannot be read: a damaged archive, an entry whose size is not the one
+// declared, a file too large.
 std::optional<ConteudoRemessa> leRemessa(const QString& caminho, QString* erro = nullptr);
 
 // Who a remittance belongs to, as its archive is named
@@ -46,15 +72,6 @@ struct IdentidadeRemessa {
     QString ano;              // "2015"
 };
 std::optional<IdentidadeRemessa> identidadePeloNome(const QString& nomeArquivoZip);
-
-struct Achado {
-    bool erro = true;         // an error (the court refuses it) or a warning (doubtful)
-    QString arquivo;          // "EMP"; empty for the remittance as a whole
-    int linha = 0;            // 1-based; 0 for the file as a whole
-    QString campo;
-    QString problema;
-    QString resolver;
-};
 
 struct OpcoesVerificacao {
     // Where the earlier months' archives are looked for; empty: the folder of

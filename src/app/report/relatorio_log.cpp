@@ -27,9 +27,9 @@ QString caminhoLogErros(TDM& dm)
     return config::ResolvePasta(dm.context(), QStringLiteral("D")) + kNomeArquivoLog;
 }
 
-std::optional<DadosRelatorioLog> carregaRelatorioLog(TDM& dm, const QString& fabricante, UserMessage* mensagem)
+std::optional<DadosRelatorioLog> carregaRelatorioLog(TDM& dm, const QString& fabricante, UserMessage* mensagem, const QString& arquivo)
 {
-    const QString caminho = caminhoLogErros(dm);
+    const QString caminho = arquivo.isEmpty() ? caminhoLogErros(dm) : arquivo;
     if (!QFileInfo(caminho).isFile()) {
         if (mensagem)
             *mensagem = mensagemLogNaoEncontrado();

@@ -47,7 +47,10 @@ QString caminhoLogErros(TDM& dm);
 // Reads the log file and the client record. Without a log file gives nothing
 // and *mensagem gets the box above; a file that is not a log gives nothing
 // and its reason. Database and folder errors are raised to the caller.
-std::optional<DadosRelatorioLog> carregaRelatorioLog(TDM& dm, const QString& fabricante, UserMessage* mensagem);
+// `arquivo`: a log other than the data folder's LOG_ERROS.XML (the one a run
+// keeps beside its archive); empty for the usual one.
+std::optional<DadosRelatorioLog> carregaRelatorioLog(TDM& dm, const QString& fabricante, UserMessage* mensagem,
+                                                     const QString& arquivo = {});
 
 // The report. Its layout depends on the device it is measured on (fonts),
 // so every painting lays it out again for that device.
