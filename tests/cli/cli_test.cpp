@@ -81,7 +81,7 @@ TEST(Cli, DemoInstallationInfoAndAMonthlyRemittance)
     EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/saida/ACOMP_MENS/IDE.CSV")));   // zipped, then removed
 }
 
-TEST(Cli, RunsThatWriteNothingAndMonth13OfTheMonthlyKindEndWithExit2)
+TEST(Cli, RefusedMonthsAndRunsThatWriteNothingEndWithExit2)
 {
     test::TempDir tmp;
     const test::Instalacao inst(tmp.path());
@@ -101,6 +101,8 @@ TEST(Cli, RunsThatWriteNothingAndMonth13OfTheMonthlyKindEndWithExit2)
     } casos[] = {
         {{"--tipo", "AM", "--mes", "13"}, "O Mês 13 (encerramento do exercício) é gerado somente no BALANCETE CONTÁBIL!", {}},
         {{"--tipo", "AM", "--mes", "01", "--arquivos", "XYZ"}, "Nenhum Arquivo Gerado!", {}},
+        // The trial balance opens with the month before's closings.
+        {{"--tipo", "BALANCETE", "--mes", "03"}, "O mês 02/2015 ainda não foi gerado para esta entidade; gere os meses em ordem.", {}},
     };
     std::vector<Caso> todos(std::begin(casos), std::end(casos));
     if (semGeradores) {

@@ -3,8 +3,10 @@
 //
 // BALANCETE first computes every line of the month into SICOM_MG_SALDOS and
 // then writes the file from the stored lines. The account totals come from
-// CONPLA_TCE_MES, the breakdowns from the journal CONDIA_TCE: one query per
-// current-account type, its rows dispatched to the month's accounts by BALCO.
+// CONPLA_TCE_MES; the breakdowns are those stored for the month before,
+// carried with their closings, plus the month's journal CONDIA_TCE: one
+// query per current-account type, its rows dispatched to the month's
+// accounts by BALCO. A month therefore needs the one before it.
 
 #include "generators/balance/balancete.h"
 
