@@ -9,13 +9,16 @@
 // no city (a deliberate error of the demo).
 //
 // Fleet: cars, an ambulance, school buses, trucks, a motorcycle and road
-// machines of the prefeitura and the chamber's car, each in a cost centre of
-// its unit. Every month each vehicle is fuelled (escala x 4 times), the heavy
-// ones get lubricant, some get parts or a service, against the month's
-// commitments of fuel and maintenance; the gate records their trips. A bus
+// machines of the prefeitura and the chamber's cars, each in a cost centre of
+// its unit and entity; each entity's remittance sends its own fleet. Every
+// month each vehicle is fuelled (escala x 4 times), the heavy ones get
+// lubricant, some get parts or a service, against the month's commitments
+// of fuel and maintenance; the gate records their trips. A bus
 // and a road roller (whose make was never registered, a deliberate error)
-// are acquired in February; an old car is auctioned in February and a
-// wrecked truck scrapped in March.
+// are acquired in February, and a car of the chamber; an old car of each
+// entity is auctioned in February and a wrecked truck scrapped in March.
+// The chamber's invoices of March are all electronic: its NTF of March has
+// no line.
 
 #include "demo/model.h"
 #include "demo/writer.h"
@@ -103,7 +106,9 @@ private:
             r.numsub = l.numsub;
             r.valor = l.vadem;
             const auto previous = lastPaper.find({c.codif, l.datae.month()});
-            if (previous != lastPaper.end() && rng_.chance(0.06)) {
+            // The chamber's March: electronic invoices only.
+            const bool onlyElectronic = c.empresa == 2 && l.datae.month() == 3;
+            if (!onlyElectronic && previous != lastPaper.end() && rng_.chance(0.06)) {
                 // One paper invoice for two liquidations.
                 const InvoiceRow& p = previous->second;
                 r.nota = p.nota;
@@ -115,7 +120,7 @@ private:
                 r.nota = l.nota.isEmpty() ? QString::number(++numbers[c.codif] + 100) : l.nota;
                 r.emissao = addBusinessDays(l.datae, -int(rng_.between(0, 3)));
                 r.vencimento = r.emissao.addDays(30);
-                if (rng_.chance(0.1)) {
+                if (rng_.chance(0.1) || onlyElectronic) {
                     r.serie = QStringLiteral("1");
                     r.chave = QStringLiteral("31") + digits(42);
                     r.autorizacao = digits(15);
@@ -178,11 +183,15 @@ private:
             {"MAQ0002", 3, 5, "120K MOTONIVELADORA", "2012", "CAT0120KCJAP05678", nullptr, 3, "020206", 4380, 'D', {}, {}, nullptr, nullptr},
             {"MAQ0003", 3, 8, "TL75E TRATOR AGRÍCOLA", "2009", "HFM0TL75E00912345", nullptr, 5, "020208", 7710, 'D', {}, {}, nullptr, nullptr},
             {"HMG6F78", 1, 7, "ONIX 1.4 LTZ FLEX", "2014", "9BGKS48G0EG223344", "01045678901", 6, "010101", 32100, 'G', {}, {}, nullptr, nullptr},
+            {"GKQ4321", 1, 2, "SANTANA 2.0", "2003", "9BWZZZ327ZP654321", "00801234567", 6, "010101", 187650, 'G', {},
+             QDate(ano_, 2, 24), "1", "LEILÃO 01/2015 DA CÂMARA - VEÍCULO ANTIECONÔMICO"},
             // Acquired in February.
             {"HMG7G89", 5, 3, "VOLARE W9 ON ÔNIBUS ESCOLAR RURAL", "2015", "93PB58M1MFC055667", "01098765432", 2, "020204", 0, 'D',
              QDate(ano_, 2, 12), {}, nullptr, nullptr},
             {"MAQ0004", 3, 0, "ROLO COMPACTADOR \r\nVIBRATÓRIO CA250", "2014", "DYN0CA250EX778899", nullptr, 3, "020206", 0, 'D',
              QDate(ano_, 2, 25), {}, nullptr, nullptr},
+            {"HMG9J01", 1, 7, "SPIN 1.8 LTZ 7 LUGARES", "2015", "9BGJB7520FB445566", "01112345678", 6, "010101", 0, 'G',
+             QDate(ano_, 2, 9), {}, nullptr, nullptr},
             // Written off.
             {"GKP1234", 1, 2, "GOL 1.0 16V", "2001", "9BWZZZ377ZT123456", "00761234567", 4, "020202", 254300, 'G', {}, QDate(ano_, 2, 18),
              "1", "LEILÃO 01/2015 - VEÍCULO ANTIECONÔMICO"},

@@ -107,8 +107,9 @@ void writeExpenseBudget(Writer& w, const Model& m)
 // digits in front: "9517210102" -> "951721.01.02".
 QString courtCode(const QString& codTce)
 {
-    const QString nature = codTce.right(8);
-    return codTce.left(codTce.size() - 8) + nature.left(4) + QLatin1Char('.') + nature.mid(4, 2) + QLatin1Char('.') +
+    const QString digits = QString(codTce).remove(QLatin1Char('.'));
+    const QString nature = digits.right(8);
+    return digits.left(digits.size() - 8) + nature.left(4) + QLatin1Char('.') + nature.mid(4, 2) + QLatin1Char('.') +
            nature.mid(6, 2);
 }
 

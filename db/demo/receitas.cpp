@@ -39,7 +39,9 @@ using detail::nextBusinessDay;
 
 // The entity's revenue codes: the first ten characters are the court's
 // nature ('1113.05.00'), thirteen for a deduction ('9517.21.01.02'); the
-// court code is the nature's digits, with the deduction's two in front.
+// court code is the nature's digits, with the deduction's two in front
+// (once typed with its dots). The deductions of the FPM and the ICMS carry
+// the court's identifier 95 and the entity's own 97.
 struct CodeDef {
     int empresa;
     const char* codre;
@@ -54,7 +56,8 @@ const CodeDef kCodes[] = {
     {1, "1112.08.00", "IMPOSTO SOBRE TRANSMISSÃO \"INTER VIVOS\" DE BENS IMÓVEIS - ITBI", "11120800", {100}},
     // One court code, two codes of the entity.
     {1, "1113.05.00.01", "ISSQN - PRESTADORES ESTABELECIDOS NO MUNICÍPIO", "11130500", {100}},
-    {1, "1113.05.00.02", "ISSQN - RETIDO NA FONTE PELO MUNICÍPIO", "11130500", {100}},
+    // Its court code typed with the dots of the court's table.
+    {1, "1113.05.00.02", "ISSQN - RETIDO NA FONTE PELO MUNICÍPIO", "1113.05.00", {100}},
     {1, "1121.25.00", "TAXA DE LICENÇA PARA LOCALIZAÇÃO E FUNCIONAMENTO", "11212500", {100}},
     {1, "1122.90.00", "OUTRAS TAXAS PELA PRESTAÇÃO DE SERVIÇOS", "11229000", {100}},
     {1, "1325.01.00", "REMUNERAÇÃO DE DEPÓSITOS BANCÁRIOS DE RECURSOS NÃO VINCULADOS", "13250100", {100}},
@@ -74,6 +77,9 @@ const CodeDef kCodes[] = {
     // The chamber's own: its investments and the copies it charges for.
     {2, "1325.01.00", "REMUNERAÇÃO DE DEPÓSITOS BANCÁRIOS DE RECURSOS NÃO VINCULADOS", "13250100", {100}},
     {2, "1699.00.00", "OUTRAS RECEITAS DE SERVIÇOS", "16990000", {100}},
+    // A code of the chamber registered without a name, under the court code
+    // of the prefeitura's IPTU: the IPTU keeps its name.
+    {2, "1112.02.90", nullptr, "11120200", {100}},
 };
 
 // Codes of the table without a record of their own: the nature both ISSQN

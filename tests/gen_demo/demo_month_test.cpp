@@ -2,7 +2,8 @@
 // every line of a record type has the same number of fields, whatever text
 // the demo data holds (";" and line breaks included), and the files of known
 // layouts write each of their record types, with its field count, in some
-// month of the quarter.
+// month of the quarter. Across the quarter of both entities, the fleet,
+// budget changes, revenues and empty files hold together.
 
 #include "demo/demo.h"
 #include "engine/motor.h"
@@ -12,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -127,7 +129,7 @@ TEST(DemoMonth, EveryRecordTypeKeepsItsFieldCount)
     const QString saida = tmp.file("saida");
     QDir().mkpath(saida);
 
-    auto executa = [&](int entidade, int mes, const QStringList& marcados) {
+    auto executa = [&](int entidade, int mes, const QStringList& marcados, std::vector<LogEntry>* log = nullptr) {
         TDM dm(ctx);
         MotorGeracao motor(dm);
         ParametrosExecucao p;
@@ -139,7 +141,10 @@ TEST(DemoMonth, EveryRecordTypeKeepsItsFieldCount)
         p.zipar = false;
         p.salvaParametros = false;
         p.arquivos = marcados;
-        return motor.executa(p);
+        ResultadoExecucao r = motor.executa(p);
+        if (log)
+            *log = motor.log().entradas();
+        return r;
     };
 
     std::map<QString, std::set<QString>> vistos;
@@ -223,6 +228,83 @@ TEST(DemoMonth, EveryRecordTypeKeepsItsFieldCount)
             test::confereSaldos(confereArquivo(saida, QStringLiteral("CAIXA"), vistos).linhas, test::kSaldosCaixa, onde + " CAIXA");
         }
     }
+
+    // The quarter of both entities: each sends its own fleet; every budget
+    // change has one key and adds up its origins; PAREC and REC give a
+    // deduction one nature and identifier; no file goes out empty unseen.
+    auto campos = [&](const QString& nome) {
+        std::vector<QStringList> r;
+        QFile f(saida + QStringLiteral("/ACOMP_MENS/") + nome + QStringLiteral(".CSV"));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nome.toStdString();
+        for (const QString& l : fromCp1252(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+            r.push_back(l.split(QLatin1Char(';')));
+        return r;
+    };
+    auto centavos = [](const QString& v) { return qRound64(QString(v).replace(QLatin1Char(','), QLatin1Char('.')).toDouble() * 100); };
+    std::map<int, std::set<QString>> frota;
+    std::set<std::pair<QString, QString>> deducoesParec, deducoesRec;   // nature, identifier
+    std::set<QString> vaziosAvisados;
+    for (const int entidade : {1, 2}) {
+        for (const int mes : {1, 2, 3}) {
+            SCOPED_TRACE("entidade " + std::to_string(entidade) + " mês " + std::to_string(mes));
+            std::vector<LogEntry> log;
+            const ResultadoExecucao r = executa(entidade, mes, {"PAREC", "REC", "AOC", "CVC", "NTF"}, &log);
+            ASSERT_NE(r.estado, ResultadoExecucao::Falhou) << r.mensagem.text.toStdString();
+            for (const QStringList& c : campos(QStringLiteral("CVC")))
+                if (c[0] != QLatin1String("99"))
+                    frota[entidade].insert(c[3]);
+            for (const LogEntry& e : log)
+                EXPECT_FALSE(entidade == 2 && e.TIPOARQUIVO == QLatin1String("Marca sem informação!")) << e.RESOLVER.toStdString();
+
+            std::map<QString, qint64> aberto, origens;   // reduced code -> record 11, sum of its records 13
+            for (const QStringList& c : campos(QStringLiteral("AOC"))) {
+                if (c[0] == QLatin1String("11")) {
+                    EXPECT_TRUE(aberto.emplace(c[1], centavos(c[4])).second) << "AOC key twice: " << c[1].toStdString();
+                } else if (c[0] == QLatin1String("13")) {
+                    origens[c[1]] += centavos(c[3]);
+                } else if (c[0] == QLatin1String("12") || c[0] == QLatin1String("14")) {
+                    EXPECT_TRUE(aberto.count(c[1])) << "AOC record " << c[0].toStdString() << " of no change: " << c[1].toStdString();
+                }
+            }
+            EXPECT_EQ(aberto, origens);
+
+            for (const auto& [nome, deducoes] : {std::pair{QStringLiteral("PAREC"), &deducoesParec}, std::pair{QStringLiteral("REC"), &deducoesRec}})
+                for (const QStringList& c : campos(nome)) {
+                    if (c[0] != QLatin1String("10"))
+                        continue;
+                    EXPECT_EQ(c[5].size(), 8) << nome.toStdString() << ": " << c.join(u';').toStdString();
+                    if (c[3] == QLatin1String("1"))
+                        deducoes->insert({c[5], c[4]});
+                    // The IPTU keeps its name, whatever the chamber's codes hold.
+                    if (nome == QLatin1String("REC") && c[1] == QLatin1String("11120200")) {
+                        EXPECT_EQ(c[6], QStringLiteral("IMPOSTO SOBRE A PROPRIEDADE PREDIAL E TERRITORIAL URBANA - IPTU"));
+                    }
+                }
+
+            for (const LinhaArquivo& l : r.arquivos) {
+                if (l.bytes != 0)
+                    continue;
+                const QString nome = QFileInfo(l.arquivo).completeBaseName();
+                const bool avisado = std::any_of(log.begin(), log.end(), [&](const LogEntry& e) {
+                    return e.STATUS == kStatusAdvertencia && e.TIPOARQUIVO == QLatin1String("ARQUIVO GERADO SEM NENHUMA LINHA") &&
+                           e.ARQUIVO == nome;
+                });
+                EXPECT_TRUE(avisado) << l.arquivo.toStdString();
+                EXPECT_NE(r.estado, ResultadoExecucao::Sucesso);
+                vaziosAvisados.insert(QString::number(entidade) + QLatin1Char('/') + QString::number(mes) + QLatin1Char(' ') + nome);
+            }
+        }
+    }
+    for (const QString& placa : frota[2])
+        EXPECT_FALSE(frota[1].count(placa)) << placa.toStdString();
+    EXPECT_TRUE(frota[1].count(QStringLiteral("HMG7G89")));
+    EXPECT_EQ(frota[2], (std::set<QString>{"GKQ4321", "HMG6F78", "HMG9J01"}));
+    // Both deductions of the demo, the court's 95 and the entity's 97, as REC gives them.
+    EXPECT_EQ(deducoesParec, (std::set<std::pair<QString, QString>>{{"17210102", "95"}, {"17220101", "95"}}));
+    for (const auto& d : deducoesParec)
+        EXPECT_TRUE(deducoesRec.count(d)) << d.first.toStdString() << " " << d.second.toStdString();
+    // The chamber's March, all of its invoices electronic.
+    EXPECT_EQ(vaziosAvisados, std::set<QString>{QStringLiteral("2/3 NTF")});
 }
 
 } // namespace
