@@ -17,7 +17,16 @@
 //   payment, fines, guarantee, signatory, publication, allocations (one
 //   split in two) and signatures; January's first contract is of kind '04';
 //   the additive terms are completed and older contracts get terms in
-//   February and March, months in which no contract is signed.
+//   February and March, months in which no contract is signed;
+// - one process, one truth: the chamber's February invitation takes the
+//   number of the process of a prefeitura's contract of the quarter and
+//   awards an item to that contractor; that process's first item is planned
+//   by a cost centre whose power is not its organ, without expense record;
+//   the contract's items and the prefeitura's February invitation are priced
+//   with four decimals, and one of the contract's items has a unit of
+//   measure that is not registered; an older contract gets an increase in
+//   January, a reduction in February and an extension after its end in
+//   March.
 //
 // Kept on purpose: a dispensation published without its vehicle, and a
 // contract signed by a witness whose signature is not of type 'F'.
@@ -52,6 +61,8 @@ public:
         surveys();
         adhesions();
         contracts();
+        oneProcessCases();
+        termsOfOneContract();
         w_.execute(QStringLiteral("INSERT INTO CADLIC_SESSAO (NUMLIC, SESSAO) "
                                   "SELECT DISTINCT NUMLIC, SESSAO FROM CADPRO_PROPOSTA"));
         w_.execute(QStringLiteral("UPDATE CADPRO_FINAL f SET VATOF = (SELECT FIRST 1 c.VATO1 FROM CADPRO c "
@@ -64,7 +75,9 @@ private:
     void dispensations();
     void surveys();
     void adhesions();
+    void oneProcessCases();
     void contracts();
+    void termsOfOneContract();
     std::vector<const Supplier*> companies() const
     {
         std::vector<const Supplier*> v;
@@ -224,6 +237,126 @@ void ContratosDemo::adhesions()
     }
     w_.insert(QStringLiteral("REGPRECODOC"), cols("NUMLIC,DOCUM,DTPRAZO,ULTIMA"), docs,
               [](const std::vector<Param>& r) -> Params { return {r.begin(), r.end()}; });
+}
+
+// The cases where the files of one process must agree: a process number
+// both entities use, a cost centre whose power is not its organ, prices with
+// four decimals and an item whose unit is not registered.
+void ContratosDemo::oneProcessCases()
+{
+    const QDate fevereiro(y_, 2, 1), marco(y_, 3, 1);
+    // The prefeitura's first contract of the quarter whose items are
+    // reported, on a competitive process in which the contractor won an item.
+    int numlic = 0;
+    QString proclic, codif;
+    for (db::ResultSet rs = w_.query(
+             QStringLiteral("SELECT FIRST 1 con.NUMLIC, cl.PROCLIC, con.CODIF FROM CONTRATOS con "
+                            "  JOIN CADLIC cl ON cl.NUMLIC = con.NUMLIC "
+                            " WHERE con.EMPRESA = 1 AND con.DTASSI >= ? AND con.DTASSI < ? "
+                            "   AND COALESCE(con.TIPOCO, '') NOT IN ('04', '05') "
+                            "   AND cl.LICIT NOT IN ('DISPENSA', 'INEXIGIBILIDADE', 'OBRA DISPENSA') "
+                            "   AND EXISTS (SELECT 1 FROM CADPRO c WHERE c.NUMLIC = con.NUMLIC AND c.CODIF = con.CODIF AND c.SUBEM = '1') "
+                            " ORDER BY con.CODIGO"),
+             {QDate(y_, 1, 1), QDate(y_, 4, 1)});
+         rs.next();) {
+        numlic = int(rs[0].toInt());
+        proclic = rs[1].toText();
+        codif = rs[2].toText();
+    }
+    // The chamber's invitation homologated in February.
+    int camara = 0;
+    for (db::ResultSet rs = w_.query(QStringLiteral("SELECT FIRST 1 NUMLIC FROM CADLIC WHERE EMPRESA = 2 AND DTHOM >= ? AND DTHOM < ? "
+                                                    "   AND LICIT = 'MAT / SERV - CONVITE' ORDER BY NUMLIC"),
+                                     {fevereiro, marco});
+         rs.next();)
+        camara = int(rs[0].toInt());
+    if (numlic && camara) {
+        // Under the prefeitura's number, and its first item won by the
+        // prefeitura's contractor.
+        w_.execute(QStringLiteral("UPDATE CADLIC SET PROCLIC = ? WHERE NUMLIC = ?"), {proclic, camara});
+        w_.execute(QStringLiteral("UPDATE CADLICITACAO SET PROCLIC = ? WHERE NUMLIC = ?"), {proclic, camara});
+        w_.execute(QStringLiteral("UPDATE CADPRO_PROPOSTA p SET CODIF = ? WHERE p.NUMLIC = ? AND p.ITEMP = 1 AND p.SESSAO = 2 "
+                                  "   AND p.CODIF = (SELECT c.CODIF FROM CADPRO c WHERE c.NUMLIC = p.NUMLIC AND c.ITEM = 1) "
+                                  "   AND NOT EXISTS (SELECT 1 FROM CADPRO_PROPOSTA q WHERE q.NUMLIC = p.NUMLIC AND q.SESSAO = 2 "
+                                  "                     AND q.ITEMP = 1 AND q.CODIF = ?)"),
+                   {codif, camara, codif});
+        for (const char* table : {"CADPRO", "CADPRO_FINAL"})
+            w_.execute(QStringLiteral("UPDATE %1 SET CODIF = ? WHERE NUMLIC = ? AND ITEM = 1").arg(QLatin1String(table)), {codif, camara});
+        w_.execute(QStringLiteral("INSERT INTO PROLIC (NUMLIC, CODIF) SELECT CAST(? AS INTEGER), CAST(? AS VARCHAR(10)) FROM RDB$DATABASE "
+                                  " WHERE NOT EXISTS (SELECT 1 FROM PROLIC WHERE NUMLIC = ? AND CODIF = ?)"),
+                   {camara, codif, camara, codif});
+    }
+    if (numlic) {
+        // The process's first item asked by a cost centre of organ 09 in the
+        // power and unit of its expense record, with no record of its own.
+        std::int64_t centro = 0;
+        for (db::ResultSet rs = w_.query(QStringLiteral("SELECT MAX(CODCCUSTO) + 1 FROM CENTROCUSTO")); rs.next();)
+            centro = rs[0].toInt();
+        w_.execute(QStringLiteral("INSERT INTO CENTROCUSTO (CODCCUSTO, EMPRESA, DESCR, PODER, ORGAO, UNIDADE) "
+                                  "SELECT FIRST 1 CAST(? AS INTEGER), 1, 'ALMOXARIFADO CENTRAL', d.PODER, '09', d.UNIDADE "
+                                  "  FROM CADPROLIC pl JOIN DESDIS d ON d.FICHA = pl.FICHA WHERE pl.NUMLIC = ? ORDER BY pl.ITEM"),
+                   {centro, numlic});
+        w_.execute(QStringLiteral("UPDATE CADPROLIC SET CODCCUSTO = ?, FICHA = NULL WHERE NUMLIC = ? "
+                                  "   AND ITEM = (SELECT MIN(ITEM) FROM CADPROLIC WHERE NUMLIC = ?) "
+                                  "   AND EXISTS (SELECT 1 FROM CENTROCUSTO WHERE CODCCUSTO = ?)"),
+                   {centro, numlic, numlic, centro});
+        // The contractor's items priced to the tenth of a centavo, the last
+        // of a kit whose unit the catalogue does not register.
+        w_.execute(QStringLiteral("INSERT INTO CADEST (CADPRO, DISC1, UNID1, DTAINSERE) "
+                                  "VALUES ('999.001', 'KIT DE PRIMEIROS SOCORROS', 'KIT', ?)"),
+                   {QDate(y_ - 1, 6, 1)});
+        w_.execute(QStringLiteral("UPDATE CADPRO SET CADPRO = '999.001' WHERE NUMLIC = ? AND CODIF = ? "
+                                  "   AND ITEM = (SELECT MAX(ITEM) FROM CADPRO WHERE NUMLIC = ? AND CODIF = ?)"),
+                   {numlic, codif, numlic, codif});
+        w_.execute(QStringLiteral("UPDATE CADPRO_FINAL f SET CADPRO = '999.001' WHERE f.NUMLIC = ? "
+                                  "   AND EXISTS (SELECT 1 FROM CADPRO c WHERE c.NUMLIC = f.NUMLIC AND c.ITEM = f.ITEM "
+                                  "                 AND c.CODIF = f.CODIF AND c.CADPRO = '999.001')"),
+                   {numlic});
+    }
+    w_.execute(QStringLiteral("UPDATE CADPRO c SET VAUN1 = VAUN1 - 0.0051 "
+                              " WHERE c.SUBEM = '1' AND c.VAUN1 > 1 AND (c.NUMLIC = ? OR c.NUMLIC = "
+                              "   (SELECT FIRST 1 cl.NUMLIC FROM CADLIC cl WHERE cl.EMPRESA = 1 AND cl.DTHOM >= ? AND cl.DTHOM < ? "
+                              "       AND cl.LICIT = 'MAT / SERV - CONVITE' ORDER BY cl.NUMLIC))"),
+               {numlic, fevereiro, marco});
+    w_.execute(QStringLiteral("UPDATE CADPRO SET VATO1 = CAST(VAUN1 * QUAN1 AS NUMERIC(15,2)) WHERE NUMLIC = ? OR NUMLIC = "
+                              "   (SELECT FIRST 1 cl.NUMLIC FROM CADLIC cl WHERE cl.EMPRESA = 1 AND cl.DTHOM >= ? AND cl.DTHOM < ? "
+                              "       AND cl.LICIT = 'MAT / SERV - CONVITE' ORDER BY cl.NUMLIC)"),
+               {numlic, fevereiro, marco});
+}
+
+// An older contract of the prefeitura with one term in each month of the
+// quarter: an increase in January, a reduction in February, and in March,
+// after the end of its validity, an extension.
+void ContratosDemo::termsOfOneContract()
+{
+    QString contrato;
+    std::int64_t valor = 0;
+    for (db::ResultSet rs = w_.query(
+             QStringLiteral("SELECT FIRST 1 con.CODIGO, CAST(con.VALCON * 100 AS BIGINT) FROM CONTRATOS con "
+                            " WHERE con.EMPRESA = 1 AND con.DTASSI < ? AND COALESCE(con.TIPOCO, '') NOT IN ('04', '05') "
+                            "   AND NOT EXISTS (SELECT 1 FROM CONTRATOSADITAMENTO a WHERE a.CONTRATO = con.CODIGO) "
+                            " ORDER BY con.CODIGO"),
+             {QDate(y_, 1, 1)});
+         rs.next();) {
+        contrato = rs[0].toText();
+        valor = rs[1].toInt();
+    }
+    if (contrato.isEmpty())
+        return;
+    const QDate fim(y_, 2, 27);
+    w_.execute(QStringLiteral("UPDATE CONTRATOS SET VIGENF = ? WHERE CODIGO = ?"), {fim, contrato});
+    struct Term { const char* termo; QDate data; std::int64_t valor; const char* descricao; const char* hist; QDate fim; };
+    const Term terms[] = {
+        {"01", detail::nextBusinessDay(QDate(y_, 1, 14)), valor / 5, "ACRÉSCIMO DE 20% DO OBJETO", "Acréscimo", fim},
+        {"02", detail::nextBusinessDay(QDate(y_, 2, 11)), -(valor / 10), "SUPRESSÃO DE 10% DO OBJETO", "Diminuição", fim},
+        {"03", detail::nextBusinessDay(QDate(y_, 3, 9)), 0, "PRORROGAÇÃO DO PRAZO DE VIGÊNCIA POR MAIS 12 MESES", "Prorrogação",
+         fim.addYears(1)},
+    };
+    w_.insert(QStringLiteral("CONTRATOSADITAMENTO"), cols("CONTRATO,TERMO,DTLAN,VALOR,DESCRICAO,DATAENCERRAMENTO,DTPUBLICACAO,TIPOHIST"),
+              std::vector<Term>(std::begin(terms), std::end(terms)), [&](const Term& t) -> Params {
+                  return {contrato, t.termo, t.data, money(t.valor), QString::fromUtf8(t.descricao), t.fim, t.data.addDays(3),
+                          QString::fromUtf8(t.hist)};
+              });
 }
 
 void ContratosDemo::contracts()
