@@ -407,9 +407,12 @@ QString problemaDoCampo(const CampoLayout& c, const QString& v, bool larguraNume
                                  : QString();
     };
     if (tipo == "TF"_L1 || tipo == "IN"_L1 || tipo == "SP"_L1) {
-        // A few layouts keep a letter code in a digits field (the state of a
-        // registration, "MG"); letters mixed with digits, blanks or
-        // punctuation are refused.
+        // A missing code is the empty field, one blank: the generator that
+        // wrote it logs it where the court needs a value. A few layouts keep
+        // a letter code in a digits field (the state of a registration,
+        // "MG"); letters mixed with digits, blanks or punctuation are refused.
+        if (v == u" ")
+            return QString();
         const bool sigla = !v.isEmpty() && std::all_of(v.begin(), v.end(), [](QChar ch) { return ch >= u'A' && ch <= u'Z'; });
         if (!soDigitos(v) && !sigla)
             return QStringLiteral("Valor \"%1\" em campo numérico (%2): só algarismos são aceitos.").arg(v, QString(tipo));
