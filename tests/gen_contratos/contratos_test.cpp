@@ -85,7 +85,7 @@ TEST(AcompMensCONTRATOS, ContractsOfTheMonthWithTheirTerms)
     auto r10 = [](const QString& reduzido, const QString& unidade, const QString& numero, const QString& natureza,
                   const QStringList& reportados) {
         return linha(QStringList{"10", reduzido, "02", unidade, numero, "2015", reduzido == "20150012" ? "05032015" : "06032015",
-                                 "3", "02", "02005", "000045", "2014", "1", natureza, "LOCAÇÃODE MÁQUINAS", "1", "05032016",
+                                 "3", "02", "02005", "000045", "2014", "1", natureza, "LOCAÇÃO DE MÁQUINAS", "1", "05032016",
                                  "31122016", "1234,50"} +
                      reportados + QStringList{"11144477735", "20032015", "DIÁRIO OFICIAL"});
     };
@@ -97,12 +97,12 @@ TEST(AcompMensCONTRATOS, ContractsOfTheMonthWithTheirTerms)
         linha({"12", "20150012", "02", "02006", "10", "301", "0008", "2008", "", "339030", "102", "234,50"}),
         linha({"13", "20150012", "2", "11222333000181", "22255588846"}),
         linha({"13", "20150012", "2", "11222333000181", "33366699957"}),
-        r10("20150013", "02005", "0013", "4", {"", "", "", "", "", "0 "}),
+        r10("20150013", "02005", "0013", "4", {"", "", "", "", "", ""}),
         linha({"13", "20150013", "2", "11222333000181", "22255588846"}),
         // Each term of the month once, under its own contract.
-        linha({"20", "1", "02", "02001", "20140003", "02052014", "02", "02032015", "2", "03", "PRORROGAÇÃODE PRAZO", "31122017",
+        linha({"20", "1", "02", "02001", "20140003", "02052014", "02", "02032015", "2", "03", "PRORROGAÇÃO DE PRAZO", "31122017",
                "-10,00", "25032015", "DIÁRIO OFICIAL"}),
-        linha({"20", "2", "02", "02005", "20150012", "05032015", "01", "20032015", "1", "02", "PRORROGAÇÃODE PRAZO", "31122017",
+        linha({"20", "2", "02", "02005", "20150012", "05032015", "01", "20032015", "1", "02", "PRORROGAÇÃO DE PRAZO", "31122017",
                "100,00", "25032015", "DIÁRIO OFICIAL"}),
     };
     EXPECT_EQ(s.linhas.join(u'\n').toStdString(), esperado.join(u'\n').toStdString());
@@ -111,7 +111,7 @@ TEST(AcompMensCONTRATOS, ContractsOfTheMonthWithTheirTerms)
     // A month with terms and no new contract.
     const test::SaidaGerador abril = test::geraArquivo(inst, QStringLiteral("CONTRATOS"), 4);
     EXPECT_EQ(abril.linhas.join(u'\n').toStdString(),
-              linha({"20", "1", "02", "02001", "20140003", "02052014", "03", "02042015", "3", "06", "PRORROGAÇÃODE PRAZO",
+              linha({"20", "1", "02", "02001", "20140003", "02052014", "03", "02042015", "3", "06", "PRORROGAÇÃO DE PRAZO",
                      "31122017", "0,00", "25032015", "DIÁRIO OFICIAL"})
                   .toStdString());
     // Neither: "99".
@@ -136,7 +136,7 @@ TEST(AcompMensCONTRATOS, ChecksOfNatureAllocationsAndSignatures)
     ASSERT_EQ(r10.size(), 2);
     EXPECT_EQ(r10[0].section(u';', 3, 3).toStdString(), " ");    // no allocation: no unit
     EXPECT_EQ(r10[0].section(u';', 13, 13).toStdString(), "0");
-    EXPECT_EQ(r10[1].section(u';', 13, 13).toStdString(), "0 ");   // blank, as the digit codes write it
+    EXPECT_EQ(r10[1].section(u';', 13, 13).toStdString(), " ");   // blank, and logged
     EXPECT_TRUE(doTipo(s, QStringLiteral("12")).size() == 1 && doTipo(s, QStringLiteral("13")).isEmpty());
     test::confereErros(s, QStringLiteral("CONTRATOS"),
                        {{1, QStringLiteral("CODIGO DA UNIDADE ORÇ. DO CONTRATO: 0021/2015"), QStringLiteral("NÃO INFORMADO."),
@@ -146,6 +146,7 @@ TEST(AcompMensCONTRATOS, ChecksOfNatureAllocationsAndSignatures)
                         {2, QStringLiteral("Representante Legal do Contrato: 0021/2015"),
                          QStringLiteral("Sem Tipo de Assinatura definida, para o CPF:"),
                          kAssinaturas + QStringLiteral(", Tipo de assinatura 'F'.")},
+                        {2, QStringLiteral("NATUREZA DO CONTRATO: 0022/2015"), QStringLiteral("NÃO INFORMADO."), kResolver},
                         {4, QStringLiteral("Representante Legal do Contrato: 0022/2015"),
                          QStringLiteral("Sem Tipo de Assinatura definida, para o CPF: 222.555.888-46"),
                          kAssinaturas + QStringLiteral(", Tipo de assinatura 'F'.")}});
