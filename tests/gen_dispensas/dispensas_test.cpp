@@ -63,7 +63,7 @@ TEST(AcompMensREGADESAO, AdhesionsOfTheMonthWithTheirLots)
     ASSERT_TRUE(s.existe) << s.resultado.mensagem.text.toStdString();
     auto r10 = [](const QString& nro, const QString& processo, const QString& modalidade, const QString& lote) {
         return linha({"10", "02", "02005", nro, "2015", "02022015", "PREFEITURA MUNICIPAL DE SÃO JOÃO", "2015", processo, modalidade, "72015",
-                      "02022015", "09032016", "1", "03022015", "REGISTRO DE PREÇOSDE COMBUSTÍVEIS", "22255588846", "1", lote});
+                      "02022015", "09032016", "1", "03022015", "REGISTRO DE PREÇOS DE COMBUSTÍVEIS", "22255588846", "1", lote});
     };
     const QStringList esperado = {
         r10("0041", "000012", "2", "1"),
@@ -189,7 +189,7 @@ TEST(AcompMensDISPENSA, ProcessRecordsByItemAndByLot)
     const QStringList certidoesF1 = {"I-1", "05072014", "04012015", "G-1", "01022015", "02032015", "T-1", "10012015", "09072015"};
     const QStringList semCertidoes = {"", "", "", "", "", "", "", "", ""};
     const QStringList esperado = {
-        linha(QStringList{"10"} + p21 + QStringList{"1", "20022015", "2", "CONSERTO DE BOMBA", "BOMBA PARADASEM PEÇA", "MENOR PREÇO",
+        linha(QStringList{"10"} + p21 + QStringList{"1", "20022015", "2", "CONSERTO DE BOMBA", "BOMBA PARADA SEM PEÇA", "MENOR PREÇO",
                                                    "12032015", "DIÁRIO OFICIAL", "2"}),
         linha(QStringList{"12"} + u21 + QStringList{"1", "001001", "1"}),
         linha(QStringList{"14"} + u21 + QStringList{"1", "1", "11144477735"}),
@@ -199,7 +199,7 @@ TEST(AcompMensDISPENSA, ProcessRecordsByItemAndByLot)
         linha(QStringList{"17"} + p21 + QStringList{"1", "2", f1, "062.123.456.0078", "MG"} + certidoesF1 +
               QStringList{"", "001001", "100,0000", "12,5000"}),
         // The first reason in supplier order; one process, two winners.
-        linha(QStringList{"10"} + p22 + QStringList{"2", "20022015", "2", "CONSERTO DE BOMBA", "BOMBA PARADASEM PEÇA", "ÚNICO FORNECEDOR",
+        linha(QStringList{"10"} + p22 + QStringList{"2", "20022015", "2", "CONSERTO DE BOMBA", "BOMBA PARADA SEM PEÇA", "ÚNICO FORNECEDOR",
                                                    "12032015", "DIÁRIO OFICIAL", "1"}),
         linha(QStringList{"11"} + p22 + QStringList{"2", "0001", test::pad("LOTE NRO: 0001", 250)}),
         linha(QStringList{"11"} + p22 + QStringList{"2", "0002", test::pad("LOTE NRO: 0002", 250)}),
