@@ -30,7 +30,8 @@
 // - One payment order of February paid in cash: its only part and its
 //   ledger debit move to the prefeitura's cash, without document number.
 // - In March a receipt in the prefeitura's cash of a revenue of source 102,
-//   which no cash account carries (a deliberate error of the cash file).
+//   which no cash account carries (CAIXA books it under the cash's own
+//   source, with a warning).
 
 #include "demo/model.h"
 #include "demo/writer.h"

@@ -140,7 +140,7 @@ TEST(AcompMensCONTRATOS, ChecksOfNatureAllocationsAndSignatures)
     ASSERT_EQ(r10.size(), 2);
     EXPECT_EQ(r10[0].section(u';', 3, 3).toStdString(), " ");    // no allocation: no unit
     EXPECT_EQ(r10[0].section(u';', 13, 13).toStdString(), "0");
-    EXPECT_EQ(r10[1].section(u';', 13, 13).toStdString(), " ");    // blank: the empty field
+    EXPECT_EQ(r10[1].section(u';', 13, 13).toStdString(), " ");   // blank, and logged
     EXPECT_TRUE(doTipo(s, QStringLiteral("12")).size() == 1 && doTipo(s, QStringLiteral("13")).isEmpty());
     test::confereErros(s, QStringLiteral("CONTRATOS"),
                        {{1, QStringLiteral("CODIGO DA UNIDADE ORÇ. DO CONTRATO: 0021/2015"), QStringLiteral("NÃO INFORMADO."),
@@ -150,6 +150,7 @@ TEST(AcompMensCONTRATOS, ChecksOfNatureAllocationsAndSignatures)
                         {2, QStringLiteral("Representante Legal do Contrato: 0021/2015"),
                          QStringLiteral("Sem Tipo de Assinatura definida, para o CPF:"),
                          kAssinaturas + QStringLiteral(", Tipo de assinatura 'F'.")},
+                        {2, QStringLiteral("NATUREZA DO CONTRATO: 0022/2015"), QStringLiteral("NÃO INFORMADO."), kResolver},
                         {4, QStringLiteral("Representante Legal do Contrato: 0022/2015"),
                          QStringLiteral("Sem Tipo de Assinatura definida, para o CPF: 222.555.888-46"),
                          kAssinaturas + QStringLiteral(", Tipo de assinatura 'F'.")}});

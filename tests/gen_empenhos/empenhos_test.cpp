@@ -129,9 +129,9 @@ TEST(AcompMensEMP, CommitmentsOfTheMonth)
         // Element 71 is type 02; the process found is no dispensation: indicator 1;
         // no authoriser after 25/01; a creditor of another kind has no document.
         {"(3, NULL, 3, 10, '2015-01-28', 'OR', 10000.00, '4', '6', '90', '71', '00', 'F3', 'AMORTIZAÇÃO DA DÍVIDA', NULL, 'LICITAÇÃO', 'PREGÃO PRESENCIAL', '000004/15', 102, 'N')",
-         "10;02;02001;04;122;0001;2001; ;469071;00;3;28012015;1;02;10000,00;AMORTIZAÇÃO DA DÍVIDA;2; ; ; ; ; ;2; ; ;1; ; ; ; ; ;00000000000;\n"
+         "10;02;02001;04;122;0001;2001; ;469071;00;3;28012015;1;02;10000,00;AMORTIZAÇÃO DA DÍVIDA;2; ; ; ; ; ;2; ; ;1; ; ; ; ; ; ;\n"
          "11;02001;3;100;10000,00;\n"
-         "12;02001;3;0 ; ;",
+         "12;02001;3; ; ;",
          " ; "},
         // LICITAÇÃO whose process is an unenforceability (not works): indicator 3, type 2.
         {"(4, NULL, 4, 10, '2015-01-20', 'AD', 250.50, '3', '3', '90', '36', '00', 'F2', 'SERVIÇO TÉCNICO ESPECIALIZADO', NULL, 'LICITAÇÃO', 'INEXIGIBILIDADE', '000007/14', 104, 'N')",
@@ -168,7 +168,7 @@ TEST(AcompMensEMP, CommitmentsOfTheMonth)
         // date order (the zero one is logged), the February one stays out.
         {"(1, NULL, 1, 20, '2015-01-05', 'GL', 1500.00, '3', '3', '90', '30', '16', 'F1', "
          "'  MATERIAL; DE EXPEDIENTE' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'PARA A SECRETARIA', '0012/2015', 'LICITAÇÃO', 'PREGÃO PRESENCIAL', '000012/15', NULL, 'N')",
-         "10;02;02002;04;122;0001;2001; ;339030;16;1;05012015;3;01;1500,00;MATERIAL, DE EXPEDIENTEPARA A SECRETARIA;1; ; ;0012;02012015;01;2; ; ;2; ; ;%1; ;11111111111;\n"
+         "10;02;02002;04;122;0001;2001; ;339030;16;1;05012015;3;01;1500,00;MATERIAL, DE EXPEDIENTE PARA A SECRETARIA;1; ; ;0012;02012015;01;2; ; ;2; ; ;%1; ;11111111111;\n"
          "11;02002;1;102;1500,00;\n"
          "12;02002;1;2;12345678000195;\n"
          "20;02;02002;1;08012015;9;08012015;102;200,00;\n"
@@ -203,6 +203,9 @@ TEST(AcompMensEMP, CommitmentsOfTheMonth)
         erros.push_back({1, "EMPENHO: 2 ELEMENTO DE DESPESA \"3.3.90.39.00\" ", "É DO TIPO SINTÉTICO. NÃO PODE SER UTILIZADO",
                          "VERIFIQUE EM: MÓDULO TCE > CONFIGURAÇÕES > ELEMENTO DE DESPESA. "});
         erros.push_back({4, "CPF do Ordenador da Despesa", "Não informado para o empenho: 3", kResolverCpf});
+        // A creditor without CPF or CNPJ: its document type goes out blank.
+        erros.push_back({6, "TIPO DE DOCUMENTO DO CREDOR DO EMPENHO: 3", "NÃO INFORMADO.",
+                         "INFORMAR EM: MÓDULO CONTAS - CADASTROS - FORNECEDORES - LOCALIZE O CREDOR E INFORME O CPF OU O CNPJ."});
         erros.push_back({26, "EMPENHO Nº: 1", "COM VALOR ZERO.", "VERIFICAR EM: MÓDULO CONTAS - DESPESA - EMPENHO."});
         confereLog(s.log, erros, semLicitacao ? "ChLicitacao on" : "ChLicitacao off");
     }
@@ -227,7 +230,7 @@ TEST(AcompMensEMP, OtherMonthsAndEntities)
         std::vector<Erro> erros;
     } casos[] = {
         {2, 1,
-         {QStringLiteral("10;02;02001;04;122;0001;2001; ;339030;16;30;10022015;1;01;70,00;CAFÉ;2; ; ; ; ; ;2; ; ;1; ; ; ; ; ;00000000000;"),
+         {QStringLiteral("10;02;02001;04;122;0001;2001; ;339030;16;30;10022015;1;01;70,00;CAFÉ;2; ; ; ; ; ;2; ; ;1; ; ; ; ; ; ;"),
           QStringLiteral("11;02001;30;100;70,00;"), QStringLiteral("12;02001;30;2;12345678000195;")},
          {{1, "CPF do Ordenador da Despesa", "Não informado para o empenho: 30", kResolverCpf}}},
         // The other entity: its own organ code, records and authoriser.

@@ -567,6 +567,11 @@ void AcompMens_DISPENSA(MotorGeracao& e)
                 const Certidao* c = certidoes.primeiraCom(item.codif, marcador);
                 return c ? *c : nenhuma;
             };
+            // A state registration needs its state: without one the field goes out blank.
+            if (!EstaVazio(item.inscricao) && EstaVazio(item.uf))
+                e.RegistraErro(QStringLiteral("UF da Inscrição Estadual"),
+                               QStringLiteral("Não informada para o fornecedor: ") + item.codif,
+                               QStringLiteral("Informar em: Cadastros > Fornecedores > UF"));
             const Certidao& inss = certidao(cInss);
             const Certidao& fgts = certidao(cFgts);
             const Certidao& cndt = certidao(cCndt);

@@ -420,6 +420,12 @@ void AcompMens_EMP(MotorGeracao& e)
             QStringLiteral("2"), vazio, vazio, indicador, vazio, vazio, nroProcesso, anoProcesso, tipoProc, cpf,
         });
         e.GravaRegistro(kEmp11, {QStringLiteral("11"), unidade, numero, q.texto(fonte), valor});
+        // The creditor's document type is required: a creditor without CPF or
+        // CNPJ goes out blank, and is logged.
+        if (EstaVazio(c.tipoDocumento))
+            e.RegistraErro(QStringLiteral("TIPO DE DOCUMENTO DO CREDOR DO EMPENHO: ") + numero, QStringLiteral("NÃO INFORMADO."),
+                           QStringLiteral("INFORMAR EM: MÓDULO CONTAS - CADASTROS - FORNECEDORES - LOCALIZE O CREDOR E "
+                                          "INFORME O CPF OU O CNPJ."));
         e.GravaRegistro(kEmp12, {QStringLiteral("12"), unidade, numero, c.tipoDocumento, c.numero});
 
         const auto r = reforcos.constFind(chave(q[pkemp]));

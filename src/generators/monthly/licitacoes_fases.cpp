@@ -379,6 +379,12 @@ void AcompMens_HABLIC(MotorGeracao& e)
                            QStringLiteral("CNPJ: ") + h.documento.numero +
                                QStringLiteral(" O campo 'objetoSocial' (Nome Fantasia) deve ser informado"));
 
+        // A state registration needs its state: without one the field goes out blank.
+        if (!EstaVazio(h.inscricao) && EstaVazio(h.uf))
+            e.RegistraErro(QStringLiteral("HABLIC"), QStringLiteral("Completar UF da Inscrição Estadual"),
+                           QStringLiteral("Fornecedor: ") + h.codif +
+                               QStringLiteral(" O campo 'ufInscricaoEstadual' (UF) deve ser informado"));
+
         // The company's registration, as its first partner row keeps it.
         const std::vector<Socio>* doFornecedor = socios.doFornecedor(h.codif);
         const Socio* primeiro = doFornecedor && !doFornecedor->empty() ? &doFornecedor->front() : nullptr;
