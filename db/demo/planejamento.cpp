@@ -117,21 +117,46 @@ QString courtCode(const QString& codTce)
 // times what it collected in the quarter in whole thousands of reais (a
 // deduction's negative), with the court's code of its revenue code and the
 // forecast of each code spread over the months.
-void writeRevenueBudget(Writer& w, const Model& m)
+//
+// The budget balances: the forecasts are brought to the expense appropriated,
+// so that the net forecast (deductions subtracted) equals it. Gives that
+// total.
+std::int64_t writeRevenueBudget(Writer& w, const Model& m)
 {
     std::map<int, std::int64_t> quarter;
     for (const Receipt& r : m.receipts)
         quarter[r.ficha] += r.varec;
     struct Forecast { const RevenueRecord* record; std::int64_t totor; };
     std::vector<Forecast> forecasts;
-    std::map<QString, std::int64_t> perCode;
-    std::map<QString, QString> courtCodes;
+    std::int64_t revenue = 0;
     for (const RevenueRecord& r : m.revenueRecords) {
         const std::int64_t year = quarter[r.ficha] * 4 / 100000 * 100000;
-        const std::int64_t totor = year != 0 ? year : 100000;
-        forecasts.push_back({&r, totor});
-        perCode[r.codre] += totor;
-        courtCodes.emplace(r.codre, courtCode(r.codTce));
+        forecasts.push_back({&r, year != 0 ? year : 100000});
+        revenue += forecasts.back().totor;
+    }
+    std::int64_t expense = 0;
+    for (const Ficha& f : m.fichas)
+        if (f.extra == QLatin1String("N"))
+            expense += f.valor;
+    // Every forecast in proportion, in whole reais; the largest revenue of
+    // the prefeitura takes what the rounding left.
+    std::int64_t net = 0;
+    Forecast* largest = nullptr;
+    for (Forecast& f : forecasts) {
+        if (revenue > 0)
+            f.totor = std::int64_t(__int128(f.totor) * expense / revenue / 100 * 100);
+        net += f.totor;
+        if (f.record->empresa == 1 && !f.record->codTce.startsWith(QLatin1Char('9')) && (!largest || f.totor > largest->totor))
+            largest = &f;
+    }
+    if (largest)
+        largest->totor += expense - net;
+
+    std::map<QString, std::int64_t> perCode;
+    std::map<QString, QString> courtCodes;
+    for (const Forecast& f : forecasts) {
+        perCode[f.record->codre] += f.totor;
+        courtCodes.emplace(f.record->codre, courtCode(f.record->codTce));
     }
     for (const auto& [codre, origem] : courtCodes)
         w.execute(QStringLiteral("UPDATE RECTAB SET CODRE_ORIGEM = ? WHERE CODRE = ?"), {origem, codre});
@@ -149,29 +174,47 @@ void writeRevenueBudget(Writer& w, const Model& m)
                      p.push_back(money(v));
                  return p;
              });
+    return expense;
 }
 
 // The annexes of the guidelines law: the eight fiscal targets for the year
-// and the next two, and two fiscal risks with the measures against them.
-void writeGuidelines(Writer& w, const Model& m)
+// and the next two, and two fiscal risks with the measures against them. The
+// year's total revenue and expense are the budget's (`budget`, in cents),
+// the next years 5 % and 10 % more; the percentages are of the
+// municipality's gross domestic product, with 3 decimals.
+void writeGuidelines(Writer& w, const Model& m, std::int64_t budget)
 {
-    struct Target { int cod; const char* esp; std::int64_t corrente[3]; int pib[3]; };   // pib in ten-thousandths
-    const Target targets[] = {
-        {1, "RECEITA TOTAL", {2920000000, 3070000000, 3230000000}, {1672, 1685, 1698}},
-        {2, "RECEITAS PRIMÁRIAS (I)", {2860000000, 3005000000, 3160000000}, {1638, 1649, 1661}},
-        {3, "DESPESA TOTAL", {2920000000, 3070000000, 3230000000}, {1672, 1685, 1698}},
-        {4, "DESPESAS PRIMÁRIAS (II)", {2830000000, 2975000000, 3130000000}, {1621, 1633, 1645}},
-        {5, "RESULTADO PRIMÁRIO (III) = (I - II)", {30000000, 30000000, 30000000}, {17, 16, 16}},
-        {6, "RESULTADO NOMINAL", {-22000000, -20000000, -18000000}, {-13, -11, -9}},
-        {7, "DÍVIDA PÚBLICA CONSOLIDADA", {285000000, 262000000, 240000000}, {163, 144, 126}},
-        {8, "DÍVIDA CONSOLIDADA LÍQUIDA", {198000000, 176000000, 156000000}, {113, 97, 82}},
+    const std::int64_t growth[3] = {100, 105, 110};
+    const std::int64_t gdp[3] = {175000000000, 182000000000, 189280000000};   // in cents
+    struct Target { int cod; const char* esp; std::int64_t corrente[3]; };
+    std::vector<Target> targets = {
+        {1, "RECEITA TOTAL", {}},
+        {2, "RECEITAS PRIMÁRIAS (I)", {}},
+        {3, "DESPESA TOTAL", {}},
+        {4, "DESPESAS PRIMÁRIAS (II)", {}},
+        {5, "RESULTADO PRIMÁRIO (III) = (I - II)", {}},
+        {6, "RESULTADO NOMINAL", {-22000000, -20000000, -18000000}},
+        {7, "DÍVIDA PÚBLICA CONSOLIDADA", {285000000, 262000000, 240000000}},
+        {8, "DÍVIDA CONSOLIDADA LÍQUIDA", {198000000, 176000000, 156000000}},
     };
+    for (int a = 0; a < 3; ++a) {
+        const std::int64_t total = budget * growth[a] / 100;
+        targets[0].corrente[a] = total;
+        targets[1].corrente[a] = total * 98 / 100;
+        targets[2].corrente[a] = total;
+        targets[3].corrente[a] = total * 97 / 100;
+        targets[4].corrente[a] = targets[1].corrente[a] - targets[3].corrente[a];
+    }
     // Constant prices: the current ones deflated by the expected inflation.
     const int deflator[3] = {10000, 9450, 8950};
     w.insert(QStringLiteral("LDO_META"), cols("COD,ANO,ESP,VCRRA,VCSTA,VPIBA,VCRRB,VCSTB,VPIBB,VCRRC,VCSTC,VPIBC,TOT"), targets,
              [&](const Target& t) -> Params {
                  auto constante = [&](int a) { return money(t.corrente[a] * deflator[a] / 10000); };
-                 auto pib = [&](int a) { return db::Scaled{t.pib[a], -4}; };
+                 // Thousandths of a percent, rounded half away from zero.
+                 auto pib = [&](int a) {
+                     const std::int64_t x = t.corrente[a] * 200000 / gdp[a];
+                     return db::Scaled{(x + (x < 0 ? -1 : 1)) / 2, -3};
+                 };
                  return {t.cod, m.ano, t.esp, money(t.corrente[0]), constante(0), pib(0), money(t.corrente[1]), constante(1),
                          pib(1), money(t.corrente[2]), constante(2), pib(2), "N"};
              });
@@ -233,8 +276,7 @@ void writePlanning(Writer& w, const Model& m)
 {
     writeLaws(w, m);
     writeExpenseBudget(w, m);
-    writeRevenueBudget(w, m);
-    writeGuidelines(w, m);
+    writeGuidelines(w, m, writeRevenueBudget(w, m));
     writeFundUnits(w);
     writeAdditions(w, m);
 }

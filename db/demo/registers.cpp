@@ -925,12 +925,15 @@ void addPlan(Model& m, Rng& rng)
             a.funcao = f.funcao;
             a.subfuncao = f.subfuncao;
             a.tipoLanc = QStringLiteral("OR");
+            // The fiscal year is the plan's second (2014 to 2017): its
+            // goal and amount are the budget's, the other years grow by
+            // 5 % (goals) and 6 % (amounts) a year from 2014.
             const std::int64_t goal = rng.between(1, 40) * 100;
             for (int i = 0; i < 4; ++i)
-                a.meta[i] = goal * (100 + 5 * i) / 100 * 100;
+                a.meta[i] = goal * (95 + 5 * i) / 100 * 100;
         }
         for (int i = 0; i < 4; ++i)
-            a.ano[i] += f.valor * (100 + 6 * i) / 100 / 100 * 100;
+            a.ano[i] += i == 1 ? f.valor : f.valor * (94 + 6 * i) / 100 / 100 * 100;
     }
     int codigo = 1;
     for (auto& [key, a] : byKey) {

@@ -945,8 +945,8 @@ ResultadoExecucao MotorGeracao::executa(const ParametrosExecucao& p)
         r.arquivos = linhas_;
         return r;
     } catch (const std::exception& e) {
-        // A generator or the database failed: what was finished stays, the
-        // file being written is dropped, the log is kept.
+        // A generator or the database failed: the file being written is
+        // dropped, the log is kept (with the failure when a row was held).
         descartaArquivoAberto();
         const auto* bloqueio = dynamic_cast<const ErroRegistroBloqueado*>(&e);
         const auto* dbeBloqueio = dynamic_cast<const db::DbError*>(&e);

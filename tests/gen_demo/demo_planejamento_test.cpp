@@ -5,10 +5,13 @@
 #include "demo/demo.h"
 #include "engine/motor.h"
 #include "format/cp1252.h"
+#include "format/decimal.h"
+#include "format/helpers.h"
 #include "support/support.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -111,13 +114,52 @@ TEST_F(DemoPlanejamento, PlanningInstrumentsAndProgrammeInclusion)
     std::vector<std::string> log;
     for (const LogEntry& e : log_)
         log.push_back((e.ARQUIVO + QStringLiteral(": ") + e.TIPOARQUIVO).toStdString());
-    EXPECT_EQ(log, (std::vector<std::string>{"DSP: FONTE DE RECURSO", "REC: NOME DA RECEITA"}));
+    // The record without a source is also found by the check of the packed
+    // remittance, its source field being empty.
+    EXPECT_EQ(log, (std::vector<std::string>{"DSP: FONTE DE RECURSO", "REC: NOME DA RECEITA", "DSP: VERIFICAÇÃO: codFonteRecursos"}));
     // Every budget line has its nature; the fund units their kinds.
     const QString dsp = fromCp1252(arquivo(QStringLiteral("INSTR_PLAN"), QStringLiteral("DSP")));
     EXPECT_FALSE(dsp.contains(QStringLiteral("; ;000000;")));
     const QString uoc = fromCp1252(arquivo(QStringLiteral("INSTR_PLAN"), QStringLiteral("UOC")));
     for (const char* tipo : {";01;", ";02;", ";03;", ";04;", ";99;"})
         EXPECT_TRUE(uoc.contains(QLatin1String(tipo))) << tipo;
+
+    // The plan adds up: the budget balances (the expense appropriated is the
+    // net revenue forecast, deductions subtracted), the fiscal targets of the
+    // year are the budget's, as amounts and as real percentages.
+    const QStringList linhasDsp = dsp.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    Decimal despesa;
+    for (const QString& l : linhasDsp)
+        if (l.startsWith(QLatin1String("10;")))
+            despesa += *Decimal::tryParse(l.section(QLatin1Char(';'), 10, 10).replace(QLatin1Char(','), QLatin1Char('.')));
+    Decimal receita;
+    QSet<QString> chavesRec;
+    for (const QString& l : fromCp1252(arquivo(QStringLiteral("INSTR_PLAN"), QStringLiteral("REC"))).split(QStringLiteral("\r\n"))) {
+        if (!l.startsWith(QLatin1String("10;")))
+            continue;
+        // One record 10 per revenue code.
+        EXPECT_FALSE(chavesRec.contains(l.section(QLatin1Char(';'), 1, 1))) << l.toStdString();
+        chavesRec.insert(l.section(QLatin1Char(';'), 1, 1));
+        const Decimal v = *Decimal::tryParse(l.section(QLatin1Char(';'), 7, 7).replace(QLatin1Char(','), QLatin1Char('.')));
+        receita += l.section(QLatin1Char(';'), 3, 3) == QLatin1String("1") ? -v : v;
+    }
+    EXPECT_EQ(despesa.toString(2), receita.toString(2));
+    const QStringList metas = fromCp1252(arquivo(QStringLiteral("INSTR_PLAN"), QStringLiteral("MTFIS"))).split(QStringLiteral("\r\n"));
+    const QString receitaTotal = metas.value(0).section(QLatin1Char(';'), 1, 1);
+    EXPECT_EQ(receitaTotal, FormataNumero(2, receita));
+    EXPECT_EQ(metas.value(0).section(QLatin1Char(';'), 3, 3), FormataNumero(2, despesa));
+    const Decimal pib = *Decimal::tryParse(metas.value(0).section(QLatin1Char(';'), 17, 17).replace(QLatin1Char(','), QLatin1Char('.')));
+    EXPECT_GT(pib, *Decimal::tryParse(QStringLiteral("0.5"))) << metas.value(0).toStdString();
+    EXPECT_LT(pib, *Decimal::tryParse(QStringLiteral("100"))) << metas.value(0).toStdString();
+
+    // The units AMP sends are among UOC's.
+    QSet<QString> unidadesUoc;
+    for (const QString& l : uoc.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        unidadesUoc.insert(l.section(QLatin1Char(';'), 1, 1));
+    for (const QString& l : fromCp1252(arquivo(QStringLiteral("INSTR_PLAN"), QStringLiteral("AMP"))).split(QStringLiteral("\r\n")))
+        if (l.startsWith(QLatin1String("12;"))) {
+            EXPECT_TRUE(unidadesUoc.contains(l.section(QLatin1Char(';'), 2, 2))) << l.toStdString();
+        }
 
     // A second run numbers the expense lines alike.
     const QByteArray primeiro = arquivo(QStringLiteral("INSTR_PLAN"), QStringLiteral("DSP"));
@@ -129,6 +171,17 @@ TEST_F(DemoPlanejamento, PlanningInstrumentsAndProgrammeInclusion)
     confereCampos(QStringLiteral("INCL_PROG"), kInclusao, aip);
     for (const char* nome : {"INCPRO", "INCAMP", "IUOC"})
         EXPECT_FALSE(arquivo(QStringLiteral("INCL_PROG"), QString::fromLatin1(nome)).isEmpty()) << nome;
+    // The new units with their own fund kinds, as UOC sends them; the
+    // included actions in UOC's units.
+    std::map<QString, QString> tipoUoc;
+    for (const QString& l : uoc.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        tipoUoc[l.section(QLatin1Char(';'), 1, 1)] = l.section(QLatin1Char(';'), 2, 2);
+    for (const QString& l : fromCp1252(arquivo(QStringLiteral("INCL_PROG"), QStringLiteral("IUOC"))).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        EXPECT_EQ(tipoUoc[l.section(QLatin1Char(';'), 1, 1)], l.section(QLatin1Char(';'), 2, 2)) << l.toStdString();
+    for (const QString& l : fromCp1252(arquivo(QStringLiteral("INCL_PROG"), QStringLiteral("INCAMP"))).split(QStringLiteral("\r\n")))
+        if (l.startsWith(QLatin1String("12;"))) {
+            EXPECT_TRUE(tipoUoc.contains(l.section(QLatin1Char(';'), 2, 2))) << l.toStdString();
+        }
 
     // Without the court's revenue table the run stops, naming it.
     const QString tabela = tmp_.file("demo") + QStringLiteral("/TABDEF/MG_Receita.xml");
