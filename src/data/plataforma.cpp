@@ -22,6 +22,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace sicom::plataforma {
@@ -134,6 +135,11 @@ QString motivoFalhaGravacao(const QString& caminho, const QString& erro)
         if (!sistema.isEmpty() && erro.contains(sistema, Qt::CaseInsensitive))
             return QString::fromUtf8(t.texto);
     }
+    // A write that failed without a reason we know ("Unknown error" from a
+    // buffered write) on a file system with no room left: the disk is full.
+    struct statvfs espaco {};
+    if (::statvfs(nativo(pasta).constData(), &espaco) == 0 && espaco.f_bavail == 0)
+        return textoErroSistema(ENOSPC);
     return erro.isEmpty() ? QStringLiteral("Erro desconhecido") : erro;
 }
 

@@ -1,6 +1,8 @@
 // The programs as a user meets them when things go wrong: signals, a second
 // run, a full or read-only disk, a missing configuration, an unsafe lock folder.
 
+#include "engine/motor.h"
+#include "engine/verificacao.h"
 #include "support/support.h"
 
 #include <QDir>
@@ -17,6 +19,8 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <zip.h>
 
 using namespace sicom;
 
@@ -121,46 +125,43 @@ TEST_F(ConfiabilidadeCli, CtrlCCancelsARunningGenerateAsTheCancelButtonDoes)
     EXPECT_EQ(s.codigo, 3) << s.err.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("Processo Cancelado!"))) << out.toStdString();
     EXPECT_FALSE(s.err.contains(QStringLiteral("shutdown"))) << s.err.toStdString();
-    // The files begun were finished; the rest were skipped; no archive.
+    // A cancelled run leaves nothing in the output folder: not the files it
+    // finished, not its staging folder, no archive.
     const QDir pasta(saida + QStringLiteral("/ACOMP_MENS"));
-    const QStringList feitos = pasta.entryList(QDir::Files | QDir::Hidden);
-    EXPECT_FALSE(feitos.contains(QStringLiteral("AOB.CSV"))) << feitos.join(' ').toStdString();
-    for (const QString& f : feitos) {
-        EXPECT_TRUE(f.endsWith(QStringLiteral(".CSV"))) << f.toStdString();
-        QFile csv(pasta.filePath(f));
-        ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(csv.readAll().endsWith("\r\n")) << f.toStdString();
-        EXPECT_TRUE(out.contains(f)) << f.toStdString();   // each one reported as finished
-    }
+    EXPECT_TRUE(pasta.entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
+        << pasta.entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).join(' ').toStdString();
 }
 
-TEST_F(ConfiabilidadeCli, SigtermEndsTheDesktopProgram)
+TEST_F(ConfiabilidadeCli, SignalsEndTheDesktopProgramOnceTheDatabaseIsOpen)
 {
     if (!QFile::exists(programa("sicomgen-gui")))
         GTEST_SKIP() << "built without the desktop program";
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(programa("sicomgen-gui"), {"--config", demo_});
-    ASSERT_TRUE(p.waitForStarted());
-    // Once the program catches SIGTERM (its own handler is in place).
-    const QString status = QStringLiteral("/proc/%1/status").arg(p.processId());
-    bool capturado = false;
-    for (int i = 0; i < 1200 && !capturado && p.state() == QProcess::Running; ++i) {
-        QFile f(status);
-        if (f.open(QIODevice::ReadOnly)) {
-            for (const QByteArray& linha : f.readAll().split('\n'))
-                if (linha.startsWith("SigCgt:"))
-                    capturado = linha.mid(7).trimmed().toULongLong(nullptr, 16) & (1ULL << (SIGTERM - 1));
+    const test::Instalacao inst(demo_);
+    const QString base = QFileInfo(inst.base()).canonicalFilePath();
+    for (const int sinal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sinal);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(programa("sicomgen-gui"), {"--config", demo_});
+        ASSERT_TRUE(p.waitForStarted());
+        // Once the program has the database open.
+        const QString fds = QStringLiteral("/proc/%1/fd").arg(p.processId());
+        bool aberta = false;
+        for (int i = 0; i < 2400 && !aberta && p.state() == QProcess::Running; ++i) {
+            for (const QString& fd : QDir(fds).entryList(QDir::System | QDir::NoDotAndDotDot))
+                aberta = aberta || QFile::symLinkTarget(fds + QLatin1Char('/') + fd) == base;
+            if (!aberta)
+                QThread::msleep(50);
         }
-        if (!capturado)
-            QThread::msleep(50);
+        ASSERT_TRUE(aberta);
+        ::kill(pid_t(p.processId()), sinal);
+        const Saida s = termina(p);
+        EXPECT_EQ(s.codigo, 0) << s.err.toStdString();
+        // The database is free again.
+        EXPECT_NO_THROW(inst.conecta());
     }
-    ASSERT_TRUE(capturado);
-    ::kill(pid_t(p.processId()), SIGTERM);
-    const Saida s = termina(p);
-    EXPECT_EQ(s.codigo, 0) << s.err.toStdString();
 }
 
 TEST_F(ConfiabilidadeCli, ASecondRunOnTheSameDataFolderIsRefused)
@@ -191,7 +192,7 @@ TEST_F(ConfiabilidadeCli, ArchiveOrReportThatCannotBeWrittenIsAFailureNamingPath
         const char* motivo;
     } casos[] = {
         {"archive on a full disk", "cheio", false, zip, "Disco cheio"},
-        {"generate on a read-only disk", "ro", false, "/ACOMP_MENS/IDE.CSV", "Sistema de arquivos somente leitura"},
+        {"generate on a read-only disk", "ro", false, "/ACOMP_MENS/.sicomgen-geracao.lock", "Sistema de arquivos somente leitura"},
         {"report on a full disk", "cheio", true, pdf, "Disco cheio"},
         {"report on a read-only disk", "ro", true, pdf, "Sistema de arquivos somente leitura"},
         {"a folder in the archive's place", nullptr, false, zip, "Existe uma pasta com este nome"},
@@ -239,6 +240,217 @@ TEST_F(ConfiabilidadeCli, ConfigurationAndLockFolderProblemsAreFailuresNamingThe
     const Saida aberta = roda(programa("sicomgen"), {"info", "--config", demo_}, env);
     EXPECT_EQ(aberta.codigo, 3);
     EXPECT_TRUE(aberta.err.contains(QStringLiteral("A pasta %1 não pode ser usada").arg(travas))) << aberta.err.toStdString();
+}
+
+// The names of the CSV files of an archive, sorted.
+QStringList nomesNoZip(const QString& zip)
+{
+    QString erro;
+    const std::optional<ConteudoRemessa> c = leRemessa(zip, &erro);
+    EXPECT_TRUE(c.has_value()) << erro.toStdString();
+    QStringList r;
+    if (c)
+        for (const auto& [nome, bytes] : c->arquivos)
+            r << nome;
+    return r;
+}
+
+TEST_F(ConfiabilidadeCli, AnArchiveHoldsOnlyItsOwnRemittance)
+{
+    // A CSV of nobody's remittance in the folder (another installation's, a
+    // file copied by hand): never packed.
+    const QString pasta = saida + QStringLiteral("/ACOMP_MENS/");
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    {
+        QFile f(pasta + QStringLiteral("PESSOA.CSV"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("10;1;11122233344;ALHEIO;\\r\\n");
+    }
+    const QString gerador = programa("sicomgen");
+    auto geraDe = [&](const char* entidade, const QStringList& extra) {
+        return QStringList{"generate", "--config", demo_, "--tipo", "AM", "--municipio", "1338", "--entidade", entidade, "--mes", "01",
+                           "--saida", saida} + extra;
+    };
+    struct Caso {
+        const char* nome;
+        QStringList args;
+        const char* zip;
+        QStringList noZip;
+    } casos[] = {
+        {"two files of entity 1, kept", geraDe("1", {"--arquivos", "IDE,ORGAO", "--manter-csv"}), "AM_01338_02_01_2015.ZIP", {"IDE", "ORGAO"}},
+        {"entity 1 again, IDE only: its ORGAO of the same remittance joins", geraDe("1", {"--arquivos", "IDE"}), "AM_01338_02_01_2015.ZIP",
+         {"IDE", "ORGAO"}},
+        {"entity 2 into the same folder: entity 1's ORGAO stays out", geraDe("2", {"--arquivos", "IDE"}), "AM_01338_01_01_2015.ZIP", {"IDE"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const Saida s = roda(gerador, c.args);
+        ASSERT_EQ(s.codigo, 1) << s.out.toStdString() << s.err.toStdString();
+        EXPECT_EQ(nomesNoZip(pasta + QLatin1String(c.zip)), c.noZip);
+        // Each unticked file without a copy of this remittance is an error of the archive.
+        const std::vector<LogEntry> log = carregaXml(pasta + QFileInfo(QLatin1String(c.zip)).completeBaseName() + QStringLiteral(".LOG_ERROS.XML"));
+        const auto naoGerado = [&](const char* arquivo) {
+            return std::any_of(log.begin(), log.end(), [&](const LogEntry& e) {
+                return e.ARQUIVO == QLatin1String(arquivo) && e.STATUS == kStatusErro &&
+                       e.DESCRICAO.startsWith(QStringLiteral("ARQUIVO NÃO GERADO: desmarcado e sem versão desta remessa na pasta"));
+            });
+        };
+        EXPECT_TRUE(naoGerado("PESSOA"));
+        EXPECT_EQ(naoGerado("ORGAO"), !c.noZip.contains(QStringLiteral("ORGAO")));
+        EXPECT_FALSE(naoGerado("IDE"));
+    }
+    // No staging folder is left behind.
+    EXPECT_TRUE(QDir(pasta).entryList({QStringLiteral(".sicomgen-preparo-*")}, QDir::Dirs | QDir::Hidden).isEmpty());
+}
+
+TEST_F(ConfiabilidadeCli, ASecondRunIntoTheSameOutputFolderIsRefused)
+{
+    // Another installation's run holds the kind's folder.
+    const QString pasta = saida + QStringLiteral("/ACOMP_MENS");
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    QLockFile outraGeracao(pasta + QStringLiteral("/.sicomgen-geracao.lock"));
+    ASSERT_TRUE(outraGeracao.tryLock(0));
+    const Saida s = roda(programa("sicomgen"), gera(saida, {"--arquivos", "IDE"}));
+    EXPECT_EQ(s.codigo, 2);
+    EXPECT_TRUE(s.err.contains(QStringLiteral("Já existe uma geração em andamento nesta pasta: %1@%2")
+                                   .arg(QFileInfo(pasta + QStringLiteral("/.sicomgen-geracao.lock")).owner(), QSysInfo::machineHostName())))
+        << s.err.toStdString();
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files).size(), 0);
+}
+
+TEST_F(ConfiabilidadeCli, AnEmbeddedDatabaseHeldByAnotherProgramIsNamed)
+{
+    const test::Instalacao inst(demo_);
+    db::Connection aberta = inst.conecta();
+    const Saida s = roda(programa("sicomgen"), gera(saida, {"--arquivos", "IDE"}));
+    EXPECT_EQ(s.codigo, 2) << s.err.toStdString();
+    EXPECT_TRUE(s.err.contains(QStringLiteral("A base de dados está aberta por outro programa (test_cli, processo %1); feche-o ou use o modo servidor")
+                                   .arg(::getpid())))
+        << s.err.toStdString();
+    EXPECT_FALSE(s.err.contains(QStringLiteral("engine instance"))) << s.err.toStdString();
+}
+
+TEST_F(ConfiabilidadeCli, BatchListsAreCheckedBeforeTheFirstRun)
+{
+    struct Caso {
+        const char* nome;
+        QStringList args;
+        const char* mensagem;
+    } casos[] = {
+        {"an unknown entity in a list", {"--entidade", "1,7", "--mes", "01"}, "Entidade Contábil não cadastrada: 7."},
+        {"a range of two thousand million entities", {"--entidade", "0-2147483647", "--mes", "01"}, "e mais 2147483636."},
+        {"an unknown single entity", {"--entidade", "99", "--mes", "01"}, "Entidade Contábil 99 não cadastrada na base de dados!"},
+        {"month 13 inside a monthly range", {"--entidade", "1", "--mes", "01-13"}, "O Mês 13 (encerramento do exercício)"},
+        {"a range past the largest number", {"--entidade", "1-99999999999", "--mes", "01"}, "Entidade Contábil inválida"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const Saida s = roda(programa("sicomgen"), QStringList{"generate", "--config", demo_, "--tipo", "AM", "--municipio", "1338",
+                                                               "--saida", saida, "--arquivos", "IDE"} + c.args);
+        EXPECT_EQ(s.codigo, 2) << s.out.toStdString();
+        EXPECT_TRUE(s.err.contains(QString::fromUtf8(c.mensagem))) << s.err.toStdString();
+        EXPECT_FALSE(QDir(saida + QStringLiteral("/ACOMP_MENS")).exists());
+    }
+
+    // Months in ascending order whatever the order typed, each run's log beside its archive.
+    const Saida s = roda(programa("sicomgen"), QStringList{"generate", "--config", demo_, "--tipo", "AM", "--municipio", "1338", "--saida",
+                                                           saida, "--arquivos", "IDE", "--entidade", "1", "--mes", "02,01"});
+    ASSERT_LE(s.codigo, 1) << s.err.toStdString();
+    EXPECT_LT(s.out.indexOf(QStringLiteral("mês 01")), s.out.indexOf(QStringLiteral("mês 02"))) << s.out.toStdString();
+    for (const char* mes : {"01", "02"}) {
+        const QString log = saida + QStringLiteral("/ACOMP_MENS/AM_01338_02_%1_2015.LOG_ERROS.XML").arg(QLatin1String(mes));
+        ASSERT_TRUE(QFileInfo(log).isFile()) << mes;
+        const std::vector<LogEntry> entradas = carregaXml(log);
+        EXPECT_FALSE(entradas.empty()) << mes;
+    }
+}
+
+// Archives and folders a hostile sender could hand to verifica and compara.
+void escreveZip(const QString& caminho, const std::vector<std::pair<const char*, QByteArray>>& entradas)
+{
+    int erro = 0;
+    zip_t* z = zip_open(QFile::encodeName(caminho).constData(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
+    ASSERT_NE(z, nullptr);
+    std::vector<QByteArray> guardados;
+    guardados.reserve(entradas.size());
+    for (const auto& [nome, bytes] : entradas) {
+        guardados.push_back(bytes);
+        zip_source_t* src = zip_source_buffer(z, guardados.back().constData(), zip_uint64_t(guardados.back().size()), 0);
+        ASSERT_GE(zip_file_add(z, nome, src, ZIP_FL_ENC_UTF_8), 0) << nome;
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+TEST_F(ConfiabilidadeCli, VerificaAndComparaReadWithinBoundsAndReportEveryEntry)
+{
+    const QString ide = QStringLiteral("IDE.CSV");
+    struct Caso {
+        const char* nome;
+        const char* arquivo;
+        std::vector<std::pair<const char*, QByteArray>> entradas;
+        int codigo;
+        const char* texto;
+    } casos[] = {
+        {"a zip bomb", "AM_01338_02_01_2015.ZIP", {{"IDE.CSV", QByteArray(300 << 20, '\\0')}}, 3, "arquivo grande demais para uma remessa"},
+        {"a line of 64 MB", "AM_01338_02_01_2015.ZIP", {{"EMP.CSV", QByteArray(64 << 20, 'x')}}, 3, "a linha 1 tem mais de 1 MB"},
+        {"a file given twice", "AM_01338_02_01_2015.ZIP", {{"EMP.CSV", "99;\\r\\n"}, {"emp.csv", "10;1;\\r\\n"}}, 1,
+         "O arquivo EMP.CSV aparece mais de uma vez (emp.csv)"},
+        {"a name with folders", "AM_01338_02_01_2015.ZIP", {{"../LQD.CSV", "99;\\r\\n"}}, 1, "A entrada ../LQD.CSV tem pastas no nome"},
+        {"NUL bytes", "AM_01338_02_01_2015.ZIP", {{"LQD.CSV", QByteArray("99;\\r\\n99;\\0\\r\\n", 10)}}, 1,
+         "O arquivo LQD.CSV tem bytes nulos (NUL) a partir da linha 2"},
+        {"the IDE of another month", "AM_01338_02_01_2015.ZIP", {}, 1, "mas o nome do arquivo AM_01338_02_01_2015.ZIP diz 1"},
+        {"month 13 of the monthly kind", "AM_01338_02_13_2015.ZIP", {{"LQD.CSV", "99;\\r\\n"}}, 3, "não é o de uma remessa"},
+        {"month 00", "BALANCETE_01338_02_00_2015.ZIP", {{"LQD.CSV", "99;\\r\\n"}}, 3, "não é o de uma remessa"},
+        {"year 0000", "AM_01338_02_01_0000.ZIP", {{"LQD.CSV", "99;\\r\\n"}}, 3, "não é o de uma remessa"},
+        {"a municipality that is no number", "AM_0ABCD_02_01_2015.ZIP", {{"LQD.CSV", "99;\\r\\n"}}, 3, "não é o de uma remessa"},
+    };
+    // The demo's January IDE with February's month, for the name check.
+    const test::TempDir remessa;
+    {
+        const Saida s = roda(programa("sicomgen"), {"generate", "--config", demo_, "--tipo", "AM", "--municipio", "1338", "--entidade", "1",
+                                                     "--mes", "02", "--saida", remessa.path(), "--arquivos", "IDE", "--manter-csv",
+                                                     "--sem-verificacao"});
+        ASSERT_LE(s.codigo, 1) << s.err.toStdString();
+    }
+    QFile fevereiro(remessa.path() + QStringLiteral("/ACOMP_MENS/") + ide);
+    ASSERT_TRUE(fevereiro.open(QIODevice::ReadOnly));
+    casos[5].entradas = {{"IDE.CSV", fevereiro.readAll()}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        test::TempDir d;
+        const QString zip = d.file(QLatin1String(c.arquivo));
+        escreveZip(zip, c.entradas);
+        for (const QStringList& args : {QStringList{"verifica", zip}, QStringList{"compara", zip, zip}}) {
+            if (args.first() == QLatin1String("compara") && c.codigo != 3)
+                continue;   // findings are verifica's; compara only reads
+            const Saida s = roda(programa("sicomgen"), args);
+            EXPECT_EQ(s.codigo, c.codigo) << args.first().toStdString();
+            EXPECT_TRUE((s.out + s.err).contains(QString::fromUtf8(c.texto)) || args.first() == QLatin1String("compara"))
+                << (s.out + s.err).toStdString();
+            EXPECT_FALSE(s.err.contains(QStringLiteral("AddressSanitizer")) || s.err.contains(QStringLiteral("bad_alloc")));
+        }
+    }
+}
+
+TEST_F(ConfiabilidadeCli, VerificaNeverFollowsALinkInAFolder)
+{
+    QFile segredo(local.file(QStringLiteral("segredo")));
+    ASSERT_TRUE(segredo.open(QIODevice::WriteOnly));
+    segredo.write("10;SEGREDO-DO-SISTEMA;\\r\\n");
+    segredo.close();
+    const QString pasta = local.file(QStringLiteral("ACOMP_MENS"));
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    ASSERT_TRUE(QFile::link(segredo.fileName(), pasta + QStringLiteral("/PESSOA.CSV")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), pasta + QStringLiteral("/EMP.CSV")));
+    for (const QStringList& args : {QStringList{"verifica", pasta}, QStringList{"compara", pasta, pasta}}) {
+        const Saida s = roda(programa("sicomgen"), args);
+        EXPECT_FALSE((s.out + s.err).contains(QStringLiteral("SEGREDO"))) << s.out.toStdString();
+        EXPECT_LE(s.codigo, 1) << s.err.toStdString();
+        if (args.first() == QLatin1String("verifica")) {
+            EXPECT_TRUE(s.out.contains(QStringLiteral("O arquivo PESSOA.CSV não foi lido"))) << s.out.toStdString();
+            EXPECT_TRUE(s.out.contains(QStringLiteral("O arquivo EMP.CSV não foi lido"))) << s.out.toStdString();
+        }
+    }
 }
 
 } // namespace

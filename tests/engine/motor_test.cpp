@@ -193,15 +193,24 @@ TEST_F(MotorTest, WritesTheTickedFilesInOrderAndPacksThemFlat)
     EXPECT_EQ(ini.Mes, 0);
 }
 
-TEST_F(MotorTest, ZippingRemovesOnlyThisRunsFilesAndPacksOlderOnesWithAWarning)
+TEST_F(MotorTest, ZippingRemovesOnlyThisRunsFilesAndPacksOlderOnesOfTheSameRemittanceWithAWarning)
 {
     QDir().mkpath(pastaAM());
-    QFile velho(pastaAM() + QStringLiteral("CTB.CSV"));
-    ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
-    velho.write("99;\r\n");
-    velho.flush();
-    ASSERT_TRUE(velho.setFileTime(QDateTime(QDate(2014, 12, 10), QTime(8, 15)), QFileDevice::FileModificationTime));
-    velho.close();
+    // CTB.CSV of this same remittance, from an earlier run (the manifest
+    // says so); EMP.CSV of another month and ALQ.CSV of nobody's: never packed.
+    for (const char* nome : {"CTB.CSV", "EMP.CSV", "ALQ.CSV"}) {
+        QFile velho(pastaAM() + QLatin1String(nome));
+        ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
+        velho.write("99;\r\n");
+        velho.flush();
+        ASSERT_TRUE(velho.setFileTime(QDateTime(QDate(2014, 12, 10), QTime(8, 15)), QFileDevice::FileModificationTime));
+    }
+    {
+        QFile manifesto(pastaAM() + QStringLiteral(".sicomgen-remessa"));
+        ASSERT_TRUE(manifesto.open(QIODevice::WriteOnly));
+        manifesto.write("CTB.CSV;AM;F0043;1;01;2015\nEMP.CSV;AM;F0043;1;02;2015\n");
+    }
+    p.verificaRemessa = false;
     // A link is never packed, whatever it points at; a killed run's hidden
     // temporary archive is cleared.
     ASSERT_TRUE(QFile::link(inst.root + QStringLiteral("kepl.ini"), pastaAM() + QStringLiteral("SEGREDO.CSV")));
