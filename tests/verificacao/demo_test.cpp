@@ -59,11 +59,10 @@ TEST(VerificacaoDemo, TheFirstQuarterShowsOnlyTheDeliberateFaultsAndADamagedCopy
     // of the generators, found by this check: a liquidation annulled in full
     // within its month is left out of LQD while ALQ sends its annulment; and
     // the annulment of an extra-budget payment order (sent in EXT, not in
-    // OPS) is listed by AOP; and a contract without guarantee sends the
-    // blank of its one-digit field as "0 ".
+    // OPS) is listed by AOP.
     const std::set<std::pair<QString, QString>> esperados{
         {"EMP", "tipoDocumento"}, {"EMP", "nroDocumento"}, {"OPS", "nroDocumento"}, {"OPS", "SEPARADOR"}, {"ALQ", "REGISTRO 10"},
-        {"AOP", "REGISTRO 10"}, {"CONTRATOS", "garantia"},
+        {"AOP", "REGISTRO 10"},
     };
     for (const QString& zip : zips) {
         SCOPED_TRACE(zip.toStdString());
