@@ -285,7 +285,11 @@ TEST_F(MotorTest, CancelLetsTheCurrentFileFinishAndSkipsTheRest)
     const ResultadoExecucao r = roda();
     EXPECT_EQ(r.estado, ResultadoExecucao::Cancelado);
     EXPECT_EQ(r.mensagem.text, QStringLiteral("Processo Cancelado!"));
-    EXPECT_EQ(lerArquivo(pastaAM() + QStringLiteral("IDE.CSV")), QByteArray("10;PREFEITURA MUNICIPAL DE S\xC3O JO\xC3O;1234,50;\r\n"));
+    // The file begun was finished and reported, but a cancelled run is no
+    // remittance: none of its files reaches the output folder.
+    ASSERT_EQ(r.arquivos.size(), 1u);
+    EXPECT_EQ(r.arquivos[0].linhas, 1);
+    EXPECT_FALSE(QFile::exists(pastaAM() + QStringLiteral("IDE.CSV")));
     EXPECT_FALSE(QFile::exists(pastaAM() + QStringLiteral("ORGAO.CSV")));
     EXPECT_TRUE(r.arquivoZip.isEmpty());
     EXPECT_TRUE(QDir(pastaAM()).entryList({QStringLiteral("*.ZIP")}, QDir::Files).isEmpty());
@@ -303,9 +307,10 @@ TEST_F(MotorTest, AFailingGeneratorEndsTheRunWithoutHalfWrittenFiles)
     EXPECT_EQ(r.estado, ResultadoExecucao::Falhou);
     EXPECT_TRUE(r.erroBanco);
     EXPECT_TRUE(r.mensagem.text.contains(QStringLiteral("COLUNA_QUE_NAO_EXISTE"))) << r.mensagem.text.toStdString();
-    EXPECT_TRUE(QFile::exists(pastaAM() + QStringLiteral("IDE.CSV")));       // finished before the failure
-    const QStringList restos = QDir(pastaAM()).entryList(QDir::Files);
-    EXPECT_EQ(restos, QStringList{"IDE.CSV"});                              // no EMP, no temporary, no archive
+    // Not even IDE, finished before the failure: a failed run leaves nothing
+    // in the output folder (no EMP, no staging folder, no archive).
+    const QStringList restos = QDir(pastaAM()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_EQ(restos, QStringList{});
     EXPECT_EQ(carregaXml(r.arquivoLog).size(), 1u);                         // the log is still saved
 }
 
@@ -393,6 +398,8 @@ TEST_F(MotorTest, RunsThatWriteNothingOrSkipUnbuiltFilesNeverEndInSuccess)
                 e.RegistraErro(QStringLiteral("CPF"), QStringLiteral("INVÁLIDO."), QStringLiteral("CORRIGIR."));
         };
         p.arquivos = c.arquivos;
+        // The check of the archive (which names the leftover CTB.CSV) is not the subject here.
+        p.verificaRemessa = false;
         const ResultadoExecucao r = roda();
         EXPECT_EQ(r.estado, c.estado);
         EXPECT_EQ(r.mensagem.text, QString::fromUtf8(c.texto));
@@ -561,7 +568,7 @@ TEST_F(MotorTest, ARowHeldByAnotherUserEndsTheRunOnceTheWaitIsOver)
     EXPECT_EQ(r.estado, ResultadoExecucao::Falhou);
     EXPECT_FALSE(r.erroBanco);
     EXPECT_EQ(r.mensagem.text, QStringLiteral("Registro bloqueado por outro usuário em CADEST; tente novamente"));
-    EXPECT_TRUE(QFile::exists(pastaAM() + QStringLiteral("IDE.CSV")));
+    EXPECT_FALSE(QFile::exists(pastaAM() + QStringLiteral("IDE.CSV")));   // a failed run publishes nothing
     EXPECT_FALSE(QFile::exists(pastaAM() + QStringLiteral("EMP.CSV")));
     outro.rollback();
 }
