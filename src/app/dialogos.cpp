@@ -10,6 +10,10 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTextDocument>
+#include <QPushButton>
 
 namespace sicom {
 
@@ -57,6 +61,27 @@ bool Dialogos::pergunta(QWidget* pai, const QString& titulo, const QString& text
     return caixaPergunta(pai, titulo, texto)->exec() == QMessageBox::Yes;
 }
 
+std::unique_ptr<QMessageBox> caixaPerguntaSalvar(QWidget* pai, const QString& titulo, const QString& texto)
+{
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Question, titulo, texto,
+                                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, pai);
+    box->button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
+    box->button(QMessageBox::No)->setText(QStringLiteral("&Não"));
+    box->button(QMessageBox::Cancel)->setText(QStringLiteral("&Cancelar"));
+    box->setDefaultButton(QMessageBox::Cancel);
+    box->setEscapeButton(QMessageBox::Cancel);
+    return box;
+}
+
+Dialogos::Resposta Dialogos::perguntaSalvar(QWidget* pai, const QString& titulo, const QString& texto)
+{
+    switch (caixaPerguntaSalvar(pai, titulo, texto)->exec()) {
+    case QMessageBox::Yes: return Resposta::Sim;
+    case QMessageBox::No: return Resposta::Nao;
+    default: return Resposta::Cancelar;
+    }
+}
+
 std::unique_ptr<QFileDialog> caixaPasta(QWidget* pai, const QString& inicial)
 {
     auto caixa = std::make_unique<QFileDialog>(pai, QStringLiteral("Salvar Arquivos em"), inicial);
@@ -92,6 +117,19 @@ void Dialogos::mostraRelatorio(QWidget* pai, const DadosRelatorioLog& dados)
 {
     TFrmRelatorioLog preview(dados, pai);
     preview.exec();
+}
+
+void Dialogos::imprimeTexto(QWidget* pai, const QString& titulo, const QString& html)
+{
+    QTextDocument documento;
+    documento.setHtml(html);
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setPageOrientation(QPageLayout::Landscape);
+    impressora.setDocName(titulo);
+    QPrintPreviewDialog previa(&impressora, pai);
+    previa.setWindowTitle(titulo);
+    QObject::connect(&previa, &QPrintPreviewDialog::paintRequested, &previa, [&documento](QPrinter* p) { documento.print(p); });
+    previa.exec();
 }
 
 void Dialogos::abreEndereco(const QUrl& url)
@@ -142,15 +180,16 @@ void mostraErro(QWidget* pai, TDM& dm, const std::exception& e)
     }
 }
 
-void abreRelatorioLog(QWidget* pai, TDM& dm, const QString& fabricante)
+void abreRelatorioLog(QWidget* pai, TDM& dm, const QString& fabricante, const QString& pdfSugerido)
 {
     try {
         UserMessage problema;
-        const std::optional<DadosRelatorioLog> dados = carregaRelatorioLog(dm, fabricante, &problema);
+        std::optional<DadosRelatorioLog> dados = carregaRelatorioLog(dm, fabricante, &problema);
         if (!dados) {
             dialogos().mensagem(pai, problema);
             return;
         }
+        dados->pdfSugerido = pdfSugerido;
         dialogos().mostraRelatorio(pai, *dados);
     } catch (const std::exception& e) {
         mostraErro(pai, dm, e);

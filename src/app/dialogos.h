@@ -37,6 +37,10 @@ public:
     virtual void mensagem(QWidget* pai, const UserMessage& m, const QString& detalhe = {});
     // A Yes/No box with No as the default button; true for Yes.
     virtual bool pergunta(QWidget* pai, const QString& titulo, const QString& texto);
+    // "Sim", "Não" and "Cancelar", Cancelar the default (and Esc): what to do
+    // with unsaved changes before leaving.
+    enum class Resposta { Sim, Nao, Cancelar };
+    virtual Resposta perguntaSalvar(QWidget* pai, const QString& titulo, const QString& texto);
     // The folder picker; empty when the user gives up.
     virtual QString escolhePasta(QWidget* pai, const QString& inicial);
     // The entity search; nothing when cancelled.
@@ -46,12 +50,18 @@ public:
     virtual std::optional<QMap<QString, QString>> pesquisa(QWidget* pai, TDM& dm, const QString& titulo, const QString& sql);
     // The print preview of the validation log.
     virtual void mostraRelatorio(QWidget* pai, const DadosRelatorioLog& dados);
+    // The print preview of a text (an HTML document), with its heading.
+    virtual void imprimeTexto(QWidget* pai, const QString& titulo, const QString& html);
     // Opens an address in the default web browser.
     virtual void abreEndereco(const QUrl& url);
 };
 
 // The Yes/No box the question shows (not yet shown), No as the default button.
 std::unique_ptr<QMessageBox> caixaPergunta(QWidget* pai, const QString& titulo, const QString& texto);
+// The Sim/Não/Cancelar box of perguntaSalvar (not yet shown).
+std::unique_ptr<QMessageBox> caixaPerguntaSalvar(QWidget* pai, const QString& titulo, const QString& texto);
+// The question asked before unsaved changes would be lost.
+inline const QString kPerguntaAlteracoesNaoSalvas = QStringLiteral("Existem alterações não salvas. Deseja salvá-las?");
 // The folder picker (not yet shown), starting at `inicial`.
 std::unique_ptr<QFileDialog> caixaPasta(QWidget* pai, const QString& inicial);
 
@@ -72,6 +82,7 @@ void mostraErroBanco(QWidget* pai, TDM& dm, const QString& textoErro);
 
 // The printed log from "LOG_ERROS.XML": the preview, or the box
 // "Arquivo de Log não Econtrado!" when the file is missing.
-void abreRelatorioLog(QWidget* pai, TDM& dm, const QString& fabricante);
+// `pdfSugerido` is where its "Salvar PDF" starts (DadosRelatorioLog).
+void abreRelatorioLog(QWidget* pai, TDM& dm, const QString& fabricante, const QString& pdfSugerido = {});
 
 } // namespace sicom

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -23,13 +24,17 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QSettings>
 #include <QScrollBar>
-#include <QShortcut>
+#include <QSortFilterProxyModel>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -62,6 +67,35 @@ const QString kCaptionRegistros = QStringLiteral("Registros do arquivo");
 
 enum ColunaArquivo { ColArquivo, ColTipoArquivo, ColLinhas, ColData, ColTamanho, ColStatus };
 
+// A text as the municipality search compares it: without accents, case folded.
+QString semAcentos(const QString& texto)
+{
+    QString r;
+    for (const QChar c : texto.normalized(QString::NormalizationForm_D))
+        if (c.category() != QChar::Mark_NonSpacing)
+            r += c;
+    return r.toCaseFolded().simplified();
+}
+
+// The items of the municipality list that hold what was typed, by code or
+// by name, accents and case aside ("abadia" finds "1338 - ABADIA DOS DOURADOS").
+class FiltroMunicipios : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+    void defineTexto(const QString& texto)
+    {
+        texto_ = semAcentos(texto);
+        invalidateFilter();
+    }
+protected:
+    bool filterAcceptsRow(int linha, const QModelIndex& pai) const override
+    {
+        return texto_.isEmpty() || semAcentos(sourceModel()->index(linha, 0, pai).data().toString()).contains(texto_);
+    }
+private:
+    QString texto_;
+};
+
 QGroupBox* grupo(const QString& titulo, QWidget* conteudo, QWidget* pai)
 {
     auto* g = new QGroupBox(titulo, pai);
@@ -83,6 +117,7 @@ TFRM_GERA_TXT::TFRM_GERA_TXT(TDM& dm, const QString& fabricante, QWidget* parent
     modeloLog_ = new ModeloLog(this);
     filtroLog_ = new FiltroLog(this);
     filtroLog_->setSourceModel(modeloLog_);
+    resumoLog_ = new ModeloResumoLog(this);
     montaTela();
 
     connect(execucao_, &ExecucaoGeracao::arquivoIniciado, this, &TFRM_GERA_TXT::aoIniciarArquivo);
@@ -119,9 +154,10 @@ void TFRM_GERA_TXT::montaTela()
 
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
-    PageControl->addTab(montaPaginaPrincipal(), QStringLiteral("Gerar Arquivos"));
-    PageControl->addTab(montaPaginaArquivos(), QStringLiteral("Escolha os Arquivos"));
-    PageControl->addTab(montaPaginaLog(), QStringLiteral("Log de Erros"));
+    PageControl->addTab(montaPaginaPrincipal(), QStringLiteral("&Gerar Arquivos"));
+    PageControl->addTab(montaPaginaArquivos(), QStringLiteral("&Escolha os Arquivos"));
+    PageControl->addTab(montaPaginaLog(), QStringLiteral("&Log de Erros"));
+    TrocaAbasPorTeclado(PageControl);
 
     BtnIniciar = new QPushButton(QStringLiteral("&Iniciar Geração"), this);
     BtnIniciar->setObjectName(QStringLiteral("BtnIniciar"));
@@ -131,9 +167,6 @@ void TFRM_GERA_TXT::montaTela()
     BtnFechar->setMinimumWidth(110);
     connect(BtnIniciar, &QPushButton::clicked, this, &TFRM_GERA_TXT::BtnIniciarClick);
     connect(BtnFechar, &QPushButton::clicked, this, &TFRM_GERA_TXT::BtnFecharClick);
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    esc->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(esc, &QShortcut::activated, this, &TFRM_GERA_TXT::BtnFecharClick);
 
     // Not shown: the queries of the run, for diagnosis.
     MemoSql = new QPlainTextEdit(this);
@@ -178,6 +211,18 @@ QWidget* TFRM_GERA_TXT::montaPaginaPrincipal()
     ComboMunicipio->setMaxVisibleItems(20);
     ComboMunicipio->installEventFilter(this);
     ComboMunicipio->lineEdit()->installEventFilter(this);
+    // Typing a part of the code or of the name lists the municipalities that hold it.
+    auto* filtroMunicipios = new FiltroMunicipios(ComboMunicipio);
+    filtroMunicipios->setSourceModel(ComboMunicipio->model());
+    auto* completador = new QCompleter(filtroMunicipios, ComboMunicipio);
+    completador->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    completador->setCaseSensitivity(Qt::CaseInsensitive);
+    completador->setMaxVisibleItems(12);
+    ComboMunicipio->setCompleter(completador);
+    connect(ComboMunicipio->lineEdit(), &QLineEdit::textEdited, filtroMunicipios, [filtroMunicipios, completador](const QString& t) {
+        filtroMunicipios->defineTexto(t);
+        completador->complete();
+    });
     // Said once, under the box, when the court's table is missing.
     LbSemMunicipios = new QLabel;
     LbSemMunicipios->setObjectName(QStringLiteral("LbSemMunicipios"));
@@ -206,7 +251,7 @@ QWidget* TFRM_GERA_TXT::montaPaginaPrincipal()
     connect(BtnEntidade, &QToolButton::clicked, this, &TFRM_GERA_TXT::BtnEntidadeClick);
     LbNomeEntidade = new QLabel;
     LbNomeEntidade->setObjectName(QStringLiteral("LbNomeEntidade"));
-    LbNomeEntidade->setMinimumWidth(200);
+    LbNomeEntidade->setMinimumWidth(120);
     LbNomeEntidade->setWordWrap(true);
     QFont fn = LbNomeEntidade->font();
     fn.setBold(true);
@@ -309,8 +354,11 @@ QWidget* TFRM_GERA_TXT::montaPaginaPrincipal()
     ListaArquivos->setColumnWidth(ColData, 85);
     ListaArquivos->setColumnWidth(ColTamanho, 90);
     ListaArquivos->header()->setStretchLastSection(true);
+    ListaArquivos->header()->setMinimumSectionSize(40);
+    ListaArquivos->setTextElideMode(Qt::ElideRight);
     ListaArquivos->setToolTip(QStringLiteral("Duplo clique: o Log de Erros do arquivo"));
     connect(ListaArquivos, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { abreLogDoArquivo(item); });
+    EnterComoDuploClique(ListaArquivos);
 
     auto* legenda = new QHBoxLayout;
     legenda->setSpacing(4);
@@ -359,13 +407,33 @@ QWidget* TFRM_GERA_TXT::montaPaginaPrincipal()
     direita->addWidget(PbRegistros);
     direita->addWidget(LbErros);
 
+    // The choices scroll when the window is short (large scaling, small
+    // screens); a splitter gives the width between them and the file list.
     auto* colunaEsquerda = new QWidget;
     colunaEsquerda->setLayout(esquerda);
-    esquerda->setContentsMargins(0, 0, 0, 0);
-    colunaEsquerda->setFixedWidth(395);
+    esquerda->setContentsMargins(0, 0, 4, 0);
+    auto* rolagem = new QScrollArea;
+    rolagem->setObjectName(QStringLiteral("RolagemEscolhas"));
+    rolagem->setWidget(colunaEsquerda);
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rolagem->setMinimumWidth(300);
+    rolagem->setFocusPolicy(Qt::NoFocus);
+    auto* colunaDireita = new QWidget;
+    colunaDireita->setLayout(direita);
+    direita->setContentsMargins(4, 0, 0, 0);
+    DivisorPrincipal = new QSplitter(Qt::Horizontal);
+    DivisorPrincipal->setObjectName(QStringLiteral("DivisorPrincipal"));
+    DivisorPrincipal->addWidget(rolagem);
+    DivisorPrincipal->addWidget(colunaDireita);
+    DivisorPrincipal->setChildrenCollapsible(false);
+    DivisorPrincipal->setStretchFactor(0, 0);
+    DivisorPrincipal->setStretchFactor(1, 1);
+    DivisorPrincipal->setSizes({395, 700});
     auto* layout = new QHBoxLayout(pagina);
-    layout->addWidget(colunaEsquerda, 0);
-    layout->addLayout(direita, 1);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(DivisorPrincipal);
     return pagina;
 }
 
@@ -414,29 +482,35 @@ QWidget* TFRM_GERA_TXT::montaPaginaLog()
     ComboFiltro->setObjectName(QStringLiteral("ComboFiltro"));
     ComboFiltro->addItems(itensFiltroStatus());
     ComboFiltro->setCurrentText(textoFiltroStatus(kFiltroStatusInicial));
-    ComboFiltro->setMinimumWidth(180);
+    ComboFiltro->setMinimumWidth(150);
     ComboArquivo = new QComboBox;
     ComboArquivo->setObjectName(QStringLiteral("ComboArquivo"));
     ComboArquivo->addItems(itensFiltroArquivo({}));
-    ComboArquivo->setMinimumWidth(140);
+    ComboArquivo->setMinimumWidth(110);
     connect(ComboFiltro, &QComboBox::currentIndexChanged, this, [this] { filtraLog(); });
     connect(ComboArquivo, &QComboBox::currentIndexChanged, this, [this] { filtraLog(); });
     LbErrosLog = new QLabel(QStringLiteral("..."));
     LbErrosLog->setObjectName(QStringLiteral("LbErrosLog"));
     LbErrosLog->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
-    BtnImprimir = new QPushButton(QStringLiteral("Imprimir"));
+    // On a narrow window the counter gives way to the buttons.
+    LbErrosLog->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    LbErrosLog->setMinimumWidth(60);
+    BtnImprimir = new QPushButton(QStringLiteral("Im&primir"));
     BtnImprimir->setObjectName(QStringLiteral("BtnImprimir"));
     connect(BtnImprimir, &QPushButton::clicked, this, &TFRM_GERA_TXT::BtnImprimirClick);
+    // The entries grouped by file and problem: a line per kind of problem.
+    ChResumo = new QCheckBox(QStringLiteral("&Resumo por problema"));
+    ChResumo->setObjectName(QStringLiteral("ChResumo"));
 
     auto* filtros = new QHBoxLayout;
     filtros->addWidget(new QLabel(QStringLiteral("Filtrar por: ")));
     filtros->addWidget(ComboFiltro);
-    filtros->addSpacing(16);
+    filtros->addSpacing(8);
     filtros->addWidget(new QLabel(QStringLiteral("Arquivo:")));
     filtros->addWidget(ComboArquivo);
-    filtros->addSpacing(16);
-    filtros->addWidget(LbErrosLog);
-    filtros->addStretch();
+    filtros->addSpacing(8);
+    filtros->addWidget(LbErrosLog, 1);
+    filtros->addWidget(ChResumo);
     filtros->addWidget(BtnImprimir);
 
     GridLog = new QTableView;
@@ -469,6 +543,26 @@ QWidget* TFRM_GERA_TXT::montaPaginaLog()
     connect(GridLog->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& atual) { mostraEntrada(atual); });
 
+    GridResumo = new QTableView;
+    GridResumo->setObjectName(QStringLiteral("GridResumo"));
+    GridResumo->setModel(resumoLog_);
+    GridResumo->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridResumo->setSelectionMode(QAbstractItemView::SingleSelection);
+    GridResumo->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridResumo->setWordWrap(false);
+    GridResumo->verticalHeader()->hide();
+    GridResumo->horizontalHeader()->setStretchLastSection(true);
+    const int largurasResumo[ModeloResumoLog::NumColunas] = {40, 70, 180, 330, 90, 100, 300};
+    for (int c = 0; c < ModeloResumoLog::NumColunas; ++c)
+        GridResumo->setColumnWidth(c, largurasResumo[c]);
+    GridResumo->hide();
+    connect(ChResumo, &QCheckBox::toggled, this, [this](bool resumo) {
+        GridLog->setVisible(!resumo);
+        MemoCelula->setVisible(!resumo);
+        GridResumo->setVisible(resumo);
+        atualizaResumo();
+    });
+
     MemoCelula = new QTextEdit;
     MemoCelula->setObjectName(QStringLiteral("MemoCelula"));
     MemoCelula->setReadOnly(true);
@@ -477,6 +571,7 @@ QWidget* TFRM_GERA_TXT::montaPaginaLog()
     auto* layout = new QVBoxLayout(pagina);
     layout->addLayout(filtros);
     layout->addWidget(GridLog, 1);
+    layout->addWidget(GridResumo, 1);
     layout->addWidget(MemoCelula);
     return pagina;
 }
@@ -490,6 +585,18 @@ void TFRM_GERA_TXT::showEvent(QShowEvent* e)
         mostrada_ = true;
         FormShow();
     }
+}
+
+void TFRM_GERA_TXT::keyPressEvent(QKeyEvent* e)
+{
+    // Esc reaches the screen only when no open list, cell editor or pop-up
+    // of a child took it: on the bare screen it does what "Fechar" does.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        e->accept();
+        BtnFecharClick();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void TFRM_GERA_TXT::focusInEvent(QFocusEvent* e)
@@ -534,6 +641,7 @@ void TFRM_GERA_TXT::FormShow()
     BtnIniciar->setEnabled(true);
     defineBotaoFechar(false);
     mostraOcioso();
+    restauraPreferencias();
     ListaTipo->setFocus(Qt::OtherFocusReason);
     // The look-up of the remembered entity may open the entity search: once
     // the screen is up.
@@ -717,7 +825,19 @@ bool TFRM_GERA_TXT::eventFilter(QObject* alvo, QEvent* evento)
                 vaiParaCampo(false);
                 return true;
             }
-        } else if (enter && (alvo == ComboMes || alvo == ComboMunicipio || alvo == ComboMunicipio->lineEdit() || alvo == EdPasta)) {
+        } else if (enter && (alvo == ComboMunicipio || alvo == ComboMunicipio->lineEdit())) {
+            // A name (or part of one) typed: the first municipality that holds it.
+            if (!interpretaMunicipio(ComboMunicipio->currentText()) && ComboMunicipio->completer()) {
+                QAbstractItemModel* achados = ComboMunicipio->completer()->model();
+                auto* filtro = static_cast<FiltroMunicipios*>(achados);
+                filtro->defineTexto(ComboMunicipio->currentText());
+                if (!ComboMunicipio->currentText().trimmed().isEmpty() && filtro->rowCount() > 0)
+                    ComboMunicipio->setCurrentIndex(filtro->mapToSource(filtro->index(0, 0)).row());
+                ComboMunicipio->completer()->popup()->hide();
+            }
+            vaiParaCampo(true);
+            return true;
+        } else if (enter && (alvo == ComboMes || alvo == EdPasta)) {
             vaiParaCampo(true);
             return true;
         }
@@ -859,7 +979,37 @@ void TFRM_GERA_TXT::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
+    guardaPreferencias();
     e->accept();
+}
+
+void TFRM_GERA_TXT::restauraPreferencias()
+{
+    const std::unique_ptr<QSettings> p = PreferenciasUsuario();
+    p->beginGroup(objectName());
+    if (p->contains(QStringLiteral("divisor")))
+        DivisorPrincipal->restoreState(p->value(QStringLiteral("divisor")).toByteArray());
+    if (p->contains(QStringLiteral("colunasArquivos")))
+        ListaArquivos->header()->restoreState(p->value(QStringLiteral("colunasArquivos")).toByteArray());
+    if (p->contains(QStringLiteral("colunasLog")))
+        GridLog->horizontalHeader()->restoreState(p->value(QStringLiteral("colunasLog")).toByteArray());
+    const int filtro = ComboFiltro->findText(p->value(QStringLiteral("filtroLog"), ComboFiltro->currentText()).toString());
+    if (filtro >= 0)
+        ComboFiltro->setCurrentIndex(filtro);
+    ChResumo->setChecked(p->value(QStringLiteral("resumoLog"), false).toBool());
+    p->endGroup();
+}
+
+void TFRM_GERA_TXT::guardaPreferencias() const
+{
+    const std::unique_ptr<QSettings> p = PreferenciasUsuario();
+    p->beginGroup(objectName());
+    p->setValue(QStringLiteral("divisor"), DivisorPrincipal->saveState());
+    p->setValue(QStringLiteral("colunasArquivos"), ListaArquivos->header()->saveState());
+    p->setValue(QStringLiteral("colunasLog"), GridLog->horizontalHeader()->saveState());
+    p->setValue(QStringLiteral("filtroLog"), ComboFiltro->currentText());
+    p->setValue(QStringLiteral("resumoLog"), ChResumo->isChecked());
+    p->endGroup();
 }
 
 void TFRM_GERA_TXT::aoProgressoGeral(int feitos, int total)
@@ -896,10 +1046,12 @@ void TFRM_GERA_TXT::preencheLinha(QTreeWidgetItem* item, const LinhaArquivo& l)
         }
         return;
     }
-    item->setText(ColLinhas, QString::number(l.linhas));
+    // On screen the figures are grouped ("12.345"); the files never are.
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    item->setText(ColLinhas, br.toString(l.linhas));
     item->setTextAlignment(ColLinhas, Qt::AlignRight | Qt::AlignVCenter);
     item->setText(ColData, l.data.toString(QStringLiteral("dd/MM/yyyy")));
-    item->setText(ColTamanho, l.tamanho);
+    item->setText(ColTamanho, l.tamanho.isEmpty() ? QString() : br.toString((l.bytes * 1000 * 2 + 1024) / 2048 / 1000.0, 'f', 3) + QStringLiteral(" Kb"));
     item->setTextAlignment(ColTamanho, Qt::AlignRight | Qt::AlignVCenter);
     item->setText(ColStatus, l.status);
     QBrush fundo;
@@ -1018,6 +1170,7 @@ void TFRM_GERA_TXT::aoTerminar(const ResultadoExecucao& r)
         }
         break;
     }
+    ultimoZip_ = r.arquivoZip;
     if (!r.arquivoZip.isEmpty())
         setWindowTitle(kCaption + QStringLiteral(" - ") + QDir::toNativeSeparators(QFileInfo(r.arquivoZip).absolutePath()));
     if (PbRegistros->maximum() == 0) {
@@ -1046,20 +1199,20 @@ void TFRM_GERA_TXT::filtraLog()
 
 void TFRM_GERA_TXT::atualizaContadorLog()
 {
-    // Unfiltered, the run's label; under a filter, the errors it shows out
-    // of the run's ("5 de 31 Erros").
-    const bool filtrado = ComboArquivo->currentText() != kArquivoTodos || filtroLog_->status() == FiltroStatus::Advertencias;
-    if (!filtrado || errosLog_ == 0) {
-        LbErrosLog->setText(rotuloErros_);
+    // What the filters show, named by what it is ("1 de 2 Erros", "1 Advertência").
+    LbErrosLog->setText(contadorLog(modeloLog_->entradas(), filtroLog_->status(), filtroLog_->arquivo(), rotuloErros_));
+    atualizaResumo();
+}
+
+void TFRM_GERA_TXT::atualizaResumo()
+{
+    if (!ChResumo->isChecked())
         return;
-    }
-    int mostrados = 0;
-    const int linhas = filtroLog_->rowCount();
-    for (int i = 0; i < linhas; ++i)
-        if (modeloLog_->entrada(filtroLog_->mapToSource(filtroLog_->index(i, 0)).row()).STATUS == kStatusErro)
-            ++mostrados;
-    LbErrosLog->setText(QStringLiteral("%1 de %2 %3").arg(mostrados).arg(errosLog_).arg(errosLog_ == 1 ? QStringLiteral("Erro")
-                                                                                                      : QStringLiteral("Erros")));
+    std::vector<LogEntry> mostradas;
+    mostradas.reserve(size_t(filtroLog_->rowCount()));
+    for (int i = 0; i < filtroLog_->rowCount(); ++i)
+        mostradas.push_back(modeloLog_->entrada(filtroLog_->mapToSource(filtroLog_->index(i, 0)).row()));
+    resumoLog_->define(agrupaLog(mostradas));
 }
 
 void TFRM_GERA_TXT::mostraEntrada(const QModelIndex& indice)
@@ -1139,7 +1292,20 @@ void TFRM_GERA_TXT::mostraOcioso()
 
 void TFRM_GERA_TXT::BtnImprimirClick()
 {
-    abreRelatorioLog(this, dm_, fabricante_);
+    if (ChResumo->isChecked()) {
+        dialogos().imprimeTexto(this, QStringLiteral("Resumo do Log de Erros"),
+                                resumoLog_->html(QStringLiteral("Resumo do Log de Erros - ") + LbErrosLog->text()));
+        return;
+    }
+    // Its PDF goes beside the remittance, named after it.
+    QString pdf;
+    if (!ultimoZip_.isEmpty()) {
+        const QFileInfo zip(ultimoZip_);
+        pdf = zip.absoluteDir().filePath(QStringLiteral("LOG_ERROS_") + zip.completeBaseName() + QStringLiteral(".pdf"));
+    } else if (!EdPasta->text().trimmed().isEmpty()) {
+        pdf = QDir(EdPasta->text().trimmed()).filePath(QStringLiteral("LOG_ERROS.pdf"));
+    }
+    abreRelatorioLog(this, dm_, fabricante_, pdf);
 }
 
 } // namespace sicom

@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
+class QSplitter;
 class QPushButton;
 class QTabWidget;
 class QTableView;
@@ -34,6 +35,7 @@ class TDM;
 class ModeloLog;
 class GrupoOpcoes;
 class FiltroLog;
+class ModeloResumoLog;
 
 class TFRM_GERA_TXT : public QWidget {
     Q_OBJECT
@@ -51,6 +53,8 @@ public:
     ParametrosExecucao parametros() const;
     // The log of the last run as shown in the grid (all entries, unfiltered).
     const ModeloLog& modeloLog() const { return *modeloLog_; }
+    // Its summary, as the summary view shows it.
+    const ModeloResumoLog& resumoLog() const { return *resumoLog_; }
     ExecucaoGeracao& execucao() { return *execucao_; }
 
     // Pages of the tab widget.
@@ -67,6 +71,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     // The screen given the focus (by the main window that opens it) passes it
     // to the kind group, where the choices begin.
     void focusInEvent(QFocusEvent* e) override;
@@ -89,6 +94,8 @@ private:
     // The whole entry of the grid's current row, in the box below the grid.
     void mostraEntrada(const QModelIndex& indice);
     void atualizaContadorLog();
+    // The summary of the entries the filters show, when it is the view shown.
+    void atualizaResumo();
     // The three text columns of the log share the width the others leave.
     void ajustaColunasLog();
     // The log tab, filtered to the file of a row of the file list.
@@ -99,6 +106,9 @@ private:
     void focaControle(const QString& controle);
     void defineBotaoFechar(bool cancelar);
     void fechaTela();
+    // The layout the user left (splitter, column widths, the log's filters), per user.
+    void restauraPreferencias();
+    void guardaPreferencias() const;
     QList<QTableWidgetItem*> itensChecklist() const;
 
     // The run, as the worker reports it.
@@ -121,11 +131,13 @@ private:
     bool emPesquisa_ = false;
     QString ultimaEntidade_;      // the entity the look-up ran for last
     QString anoExercicio_;
+    QString ultimoZip_;           // the archive of the last run, to name its printed log
     QString rotuloErros_ = QStringLiteral("...");   // the run's error label
     int errosLog_ = 0;            // errors in the log of the last run
 
     ModeloLog* modeloLog_ = nullptr;
     FiltroLog* filtroLog_ = nullptr;
+    ModeloResumoLog* resumoLog_ = nullptr;
 
 public:
     // ---- controls (named as the screen's designer named them)
@@ -148,6 +160,7 @@ public:
     QFrame* PnOculto = nullptr;
     QLineEdit* EdtOrgao = nullptr;
     QLineEdit* EdtUnidade = nullptr;
+    QSplitter* DivisorPrincipal = nullptr;   // the choices | the file list
     QTreeWidget* ListaArquivos = nullptr;
     QLabel* LbArquivo = nullptr;
     QLabel* LbRegistro = nullptr;
@@ -164,6 +177,8 @@ public:
     QComboBox* ComboFiltro = nullptr;
     QComboBox* ComboArquivo = nullptr;
     QTableView* GridLog = nullptr;
+    QCheckBox* ChResumo = nullptr;        // the log grouped by file and problem
+    QTableView* GridResumo = nullptr;
     QTextEdit* MemoCelula = nullptr;      // the current entry: field, problem, how to resolve
     QLabel* LbErrosLog = nullptr;
     QPushButton* BtnImprimir = nullptr;

@@ -51,4 +51,41 @@ private:
     QString arquivo_ = kArquivoTodos;
 };
 
+// One kind of problem of the log: the entries of one file with the same
+// status, field and way to resolve, in the order they first appear.
+struct GrupoLog {
+    QString status, arquivo, campo, descricao, resolver;   // of the first entry
+    int quantidade = 0;
+    int primeiraLinha = 0;   // the line of the first entry
+};
+std::vector<GrupoLog> agrupaLog(const std::vector<LogEntry>& entradas);
+
+// The summary of the log: one row per GrupoLog.
+class ModeloResumoLog : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Coluna { ColMsg, ColArquivo, ColCampo, ColDescricao, ColQuantidade, ColLinha, ColResolver, NumColunas };
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void define(std::vector<GrupoLog> grupos);
+    const std::vector<GrupoLog>& grupos() const { return grupos_; }
+    // The summary as an HTML table, to print.
+    QString html(const QString& titulo) const;
+
+    int rowCount(const QModelIndex& pai = {}) const override;
+    int columnCount(const QModelIndex& pai = {}) const override;
+    QVariant data(const QModelIndex& indice, int papel = Qt::DisplayRole) const override;
+    QVariant headerData(int secao, Qt::Orientation orientacao, int papel = Qt::DisplayRole) const override;
+
+private:
+    std::vector<GrupoLog> grupos_;
+};
+
+// The counter of the log tab for what the filters show: the run's label
+// (`rotuloExecucao`) while every error shows; otherwise the entries shown
+// named by their kind, out of the run's: "1 de 2 Erros", "1 Advertência",
+// "0 de 3 Advertências", "2 de 2 Erros; 1 Advertência".
+QString contadorLog(const std::vector<LogEntry>& entradas, FiltroStatus status, const QString& arquivo,
+                    const QString& rotuloExecucao);
+
 } // namespace sicom

@@ -7,6 +7,7 @@
 #include "data/basedados.h"
 #include "registries/telas.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QGridLayout>
@@ -17,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPushButton>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -48,6 +50,7 @@ QPushButton* botaoLateral(const QString& nome, const QString& texto, QWidget* pa
     b->setCursor(Qt::PointingHandCursor);
     b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 7px 12px; color: #10325c; border: none; }"
                                     "QPushButton:hover { background: #dbe7f5; }"
+                                    "QPushButton:focus { background: #c3d6ee; border: 1px dotted #10325c; }"
                                     "QPushButton:pressed { background: #c3d6ee; }"));
     return b;
 }
@@ -114,6 +117,8 @@ TFRM_PRINCIPAL::TFRM_PRINCIPAL(TDM& dm, const ConfiguracaoApp& configuracao, QWi
     setCentralWidget(central);
     montaBarraStatus();
     resize(1366, 768);
+    // The size and place the user left it in.
+    restoreGeometry(PreferenciasUsuario()->value(QStringLiteral("JanelaPrincipal/geometria")).toByteArray());
 }
 
 TFRM_PRINCIPAL::~TFRM_PRINCIPAL() = default;
@@ -192,7 +197,8 @@ QWidget* TFRM_PRINCIPAL::montaBarraLateral()
         g->setArrowType(Qt::RightArrow);
         g->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         g->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        g->setStyleSheet(QStringLiteral("QToolButton { font-weight: bold; padding: 6px; background: #c9d8ea; border: 1px solid #a9bdd6; }"));
+        g->setStyleSheet(QStringLiteral("QToolButton { font-weight: bold; padding: 6px; background: #c9d8ea; border: 1px solid #a9bdd6; }"
+                                        "QToolButton:focus { background: #a9c1de; border: 1px dotted #10325c; }"));
         return g;
     };
     auto montaGrupo = [barra](QToolButton* cab, QWidget*& painel) {
@@ -212,7 +218,7 @@ QWidget* TFRM_PRINCIPAL::montaBarraLateral()
     QVBoxLayout* lg = montaGrupo(GrupoGerador, PnGerador);
     BtnGeradorCSV = botaoLateral(QStringLiteral("BtnGeradorCSV"), QStringLiteral("Gerador CSV"), PnGerador);
     BtnLogErros = botaoLateral(QStringLiteral("BtnLogErros"), QStringLiteral("Log de Erros"), PnGerador);
-    BtnPortal = botaoLateral(QStringLiteral("BtnPortal"), QStringLiteral(" Portal SICOM"), PnGerador);
+    BtnPortal = botaoLateral(QStringLiteral("BtnPortal"), QStringLiteral("Portal SICOM"), PnGerador);
     BtnPortal->setToolTip(configuracao_.portalSicom);
     lg->addWidget(BtnGeradorCSV);
     lg->addWidget(BtnLogErros);
@@ -402,7 +408,12 @@ bool TFRM_PRINCIPAL::abreFilho(QWidget* tela)
     sub->setWindowIcon(windowIcon());
     sub->showMaximized();
     Mdi->setUpdatesEnabled(true);
+    // The screen takes the focus on its first field (a screen may pass it on
+    // to where its choices begin).
     tela->setFocus();
+    if (QApplication::focusWidget() == tela || !tela->isAncestorOf(QApplication::focusWidget()))
+        if (QWidget* primeiro = PrimeiroCampo(tela))
+            primeiro->setFocus(Qt::TabFocusReason);
     return true;
 }
 
@@ -447,6 +458,13 @@ void TFRM_PRINCIPAL::closeEvent(QCloseEvent* e)
         saidaConfirmada_ = true;
     }
     Mdi->closeAllSubWindows();
+    for (const QMdiSubWindow* sub : Mdi->subWindowList())
+        if (sub->isVisible()) {   // a screen kept its unsaved changes
+            saidaConfirmada_ = false;
+            e->ignore();
+            return;
+        }
+    PreferenciasUsuario()->setValue(QStringLiteral("JanelaPrincipal/geometria"), saveGeometry());
     e->accept();
 }
 

@@ -35,8 +35,9 @@ TFrmRelatorioLog::~TFrmRelatorioLog() = default;
 
 void TFrmRelatorioLog::salvaPdf()
 {
-    const QString nome = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar PDF"), QDir::home().filePath(QStringLiteral("LOG_ERROS.pdf")),
-                                                      QStringLiteral("PDF (*.pdf)"));
+    const QString inicial = relatorio_.dados().pdfSugerido.isEmpty() ? QDir::home().filePath(QStringLiteral("LOG_ERROS.pdf"))
+                                                                     : relatorio_.dados().pdfSugerido;
+    const QString nome = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar PDF"), inicial, QStringLiteral("PDF (*.pdf)"));
     if (nome.isEmpty())
         return;
     QString erro;

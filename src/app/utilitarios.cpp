@@ -7,6 +7,11 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QShortcut>
+#include <QSettings>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -16,6 +21,81 @@
 #include <QTreeView>
 
 namespace sicom {
+
+// ---------------------------------------------------------------- keyboard
+
+namespace {
+
+class FiltroEnterGrade : public QObject {
+public:
+    using QObject::QObject;
+protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override
+    {
+        if (evento->type() != QEvent::KeyPress)
+            return false;
+        const auto* k = static_cast<QKeyEvent*>(evento);
+        auto* grade = qobject_cast<QAbstractItemView*>(alvo);
+        if (!grade || (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) ||
+            (k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        const QModelIndex atual = grade->currentIndex();
+        if (!atual.isValid() || grade->indexWidget(atual))   // an open editor keeps its Enter
+            return false;
+        emit grade->doubleClicked(atual);
+        return true;
+    }
+};
+
+} // namespace
+
+QWidget* PrimeiroCampo(QWidget* tela)
+{
+    if (!tela)
+        return nullptr;
+    for (QWidget* w = tela->nextInFocusChain(); w && w != tela; w = w->nextInFocusChain())
+        if (tela->isAncestorOf(w) && w->isVisibleTo(tela) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+            !w->focusProxy() && !qobject_cast<QTabBar*>(w))
+            return w;
+    return nullptr;
+}
+
+std::unique_ptr<QSettings> PreferenciasUsuario()
+{
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("SICOM-MG"),
+                                       QStringLiteral("sicomgen-gui"));
+}
+
+void EnterComoDuploClique(QAbstractItemView* grade)
+{
+    grade->installEventFilter(new FiltroEnterGrade(grade));
+}
+
+void TrocaAbasPorTeclado(QTabWidget* abas)
+{
+    auto passo = [abas](int sentido) {
+        const int n = abas->count();
+        for (int i = 1; i < n; ++i) {
+            const int j = ((abas->currentIndex() + sentido * i) % n + n) % n;
+            if (abas->isTabVisible(j) && abas->isTabEnabled(j)) {
+                abas->setCurrentIndex(j);
+                if (QWidget* primeiro = PrimeiroCampo(abas->widget(j)))
+                    primeiro->setFocus(Qt::TabFocusReason);
+                return;
+            }
+        }
+    };
+    const std::pair<QKeySequence, int> teclas[] = {{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                                                   {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+                                                   {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+                                                   {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1},
+                                                   {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}};
+    for (const auto& [tecla, sentido] : teclas) {
+        auto* atalho = new QShortcut(tecla, abas);
+        atalho->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(atalho, &QShortcut::activated, abas, [passo, s = sentido] { passo(s); });
+    }
+}
 
 // ---------------------------------------------------------------- sorting
 

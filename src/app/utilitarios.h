@@ -10,7 +10,11 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 class QAbstractItemView;
+class QSettings;
+class QTabWidget;
 class QWidget;
 
 namespace sicom {
@@ -21,6 +25,25 @@ namespace sicom {
 // "colunaOrdenada" holds the column) starts descending instead. The current
 // row becomes the first. The view's model must be sortable (a proxy model).
 void OrdenaGrade(QAbstractItemView* grade, int coluna);
+
+// Enter (or Return) on a row of the grid does what a double click does: the
+// view emits doubleClicked for its current index. A cell being edited keeps
+// Enter for its editor.
+void EnterComoDuploClique(QAbstractItemView* grade);
+
+// The preferences of the user at this workstation: sizes and positions of
+// the windows, column widths, splitter positions, the log's filters. The
+// choices of a run stay in TCEMGPARAM.ini.
+std::unique_ptr<QSettings> PreferenciasUsuario();
+
+// The first control of a screen (or page) that Tab reaches: visible, enabled
+// and taking the focus; nullptr without one.
+QWidget* PrimeiroCampo(QWidget* tela);
+
+// Ctrl+Tab and Ctrl+PgDn go to the next tab, Ctrl+Shift+Tab and Ctrl+PgUp to
+// the previous one, from anywhere inside the tab widget; hidden and disabled
+// tabs are skipped.
+void TrocaAbasPorTeclado(QTabWidget* abas);
 
 // The look of a control that does not take input, and of a grid in either state.
 inline const QColor kCorBloqueado(232, 232, 232);

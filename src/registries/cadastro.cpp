@@ -23,6 +23,10 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
+#include <QValidator>
+
+#include <algorithm>
+#include <limits>
 
 namespace sicom {
 
@@ -44,7 +48,8 @@ EstruturaTabela EstruturaTabela::le(db::Connection& c, const QString& tabela)
 {
     EstruturaTabela e;
     db::ResultSet rs = c.query(QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME) AS NOME, F.RDB$FIELD_TYPE AS TIPO, "
-                                              "       F.RDB$FIELD_SCALE AS ESCALA, F.RDB$CHARACTER_LENGTH AS LARGURA "
+                                              "       F.RDB$FIELD_SCALE AS ESCALA, F.RDB$CHARACTER_LENGTH AS LARGURA, "
+                                              "       F.RDB$FIELD_PRECISION AS PRECISAO "
                                               "  FROM RDB$RELATION_FIELDS RF "
                                               "  JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
                                               " WHERE RF.RDB$RELATION_NAME = ?"),
@@ -53,12 +58,21 @@ EstruturaTabela EstruturaTabela::le(db::Connection& c, const QString& tabela)
         ColunaBanco col;
         const int tipo = int(rs["TIPO"].toInt());
         const int escala = rs["ESCALA"].isNull() ? 0 : int(rs["ESCALA"].toInt());
+        const int precisao = rs["PRECISAO"].isNull() ? 0 : int(rs["PRECISAO"].toInt());
         switch (tipo) {
         case 7:    // SMALLINT
         case 8:    // INTEGER
         case 16:   // BIGINT, NUMERIC and DECIMAL of more than nine digits
             col.tipo = escala < 0 ? ColunaBanco::Tipo::Numerico : ColunaBanco::Tipo::Inteiro;
             col.escala = -escala;
+            // What the storage holds, narrowed to the declared digits of a NUMERIC or DECIMAL.
+            col.limite = tipo == 7 ? 32767 : tipo == 8 ? 2147483647 : std::numeric_limits<qint64>::max();
+            if (precisao > 0 && precisao < 19) {
+                qint64 digitos = 1;
+                for (int i = 0; i < precisao; ++i)
+                    digitos *= 10;
+                col.limite = std::min(col.limite, digitos - 1);
+            }
             break;
         case 10:   // FLOAT
         case 27:   // DOUBLE PRECISION
@@ -116,6 +130,58 @@ QString mensagemDataInvalida(const QString& texto)
     return QLatin1Char('\'') + texto + QStringLiteral("' não é uma data válida!");
 }
 
+namespace {
+
+// The largest value of a number column, as the screens write it ("2.147.483.647", "999,99").
+QString textoLimite(const ColunaBanco& coluna)
+{
+    return FormataNumero(coluna.escala, Decimal(coluna.limite, coluna.escala));
+}
+
+// A number beyond its column's limit: refused before the database does.
+void verificaLimite(const ColunaBanco& coluna, const Decimal& valor, const QString& texto, QWidget* caixa)
+{
+    if (coluna.limite > 0 && valor.abs() > Decimal(coluna.limite, coluna.escala))
+        throw CampoInvalido(caixa, QStringLiteral("o valor %1 ultrapassa o limite do campo (máximo %2).").arg(texto.trimmed(), textoLimite(coluna)));
+}
+
+// A number box takes what its column holds: digits (a sign and a decimal
+// comma where the column has decimals), no more decimals than the column
+// keeps, and no value beyond its limit.
+class ValidadorNumero : public QValidator {
+public:
+    ValidadorNumero(const ColunaBanco& coluna, QObject* pai) : QValidator(pai), coluna_(coluna) {}
+    State validate(QString& texto, int&) const override
+    {
+        const bool inteiro = coluna_.tipo == ColunaBanco::Tipo::Inteiro;
+        static const QRegularExpression numeroInteiro(QStringLiteral("^\\d*$"));
+        static const QRegularExpression numeroDecimal(QStringLiteral("^-?\\d*(,\\d*)?$"));
+        if (!(inteiro ? numeroInteiro : numeroDecimal).match(texto).hasMatch())
+            return Invalid;
+        const qsizetype virgula = texto.indexOf(QLatin1Char(','));
+        if (coluna_.limite > 0 && virgula >= 0 && texto.size() - virgula - 1 > coluna_.escala)
+            return Invalid;
+        if (SoNumeros(texto).isEmpty())
+            return Intermediate;
+        const std::optional<Decimal> d = Decimal::tryParse(texto.endsWith(QLatin1Char(',')) ? texto.chopped(1) : texto);
+        if (!d)
+            return SoNumeros(texto).size() > 18 ? Invalid : Intermediate;
+        if (coluna_.limite > 0 && d->abs() > Decimal(coluna_.limite, coluna_.escala))
+            return Invalid;
+        return Acceptable;
+    }
+
+private:
+    ColunaBanco coluna_;
+};
+
+} // namespace
+
+QValidator* validadorNumero(const ColunaBanco& coluna, QObject* pai)
+{
+    return new ValidadorNumero(coluna, pai);
+}
+
 db::Param parametroDoTexto(const ColunaBanco& coluna, const QString& texto, QWidget* caixa)
 {
     if (EstaVazio(texto))
@@ -125,6 +191,14 @@ db::Param parametroDoTexto(const ColunaBanco& coluna, const QString& texto, QWid
         bool ok = !texto.trimmed().isEmpty();
         for (const QChar c : texto.trimmed())
             ok = ok && EhDigito(c);
+        if (ok && coluna.limite > 0) {
+            // Digits only, but more than any column holds: the limit says so.
+            const std::optional<Decimal> d = Decimal::tryParse(texto.trimmed());
+            if (!d)
+                throw CampoInvalido(caixa, QStringLiteral("o valor %1 ultrapassa o limite do campo (máximo %2).")
+                                               .arg(texto.trimmed(), textoLimite(coluna)));
+            verificaLimite(coluna, *d, texto, caixa);
+        }
         const qlonglong n = ok ? texto.trimmed().toLongLong(&ok) : 0;
         if (!ok)
             throw CampoInvalido(caixa, QLatin1Char('\'') + texto + QStringLiteral("' não é um número inteiro válido!"));
@@ -134,6 +208,7 @@ db::Param parametroDoTexto(const ColunaBanco& coluna, const QString& texto, QWid
         const std::optional<Decimal> d = Decimal::tryParse(texto);
         if (!d)
             throw CampoInvalido(caixa, QLatin1Char('\'') + texto + QStringLiteral("' não é um valor numérico válido!"));
+        verificaLimite(coluna, *d, texto, caixa);
         return db::Param(db::Scaled{d->units(), -d->scale()});
     }
     case ColunaBanco::Tipo::Data: {
@@ -216,12 +291,9 @@ void Campos::aplica(const EstruturaTabela& estrutura)
                 c.caixa->setMaxLength(col->largura);
             break;
         case ColunaBanco::Tipo::Inteiro:
-            c.caixa->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), c.caixa));
-            c.caixa->setMaxLength(18);
-            break;
         case ColunaBanco::Tipo::Numerico:
-            c.caixa->setValidator(
-                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d*,?\\d*")), c.caixa));
+            c.caixa->setValidator(validadorNumero(*col, c.caixa));
+            c.caixa->setMaxLength(col->tipo == ColunaBanco::Tipo::Inteiro ? 18 : 22);
             break;
         case ColunaBanco::Tipo::Data:
             c.caixa->setInputMask(QStringLiteral("00/00/0000;_"));
@@ -327,9 +399,50 @@ Valores Campos::valores(const QStringList& colunas) const
         const Campo* c = procura(nome);
         if (!c)
             continue;
-        r.emplace_back(c->coluna, parametroDoTexto(c->banco, valorAtual(*c), caixa(nome)));
+        try {
+            r.emplace_back(c->coluna, parametroDoTexto(c->banco, valorAtual(*c), caixa(nome)));
+        } catch (const CampoInvalido& e) {
+            // The message names the box, as the screen captions it.
+            QString m = e.mensagem();
+            if (!m.isEmpty() && m.at(0).isLower())
+                m[0] = m.at(0).toUpper();
+            throw CampoInvalido(e.caixa(), QStringLiteral("%1: %2").arg(rotulo(nome), m));
+        }
     }
     return r;
+}
+
+QString rotuloDaCaixa(const QWidget* caixa)
+{
+    if (!caixa)
+        return {};
+    for (const QLabel* l : caixa->window()->findChildren<QLabel*>())
+        if (l->buddy() == caixa) {
+            QString t = l->text();
+            t.remove(QLatin1Char('&'));
+            t = t.trimmed();
+            if (t.endsWith(QLatin1Char(':')))
+                t.chop(1);
+            return t.trimmed();
+        }
+    return {};
+}
+
+QString Campos::rotulo(const QString& coluna) const
+{
+    const QString r = rotuloDaCaixa(caixa(coluna));
+    return r.isEmpty() ? coluna.toUpper() : r;
+}
+
+QString Campos::rotuloNoErro(const QString& textoErro) const
+{
+    // Firebird names a column as "TABLE"."COLUMN" or, in some messages, as COLUMN alone after "column".
+    static const QRegularExpression nome(QStringLiteral("column\\s+(?:\"?[\\w$]+\"?\\.)?\"?([\\w$]+)\"?"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = nome.match(textoErro);
+    if (!m.hasMatch() || !procura(m.captured(1)))
+        return {};
+    return rotulo(m.captured(1));
 }
 
 Campos::Estado Campos::estado() const
@@ -504,10 +617,47 @@ Valores valoresLidos(const EstruturaTabela& estrutura, const QStringList& coluna
     return r;
 }
 
-QString textoDoErro(const std::exception& e)
+namespace {
+
+// A database error in the words of the user: what went wrong and, where the
+// server names it, the field.
+QString traduzErro(const db::DbError& d, const std::vector<const Campos*>& campos)
+{
+    const QString texto = d.message();
+    const QString minusculo = texto.toLower();
+    QString campo;
+    for (const Campos* c : campos)
+        if (campo.isEmpty() && c)
+            campo = c->rotuloNoErro(texto);
+    const QString doCampo = campo.isEmpty() ? QString() : QStringLiteral(" \"") + campo + QLatin1Char('"');
+    if (db::isLockConflict(d))
+        return mensagemRegistroBloqueado({}).text;
+    // Firebird opens both with "arithmetic exception, numeric overflow, or
+    // string truncation"; the next line tells which.
+    if (minusculo.contains(QLatin1String("string right truncation")))
+        return QStringLiteral("O texto informado no campo%1 é maior do que o banco de dados permite.").arg(doCampo);
+    if (minusculo.contains(QLatin1String("numeric overflow")) || minusculo.contains(QLatin1String("numeric value is out of range")) ||
+        minusculo.contains(QLatin1String("integer overflow")))
+        return QStringLiteral("O valor informado no campo%1 é maior do que o banco de dados permite.").arg(doCampo);
+    if (minusculo.contains(QLatin1String("validation error for column")) && minusculo.contains(QLatin1String("null")))
+        return QStringLiteral("O campo%1 é de preenchimento obrigatório.").arg(doCampo);
+    if (minusculo.contains(QLatin1String("conversion error")))
+        return QStringLiteral("O valor informado no campo%1 não é do tipo que o banco de dados espera.").arg(doCampo);
+    QStringList textos;
+    for (const UserMessage& m : TraduzErroBanco(texto))
+        textos << m.text;
+    QString r = textos.join(QLatin1Char('\n'));
+    if (!campo.isEmpty())
+        r = QStringLiteral("Campo \"%1\": ").arg(campo) + r;
+    return r;
+}
+
+} // namespace
+
+QString textoDoErro(const std::exception& e, const std::vector<const Campos*>& campos)
 {
     if (const auto* d = dynamic_cast<const db::DbError*>(&e))
-        return d->message();
+        return traduzErro(*d, campos);
     if (const auto* c = dynamic_cast<const CampoInvalido*>(&e))
         return c->mensagem();
     if (const auto* u = dynamic_cast<const UserMessageError*>(&e)) {
@@ -519,7 +669,7 @@ QString textoDoErro(const std::exception& e)
     return QString::fromUtf8(e.what());
 }
 
-std::optional<QString> emTransacao(db::Connection& c, const std::function<void(db::Transaction&)>& trabalho)
+std::optional<QString> emTransacao(db::Connection& c, const std::function<void(db::Transaction&)>& trabalho, const std::vector<const Campos*>& campos)
 {
     try {
         db::Transaction tx = c.begin();
@@ -536,7 +686,7 @@ std::optional<QString> emTransacao(db::Connection& c, const std::function<void(d
             throw;
         }
     } catch (const std::exception& e) {
-        return textoDoErro(e);
+        return textoDoErro(e, campos);
     }
     return std::nullopt;
 }
@@ -612,6 +762,22 @@ void DisposicaoCampos::fim()
 Cadastro::Cadastro(TDM& dm, QWidget* form, Campos& campos) : QObject(form), dm_(dm), form_(form), campos_{&campos}
 {
     instalaNavegacao();
+    form_->installEventFilter(this);
+    for (QTabWidget* abas : form_->findChildren<QTabWidget*>())
+        TrocaAbasPorTeclado(abas);
+}
+
+void Cadastro::defineGravacao(std::function<void()> grava)
+{
+    grava_ = std::move(grava);
+}
+
+bool Cadastro::alterado() const
+{
+    for (const Campos* c : campos_)
+        if (!c->alterados().isEmpty())
+            return true;
+    return false;
 }
 
 void Cadastro::acompanha(Campos& outros)
@@ -708,6 +874,25 @@ void Cadastro::aoSair(QWidget* caixa, std::function<void()> acao)
 
 bool Cadastro::eventFilter(QObject* alvo, QEvent* evento)
 {
+    if (alvo == form_) {
+        if (evento->type() == QEvent::Close && editando_ && grava_ && alterado()) {
+            switch (dialogos().perguntaSalvar(form_, QStringLiteral("Atenção"), kPerguntaAlteracoesNaoSalvas)) {
+            case Dialogos::Resposta::Sim:
+                grava_();
+                if (editando_) {   // the save failed: its message was shown
+                    evento->ignore();
+                    return true;
+                }
+                break;
+            case Dialogos::Resposta::Nao:
+                break;
+            case Dialogos::Resposta::Cancelar:
+                evento->ignore();
+                return true;
+            }
+        }
+        return false;
+    }
     if (evento->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(evento);
         auto* w = qobject_cast<QWidget*>(alvo);

@@ -74,6 +74,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class QValidator;
 class QWidget;
 
 namespace sicom {
@@ -91,6 +92,10 @@ struct ColunaBanco {
     Tipo tipo = Tipo::Texto;
     int largura = 0;   // characters of a text column (0: unknown)
     int escala = 0;    // decimal places of a numeric column
+    // The largest magnitude a number column holds, in units of its last
+    // decimal place (2147483647 for an INTEGER, 99999 for a NUMERIC(5,2));
+    // 0 when unknown.
+    qint64 limite = 0;
 };
 
 class EstruturaTabela {
@@ -126,8 +131,17 @@ QString mensagemDataInvalida(const QString& texto);
 
 // The text of a box as a parameter of the column's type: empty or blank is
 // NULL, dates "DD/MM/YYYY", numbers with a decimal comma. CampoInvalido
-// (naming `caixa`) when the text is not of that kind.
+// (naming `caixa`) when the text is not of that kind or a number is beyond
+// the column's limit.
 db::Param parametroDoTexto(const ColunaBanco& coluna, const QString& texto, QWidget* caixa = nullptr);
+
+// The validator of a box of a number column: what the column holds and no
+// more (see Campos::aplica).
+QValidator* validadorNumero(const ColunaBanco& coluna, QObject* pai);
+
+// The caption of a box as its screen shows it: the text of the label whose
+// buddy it is, without "&" and the closing ":"; empty without one.
+QString rotuloDaCaixa(const QWidget* caixa);
 
 // Column name and value of a statement.
 using Valores = std::vector<std::pair<QString, db::Param>>;
@@ -147,8 +161,8 @@ public:
     QComboBox* novaLista(const QString& coluna, const QStringList& itens, QWidget* pai, Lista modo = Lista::Texto);
 
     // Kinds and widths of the columns: a text box takes at most its column's
-    // width, an integer box only digits, a date box gets a DD/MM/YYYY
-    // mask. Columns the structure lacks keep plain text boxes.
+    // width, a number box only what fits its column's range, a date box gets
+    // a DD/MM/YYYY mask. Columns the structure lacks keep plain text boxes.
     void aplica(const EstruturaTabela& estrutura);
 
     // Shows a row: `texto` gives the value of a column as the database gives
@@ -162,10 +176,16 @@ public:
     QString texto(const QString& coluna) const;
     QWidget* caixa(const QString& coluna) const;
     QStringList colunas() const;
+    // The caption of a column's box on screen (rotuloDaCaixa), else the column's name.
+    QString rotulo(const QString& coluna) const;
+    // The column a database error text names ("... column "T"."X" ..."), as
+    // its caption; empty when the text names none of these columns.
+    QString rotuloNoErro(const QString& textoErro) const;
     // The columns whose box differs from what mostra() or limpa() left.
     QStringList alterados() const;
     // The values of the columns as bound parameters, in the order given;
-    // CampoInvalido for a box whose text is not of its column's kind.
+    // CampoInvalido for a box whose text is not of its column's kind, its
+    // message beginning with the box's caption.
     Valores valores(const QStringList& colunas) const;
 
     // What every box shows, to put back after something emptied them.
@@ -234,11 +254,18 @@ Valores valoresLidos(const EstruturaTabela& estrutura, const QStringList& coluna
                      const std::function<std::optional<QString>(const QString& coluna)>& texto);
 
 // Runs `trabalho` in one transaction and commits it. Any error rolls the
-// transaction back and comes back as its text; nothing on success.
-std::optional<QString> emTransacao(db::Connection& c, const std::function<void(db::Transaction&)>& trabalho);
+// transaction back and comes back as its text for the user (textoDoErro),
+// naming the box (of `campos`) the database's message points at; nothing on
+// success.
+std::optional<QString> emTransacao(db::Connection& c, const std::function<void(db::Transaction&)>& trabalho,
+                                   const std::vector<const Campos*>& campos = {});
 
-// The text of an error for the user: the server's message for a database error.
-QString textoDoErro(const std::exception& e);
+// The text of an error for the user, in Portuguese: a database error is
+// translated (a row another user holds, a number or a text too large for
+// its column, a required column left empty, and the translations of
+// TraduzErroBanco), with the server's own words below; `campos` names the
+// box of the column the message points at.
+QString textoDoErro(const std::exception& e, const std::vector<const Campos*>& campos = {});
 
 // ---------------------------------------------------------------- layout
 
@@ -290,6 +317,14 @@ public:
     void libera();
     void habilitaQuando(QWidget* controle, Habilitado quando);
 
+    // The screen's save ("Confirmar"). Closing the screen while editing with
+    // changed boxes then asks "Existem alterações não salvas. Deseja
+    // salvá-las?": "Sim" saves (the screen stays open when the save fails),
+    // "Não" drops the changes, "Cancelar" keeps the screen open.
+    void defineGravacao(std::function<void()> grava);
+    // A box differs from the row shown (or from the empty form when inserting).
+    bool alterado() const;
+
     // Runs `acao` when the user leaves the box (the focus goes to another
     // control of the screen; not when a message box or pop-up takes it).
     void aoSair(QWidget* caixa, std::function<void()> acao);
@@ -323,6 +358,7 @@ private:
     bool saindo_ = false;
     std::vector<std::pair<QPointer<QWidget>, Habilitado>> habilitacoes_;
     QHash<QObject*, std::function<void()>> aoSair_;
+    std::function<void()> grava_;
 };
 
 } // namespace sicom

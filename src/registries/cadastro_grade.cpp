@@ -138,7 +138,7 @@ QHBoxLayout* BotoesCadastro::criaBotoes(QWidget* tela, const QString& nomeFechar
     BtnIncluir = criaBotao(QStringLiteral("BtnIncluir"), QStringLiteral("&Incluir"), tela);
     BtnAlterar = criaBotao(QStringLiteral("BtnAlterar"), QStringLiteral("&Alterar"), tela);
     BtnExcluir = criaBotao(QStringLiteral("BtnExcluir"), QStringLiteral("&Excluir"), tela);
-    BtnConfirmar = criaBotao(QStringLiteral("BtnConfirmar"), QStringLiteral("C&onfirmar"), tela);
+    BtnConfirmar = criaBotao(QStringLiteral("BtnConfirmar"), QStringLiteral("&Confirmar"), tela);
     BtnConfirmar->setProperty("tag", 2);   // usable only while editing
     BtnFechar = criaBotao(nomeFechar, textoFechar, tela);
     auto* linha = new QHBoxLayout;
@@ -237,7 +237,7 @@ bool CadastroEmGrade::exclui(const std::function<void(db::Transaction&, int)>& a
     }
     if (!cad_.pergunta(QStringLiteral("Deseja realmente Excluir o Registro?")))
         return false;
-    if (const std::optional<QString> erro = emTransacao(cad_.dm().Conexao(), [&](db::Transaction& tx) { apaga(tx, linha); })) {
+    if (const std::optional<QString> erro = emTransacao(cad_.dm().Conexao(), [&](db::Transaction& tx) { apaga(tx, linha); }, {&campos_})) {
         cad_.erro(QStringLiteral("Erro"), msg_.erroExcluir, *erro);
         return false;
     }
@@ -249,7 +249,7 @@ bool CadastroEmGrade::exclui(const std::function<void(db::Transaction&, int)>& a
 
 bool CadastroEmGrade::grava(const std::function<void(db::Transaction&)>& escreve, const QMap<QString, QString>& posicao)
 {
-    if (const std::optional<QString> erro = emTransacao(cad_.dm().Conexao(), escreve)) {
+    if (const std::optional<QString> erro = emTransacao(cad_.dm().Conexao(), escreve, {&campos_})) {
         cad_.erro(QStringLiteral("Erro"), QStringLiteral("Erro ao Gravar o Registro!"), *erro);
         return false;
     }

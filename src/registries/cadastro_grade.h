@@ -104,7 +104,7 @@ struct MensagensGrade {
 };
 
 // The buttons of a form over a grid: "&Incluir", "&Alterar", "&Excluir",
-// "C&onfirmar" (usable only while editing) and the close button. A screen
+// "&Confirmar" (usable only while editing) and the close button. A screen
 // inherits them; its slots bear their names (BtnIncluirClick, ...).
 class BotoesCadastro {
 public:

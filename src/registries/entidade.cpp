@@ -78,6 +78,8 @@ TFrmEntidade::TFrmEntidade(TDM& dm, QWidget* parent) : QWidget(parent), dm_(dm)
     layout->addWidget(GridEntidades, 2);
 
     cad_ = new Cadastro(dm_, this, campos_);
+
+    cad_->defineGravacao([this] { BtnConfirmaClick(); });
     cad_->acompanha(populacao_);
     cad_->habilitaQuando(BtnFechar, Cadastro::Habilitado::Sempre);
     cad_->habilitaQuando(controle(QStringLiteral("EMPRESA")), Cadastro::Habilitado::Nunca);
@@ -284,7 +286,7 @@ void TFrmEntidade::BtnConfirmaClick()
     const std::optional<QString> erro = emTransacao(dm_.Conexao(), [&](db::Transaction& tx) {
         atualiza(tx, QStringLiteral("TABEMPRESA"), entidade, {{QStringLiteral("EMPRESA"), db::Param(empresa.toLongLong())}});
         atualiza(tx, QStringLiteral("CADCLI"), populacao, {{QStringLiteral("MEXER"), db::Param(mexer)}});
-    });
+    }, {&campos_, &populacao_});
     if (erro) {
         cad_->erro(QStringLiteral("Erro"), QStringLiteral("Erro ao Gravar o Registro!"), *erro);
         return;

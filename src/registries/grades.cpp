@@ -19,7 +19,7 @@ QWidget* criaTelaContaBancaria(TDM& dm, QWidget* pai)
 {
     DefinicaoGrade d;
     d.objeto = QStringLiteral("TFrmContaBancaria");
-    d.titulo = QStringLiteral(" Relacionamento das Contas Bancárias");
+    d.titulo = QStringLiteral("Relacionamento das Contas Bancárias");
     d.dica = QStringLiteral("Preencha a coluna \"Cod. TCE\" com o código de cada conta bancária informado ao TCE-MG.");
     d.sql = QStringLiteral("select CODIGO_TCE, BANCO, AGENCIA, CONTA, BALCO, NOME_COMPLETO from descon order by CONTA");
     d.tabela = QStringLiteral("DESCON");
@@ -37,7 +37,7 @@ QWidget* criaTelaFornecedores(TDM& dm, QWidget* pai)
 {
     DefinicaoGrade d;
     d.objeto = QStringLiteral("TFrmFornecedores");
-    d.titulo = QStringLiteral(" Informações dos Fornecedores  (Ordenação por Nome)");
+    d.titulo = QStringLiteral("Informações dos Fornecedores (Ordenação por Nome)");
     d.sql = QStringLiteral("select Nome,Codif,CodTip,InsMf,Dt_Inserir,Dt_Alterar from desFor where Codif <> '0' Order By 1");
     d.tabela = QStringLiteral("DESFOR");
     d.chave = {QStringLiteral("CODIF")};
@@ -54,7 +54,7 @@ QWidget* criaTelaItens(TDM& dm, QWidget* pai)
 {
     DefinicaoGrade d;
     d.objeto = QStringLiteral("TFrmItens");
-    d.titulo = QStringLiteral(" Informações dos Itens");
+    d.titulo = QStringLiteral("Informações dos Itens");
     d.sql = QStringLiteral("select Disc1,CadPro,DtaInsere,DtaAlt from CadEst Order By 1");
     d.tabela = QStringLiteral("CADEST");
     d.chave = {QStringLiteral("CADPRO")};

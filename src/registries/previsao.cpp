@@ -20,7 +20,7 @@ namespace {
 const QString kTitulo = QStringLiteral("Previsão de Recursos Orçamentários ");
 const QString kTabela = QStringLiteral("CADPRO_FICHA_PREVISTA");
 const QString kFechar = QStringLiteral("&Fechar");
-const QString kCancelar = QStringLiteral("&Cancelar");
+const QString kCancelar = QStringLiteral("Cancela&r");
 
 // The columns of the table (the process number comes from CADLIC).
 const QStringList& colunasTabela()
@@ -89,6 +89,8 @@ TFrmPrevisao::TFrmPrevisao(TDM& dm, QWidget* parent) : QWidget(parent), dm_(dm)
     layout->addLayout(botoes);
 
     cad_ = new Cadastro(dm_, this, campos_);
+
+    cad_->defineGravacao([this] { BtnConfirmarClick(); });
     cad_->habilitaQuando(EdNumLic, Cadastro::Habilitado::Nunca);
     cad_->aoSair(EdProcLic, [this] { EdProcLicExit(); });
     cad_->aoSair(EdFicha, [this] { EdFichaExit(); });

@@ -89,7 +89,7 @@ TFrmRespFaseLic::TFrmRespFaseLic(TDM& dm, QWidget* parent) : QWidget(parent), dm
     d.campo(QStringLiteral("Data Final:"), EdDtFim);
     d.fim();
 
-    QHBoxLayout* botoes = criaBotoes(this, QStringLiteral("BtnCancelar"), QStringLiteral("&Cancelar"));
+    QHBoxLayout* botoes = criaBotoes(this, QStringLiteral("BtnCancelar"), QStringLiteral("Cancela&r"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(titulo);
@@ -98,6 +98,8 @@ TFrmRespFaseLic::TFrmRespFaseLic(TDM& dm, QWidget* parent) : QWidget(parent), dm
     layout->addLayout(botoes);
 
     cad_ = new Cadastro(dm_, this, campos_);
+
+    cad_->defineGravacao([this] { BtnConfirmarClick(); });
     cad_->habilitaQuando(BtnFechar, Cadastro::Habilitado::Sempre);
     cad_->aoSair(EdEmpresa, [this] { EdEmpresaExit(); });
     cad_->aoSair(EdCodif, [this] { EdCodifExit(); });

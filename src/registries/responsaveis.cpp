@@ -145,7 +145,7 @@ TFrmCadResponsavel::TFrmCadResponsavel(TDM& dm, QWidget* parent) : QDialog(paren
     BtnAlterar = botao(QStringLiteral("BtnAlterar"), QStringLiteral("&Alterar"));
     BtnOk = botao(QStringLiteral("BtnOk"), QStringLiteral("&Ok"));
     BtnExcluir = botao(QStringLiteral("BtnExcluir"), QStringLiteral("&Excluir"));
-    BtnCancel = botao(QStringLiteral("BtnCancel"), QStringLiteral("&Cancelar"));
+    BtnCancel = botao(QStringLiteral("BtnCancel"), QStringLiteral("Cancela&r"));
     BtnVoltar = botao(QStringLiteral("BtnVoltar"), QStringLiteral("&Voltar"));
     connect(BtnPrimeiro, &QPushButton::clicked, this, &TFrmCadResponsavel::BtnPrimeiroClick);
     connect(BtnAnterior, &QPushButton::clicked, this, &TFrmCadResponsavel::BtnAnteriorClick);
@@ -181,6 +181,7 @@ TFrmCadResponsavel::TFrmCadResponsavel(TDM& dm, QWidget* parent) : QDialog(paren
 
     registro_ = new TabelaConsulta(this);
     cad_ = new Cadastro(dm_, this, campos_);
+    cad_->defineGravacao([this] { BtnOkClick(); });
     cad_->habilitaQuando(EdCodigo, Cadastro::Habilitado::Nunca);
     cad_->habilitaQuando(EdPesquisa, Cadastro::Habilitado::Navegando);
     cad_->aoSair(EdEmpresa, [this] { EdEmpresaExit(); });
@@ -513,7 +514,7 @@ void TFrmCadResponsavel::BtnOkClick()
             insere(tx, kTabela, valores);
         else
             atualiza(tx, kTabela, valores, {{QStringLiteral("CODIGO"), db::Param(codigo)}});
-    });
+    }, {&campos_});
     if (erro) {
         cad_->erro(QStringLiteral("Atenção"), QStringLiteral("ERRO ao Salvar o Registro: ") + *erro);
         return;

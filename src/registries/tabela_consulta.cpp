@@ -1,5 +1,7 @@
 #include "registries/tabela_consulta.h"
 
+#include "app/utilitarios.h"
+
 #include "format/decimal.h"
 #include "format/helpers.h"
 
@@ -145,6 +147,8 @@ QTableView* criaGradeConsulta(const QString& nome, QAbstractItemModel* modelo, Q
     grade->setAlternatingRowColors(true);
     grade->verticalHeader()->hide();
     grade->horizontalHeader()->setStretchLastSection(true);
+    // Enter on a row does what its double click does.
+    EnterComoDuploClique(grade);
     return grade;
 }
 

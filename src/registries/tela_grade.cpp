@@ -6,12 +6,14 @@
 #include "format/helpers.h"
 
 #include <QAbstractProxyModel>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSettings>
 #include <QSortFilterProxyModel>
 #include <QVBoxLayout>
 
@@ -171,7 +173,9 @@ QWidget* EditorGrade::createEditor(QWidget* pai, const QStyleOptionViewItem&, co
         e->setInputMask(QStringLiteral("00/00/0000;_"));
     else if (b->largura > 0)
         e->setMaxLength(b->largura);
-    if (m->soDigitos(origem.column()) || b->tipo == ColunaBanco::Tipo::Inteiro)
+    if (b->tipo == ColunaBanco::Tipo::Inteiro || b->tipo == ColunaBanco::Tipo::Numerico)
+        e->setValidator(validadorNumero(*b, e));
+    else if (m->soDigitos(origem.column()))
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
     return e;
 }
@@ -320,6 +324,18 @@ bool TelaGrade::carrega()
     for (int i = 0; i < modelo_->columnCount(); ++i)
         if (!Grade->isColumnHidden(i))
             Grade->setColumnWidth(i, std::min(Grade->columnWidth(i) + 16, 420));
+    // The widths the user left, per column.
+    {
+        const std::unique_ptr<QSettings> p = PreferenciasUsuario();
+        p->beginGroup(def_.objeto + QStringLiteral("/colunas"));
+        for (const DefinicaoGrade::Coluna& col : def_.colunas) {
+            const int c = modelo_->coluna(col.nome);
+            const int largura = p->value(col.nome.toUpper(), 0).toInt();
+            if (c >= 0 && largura > 0)
+                Grade->setColumnWidth(c, largura);
+        }
+        p->endGroup();
+    }
     if (ordem_->rowCount() > 0) {
         int primeira = 0;
         for (const DefinicaoGrade::Coluna& col : def_.colunas)
@@ -348,11 +364,16 @@ QModelIndex TelaGrade::indice(int linha, const QString& coluna) const
 
 void TelaGrade::BtnOkClick()
 {
+    grava();
+}
+
+bool TelaGrade::grava()
+{
     Grade->confirmaEdicao();
     if (const std::optional<QString> erro =
             emTransacao(dm_.Conexao(), [this](db::Transaction& tx) { modelo_->grava(tx, def_.tabela, def_.chave); })) {
-        mostraFalha(this, QStringLiteral("Erro"), *erro);
-        return;
+        mostraFalha(this, QStringLiteral("Erro"), QStringLiteral("Erro ao Gravar o Registro!"), *erro);
+        return false;
     }
     // The grid shows the rows as written, on the same cell.
     const QModelIndex atual = Grade->currentIndex();
@@ -369,11 +390,40 @@ void TelaGrade::BtnOkClick()
             Grade->setCurrentIndex(ordem_->mapFromSource(modelo_->index(linha, colunaAtual)));
     }
     informa(this, QStringLiteral("Alteração Salva Com Sucesso!"));
+    return true;
 }
 
 void TelaGrade::BtnCancelarClick()
 {
     Cadastro::fechaTela(this);
+}
+
+void TelaGrade::closeEvent(QCloseEvent* e)
+{
+    Grade->confirmaEdicao();
+    if (modelo_->pendentes() > 0) {
+        switch (dialogos().perguntaSalvar(this, QStringLiteral("Atenção"), kPerguntaAlteracoesNaoSalvas)) {
+        case Dialogos::Resposta::Sim:
+            if (!grava()) {
+                e->ignore();
+                return;
+            }
+            break;
+        case Dialogos::Resposta::Nao:
+            break;
+        case Dialogos::Resposta::Cancelar:
+            e->ignore();
+            Grade->setFocus();
+            return;
+        }
+    }
+    const std::unique_ptr<QSettings> p = PreferenciasUsuario();
+    p->beginGroup(def_.objeto + QStringLiteral("/colunas"));
+    for (const DefinicaoGrade::Coluna& col : def_.colunas)
+        if (const int c = modelo_->coluna(col.nome); c >= 0)
+            p->setValue(col.nome.toUpper(), Grade->columnWidth(c));
+    p->endGroup();
+    QWidget::closeEvent(e);
 }
 
 } // namespace sicom

@@ -110,7 +110,17 @@ public:
 public slots:
     // Writes every pending change in one transaction and says so.
     void BtnOkClick();
+    // Closes the screen; pending changes are never dropped without the question.
     void BtnCancelarClick();
+
+protected:
+    // With pending changes: "Sim" writes them (the screen stays when that
+    // fails), "Não" drops them, "Cancelar" keeps the screen open.
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    // BtnOkClick's write; false after the error box.
+    bool grava();
 
 public:
     QLabel* LbTitulo = nullptr;

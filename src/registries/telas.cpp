@@ -30,9 +30,9 @@ const std::vector<TelaCadastro>& telasCadastro()
         {QStringLiteral("Responsáveis"), true, criaECarrega<TFrmCadResponsavel>},
         {QStringLiteral("Fornecedores"), false, [](TDM& dm, QWidget* pai) { return criaTelaFornecedores(dm, pai); }},
         {QStringLiteral("Conta Bancária"), false, [](TDM& dm, QWidget* pai) { return criaTelaContaBancaria(dm, pai); }},
-        {QStringLiteral("   Licitação : Previsão Orç."), false, criaECarrega<TFrmPrevisao>},
-        {QStringLiteral(" Itens da Licit."), false, [](TDM& dm, QWidget* pai) { return criaTelaItens(dm, pai); }},
-        {QStringLiteral(" Responsáveis da Licit."), false, criaECarrega<TFrmRespFaseLic>},
+        {QStringLiteral("Licitação : Previsão Orç."), false, criaECarrega<TFrmPrevisao>},
+        {QStringLiteral("Itens da Licit."), false, [](TDM& dm, QWidget* pai) { return criaTelaItens(dm, pai); }},
+        {QStringLiteral("Responsáveis da Licit."), false, criaECarrega<TFrmRespFaseLic>},
     };
     return telas;
 }

@@ -21,7 +21,7 @@ namespace {
 
 const QString kTituloCadastro = QStringLiteral("Cadastro de Tipo, Sub Tipo e Desdobramento de Ficha Extra-Orçamentária");
 const QString kTituloConfig = QStringLiteral("Configuração do Tipo de Lançamento da Ficha Extra Orçamentária");
-const QString kFechar = QStringLiteral("Fecha&r");
+const QString kFechar = QStringLiteral("&Fechar");
 const QString kCancelar = QStringLiteral("Cancela&r");
 const QString kTabela = QStringLiteral("TIPO_EXTRA");
 
@@ -166,6 +166,8 @@ TFrmCadTipoExtra::TFrmCadTipoExtra(TDM& dm, QWidget* parent) : QDialog(parent), 
     layout->addLayout(botoes);
 
     cad_ = new Cadastro(dm_, this, campos_);
+
+    cad_->defineGravacao([this] { BtnConfirmarClick(); });
     cad_->habilitaQuando(EdCodigo, Cadastro::Habilitado::Nunca);
     MensagensGrade m;
     m.semLinhaAlterar = QStringLiteral("Não existem registros para alterar!!!");
@@ -476,11 +478,11 @@ bool TFrmLocSubTipo::carrega()
     if (texto.isEmpty()) {
         sql += QStringLiteral("ORDER BY te.CODTIPO, te.CODSUBTIPO, te.CODDESDSUBTIPO ASCENDING");
     } else {
-        // The text is a parameter of both LIKEs: quotes and "%" are searched for as typed.
-        sql += QStringLiteral("WHERE (te.DESCR_SUBTIPO LIKE ?) OR (te.DESCR_DESDOBRA LIKE ?) "
+        // CONTAINING ignores case and takes the text as it is: quotes and "%"
+        // are searched for as typed.
+        sql += QStringLiteral("WHERE (te.DESCR_SUBTIPO CONTAINING ?) OR (te.DESCR_DESDOBRA CONTAINING ?) "
                               "ORDER BY te.DESCR_SUBTIPO, te.DESCR_DESDOBRA ASCENDING");
-        const QString padrao = QLatin1Char('%') + texto + QLatin1Char('%');
-        params = {padrao, padrao};
+        params = {texto, texto};
     }
     try {
         grade_->carrega(dm_.Conexao(), sql, params);

@@ -144,4 +144,13 @@ inline void duploClique(const GradeRegistros& g, int posicao)
     QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(i).center());
 }
 
+// Moves to the row at that position of the grid by keyboard and presses Enter.
+inline void enterNaLinha(const GradeRegistros& g, int posicao)
+{
+    QTableView* v = g.grade();
+    v->setFocus();
+    v->setCurrentIndex(v->model()->index(posicao, v->horizontalHeader()->logicalIndex(0)));
+    QTest::keyClick(v, Qt::Key_Return);
+}
+
 } // namespace sicom::test

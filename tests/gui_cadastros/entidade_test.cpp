@@ -148,6 +148,85 @@ TEST_F(Entidades, ARefusedSaveRollsBackBothAndKeepsTheEdits)
               QStringLiteral("NOME NOVO|14"));
 }
 
+TEST_F(Entidades, ANumberBeyondItsColumnIsRefusedInPortugueseNamingTheField)
+{
+    TFrmEntidade& t = abre();
+    t.BtnAlterar->click();
+    // Typed, the box takes no digit past the column's limit (an INTEGER).
+    test::digita(t.EdHabitantes, QStringLiteral("99999999999"));
+    EXPECT_EQ(t.EdHabitantes->text(), QStringLiteral("999999999"));
+    // Put there otherwise (pasted over a validator, say), the save says why.
+    t.EdHabitantes->setText(QStringLiteral("99999999999"));
+    t.BtnConfirma->click();
+    EXPECT_EQ(dlg.textos().join(QLatin1Char('|')).toStdString(),
+              "Nº de Habitantes: O valor 99999999999 ultrapassa o limite do campo (máximo 2.147.483.647).");
+    EXPECT_TRUE(test::temFoco(t.EdHabitantes));
+    EXPECT_EQ(valor(QStringLiteral("SELECT HABITANTES FROM CADCLI")), QStringLiteral("6704"));
+    // The limit itself goes through.
+    dlg.mensagens.clear();
+    t.EdHabitantes->setText(QStringLiteral("2147483647"));
+    t.BtnConfirma->click();
+    EXPECT_TRUE(dlg.mensagens.empty()) << dlg.textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT HABITANTES FROM CADCLI")), QStringLiteral("2147483647"));
+}
+
+TEST_F(Entidades, TheDatabasesRefusalsAreTranslatedNamingTheField)
+{
+    // The server's own refusals, as a registry screen would meet them.
+    QWidget form;
+    Campos campos;
+    DisposicaoCampos d(&form);
+    d.campo(QStringLiteral("Código:"), campos.novaCaixa(QStringLiteral("EMPRESA"), &form));
+    d.campo(QStringLiteral("Nº de Habitantes:"), campos.novaCaixa(QStringLiteral("HABITANTES"), &form));
+    struct Caso {
+        const char* sql;
+        const char* texto;
+    } casos[] = {
+        {"UPDATE TABEMPRESA SET EMPRESA = NULL WHERE EMPRESA = 1", "O campo \"Código\" é de preenchimento obrigatório."},
+        {"UPDATE CADCLI SET HABITANTES = 99999999999", "O valor informado no campo é maior do que o banco de dados permite."},
+        {"UPDATE TABEMPRESA SET NOME = '" "0123456789012345678901234567890123456789012345678901234567890123456789"
+         "0123456789012345678901234567890123456789012345678901234567890123456789' WHERE EMPRESA = 1",
+         "O texto informado no campo é maior do que o banco de dados permite."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.sql);
+        const std::optional<QString> erro =
+            emTransacao(*banco, [&](db::Transaction& tx) { tx.execute(QString::fromUtf8(c.sql)); }, {&campos});
+        ASSERT_TRUE(erro);
+        EXPECT_EQ(erro->toStdString(), c.texto);
+    }
+}
+
+TEST_F(Entidades, ClosingWhileEditingAsksBeforeTheChangesAreLost)
+{
+    // Sim saves and closes, Não closes without saving, Cancelar stays editing.
+    struct Caso {
+        Dialogos::Resposta resposta;
+        bool fechada;
+        const char* gravado;
+    } casos[] = {
+        {Dialogos::Resposta::Cancelar, false, "PREFEITURA MUNICIPAL DE SÃO JOÃO"},
+        {Dialogos::Resposta::Nao, true, "PREFEITURA MUNICIPAL DE SÃO JOÃO"},
+        {Dialogos::Resposta::Sim, true, "NOME GRAVADO AO FECHAR"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.gravado);
+        dlg.perguntasSalvar.clear();
+        TFrmEntidade& t = abre();
+        t.BtnAlterar->click();
+        test::digita(caixa(t, "NOME"), QStringLiteral("NOME GRAVADO AO FECHAR"));
+        dlg.respostasSalvar = {c.resposta};
+        EXPECT_EQ(t.close(), c.fechada);
+        EXPECT_EQ(dlg.perguntasSalvar, std::vector<QString>({QStringLiteral("Atenção|Existem alterações não salvas. Deseja salvá-las?")}));
+        EXPECT_EQ(valor(QStringLiteral("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = 1")), QString::fromUtf8(c.gravado));
+        if (!c.fechada) {
+            EXPECT_TRUE(t.BtnConfirma->isEnabled());   // still editing, the change on screen
+        }
+        delete tela;
+        tela = nullptr;
+    }
+}
+
 TEST_F(Entidades, CancellingDiscardsTheEntityAndThePopulation)
 {
     TFrmEntidade& t = abre();
@@ -221,7 +300,8 @@ TEST_F(Entidades, ADateThatDoesNotExistStopsTheSaveOnItsPage)
     test::digita(caixa(t, "NOME_CONT"), QStringLiteral("NÃO GRAVADO"));
     t.PageControl->setCurrentIndex(0);
     t.BtnConfirma->click();
-    EXPECT_EQ(dlg.textos(), QStringList({"'31/13/2015' não é uma data válida!"}));
+    // The message names the box.
+    EXPECT_EQ(dlg.textos().join(QLatin1Char('|')).toStdString(), "Vigência De: '31/13/2015' não é uma data válida!");
     EXPECT_EQ(t.PageControl->currentIndex(), 3);
     EXPECT_TRUE(test::temFoco(caixa(t, "INIMANDATO_CONTADOR")));
     EXPECT_TRUE(t.BtnConfirma->isEnabled());

@@ -10,8 +10,12 @@
 #include "registries/tela_grade.h"
 #include "support/gerador.h"
 
+#include <QFile>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QTest>
+
+#include <optional>
 
 using namespace sicom;
 
@@ -51,7 +55,7 @@ TEST_F(Grades, BankAccountsTakeOnlyDigitsAndOneOkSavesEveryChange)
 {
     contas();
     TelaGrade& t = abreContas();
-    EXPECT_EQ(t.windowTitle(), QStringLiteral(" Relacionamento das Contas Bancárias"));
+    EXPECT_EQ(t.windowTitle(), QStringLiteral("Relacionamento das Contas Bancárias"));
     QStringList titulos;
     for (int v = 0; v < t.Grade->horizontalHeader()->count(); ++v) {
         const int c = t.Grade->horizontalHeader()->logicalIndex(v);
@@ -88,15 +92,103 @@ TEST_F(Grades, ARefusedSaveKeepsNoneOfTheChanges)
     t.BtnOk->click();
     ASSERT_EQ(dlg.mensagens.size(), 1u);
     EXPECT_EQ(dlg.mensagens[0].m.icon, UserMessage::Icon::Error);
-    EXPECT_TRUE(dlg.mensagens[0].m.text.contains(QStringLiteral("Codigo recusado pelo teste")));
+    EXPECT_EQ(dlg.mensagens[0].m.text, QStringLiteral("Erro ao Gravar o Registro!"));
+    EXPECT_TRUE(dlg.mensagens[0].detalhe.contains(QStringLiteral("Codigo recusado pelo teste")));
     EXPECT_EQ(codigosTce(), QStringLiteral("1=1001 2=NULL 3=3003"));
     // The edits stay on screen to be corrected.
     EXPECT_EQ(t.modelo().pendentes(), 2);
     EXPECT_EQ(celula(t, QStringLiteral("3"), QStringLiteral("CODIGO_TCE")), QStringLiteral("999"));
-    // "&Cancelar" closes without writing.
+    // "&Cancelar" asks first; "Não" closes without writing.
+    dlg.respostasSalvar = {Dialogos::Resposta::Nao};
     t.BtnCancelar->click();
+    EXPECT_EQ(dlg.perguntasSalvar, std::vector<QString>({QStringLiteral("Atenção|Existem alterações não salvas. Deseja salvá-las?")}));
     EXPECT_FALSE(t.isVisible());
     EXPECT_EQ(codigosTce(), QStringLiteral("1=1001 2=NULL 3=3003"));
+}
+
+TEST_F(Grades, ARowHeldByAnotherUserSaysSoInPortuguese)
+{
+    QFile ini(inst->root + QStringLiteral("sicomgen.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[SICOMGEN]\r\nTempoEsperaBloqueio=1\r\n");
+    ini.close();
+    contas();
+    TelaGrade& t = abreContas();
+    // Another user is changing the account and has not saved yet.
+    db::Transaction outro = banco->begin();
+    outro.execute(QStringLiteral("UPDATE DESCON SET NOME_COMPLETO = 'OUTRO' WHERE CONTA = 1"));
+    digitaCelula(t, QStringLiteral("1"), QStringLiteral("CODIGO_TCE"), QStringLiteral("4321"));
+    t.BtnOk->click();
+    ASSERT_EQ(dlg.mensagens.size(), 1u);
+    EXPECT_EQ(dlg.mensagens[0].m.text, QStringLiteral("Erro ao Gravar o Registro!"));
+    EXPECT_EQ(dlg.mensagens[0].detalhe, QStringLiteral("Registro bloqueado por outro usuário; tente novamente"));
+    EXPECT_EQ(t.modelo().pendentes(), 1);
+    // Once the other user is done, the same save goes through.
+    outro.rollback();
+    dlg.mensagens.clear();
+    t.BtnOk->click();
+    EXPECT_EQ(dlg.textos(), QStringList({"Alteração Salva Com Sucesso!"}));
+    EXPECT_EQ(codigosTce(), QStringLiteral("1=4321 2=NULL 3=3003"));
+}
+
+TEST_F(Grades, PendingEditsAreNeverDroppedWithoutTheQuestion)
+{
+    // Closing with a pending edit: Sim writes it and closes, Não drops it
+    // and closes, Cancelar (the default) keeps the screen and the edit.
+    struct Caso {
+        std::optional<Dialogos::Resposta> resposta;   // nothing: the default answer
+        bool fechada;
+        const char* gravado;
+        int pendentes;
+    } casos[] = {
+        {Dialogos::Resposta::Sim, true, "1=4321 2=NULL 3=3003", 0},
+        {Dialogos::Resposta::Nao, true, "1=1001 2=NULL 3=3003", 1},
+        {Dialogos::Resposta::Cancelar, false, "1=1001 2=NULL 3=3003", 1},
+        {std::nullopt, false, "1=1001 2=NULL 3=3003", 1},
+    };
+    contas();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.gravado);
+        executa("UPDATE DESCON SET CODIGO_TCE = '1001' WHERE CONTA = 1");
+        dlg.perguntasSalvar.clear();
+        dlg.mensagens.clear();
+        TelaGrade& t = abreContas();
+        digitaCelula(t, QStringLiteral("1"), QStringLiteral("CODIGO_TCE"), QStringLiteral("4321"));
+        if (c.resposta)
+            dlg.respostasSalvar = {*c.resposta};
+        t.BtnCancelar->click();
+        EXPECT_EQ(dlg.perguntasSalvar.size(), 1u);
+        EXPECT_EQ(t.isVisible(), !c.fechada);
+        EXPECT_EQ(codigosTce(), QString::fromUtf8(c.gravado));
+        EXPECT_EQ(t.modelo().pendentes(), c.pendentes);
+        dlg.respostasSalvar = {Dialogos::Resposta::Nao};
+        t.close();
+        delete &t;
+        tela = nullptr;
+    }
+    // Without a pending edit it closes at once.
+    dlg.perguntasSalvar.clear();
+    TelaGrade& t = abreContas();
+    t.BtnCancelar->click();
+    EXPECT_TRUE(dlg.perguntasSalvar.empty());
+    EXPECT_FALSE(t.isVisible());
+}
+
+TEST_F(Grades, KeyboardEditsACellWithF2AndEnterKeepsItInTheEditor)
+{
+    contas();
+    TelaGrade& t = abreContas();
+    const QModelIndex celula = t.indice(t.linhaDaChave(QStringLiteral("2")), QStringLiteral("CODIGO_TCE"));
+    t.Grade->setFocus();
+    t.Grade->setCurrentIndex(celula);
+    QTest::keyClick(t.Grade, Qt::Key_F2);
+    QWidget* editor = t.Grade->indexWidget(celula);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("77"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(t.Grade->indexWidget(celula), nullptr);
+    EXPECT_EQ(t.modelo().pendentes(), 1);
+    EXPECT_EQ(celula.data().toString(), QStringLiteral("77"));
 }
 
 TEST_F(Grades, TheOrderFileShowsTheCourtCodeSavedHere)
@@ -118,7 +210,7 @@ TEST_F(Grades, SupplierDatesAreCheckedAsTypedAndReachThePersonsFile)
     executa("INSERT INTO DESFOR (CODIF, NOME, CODTIP, INSMF, DT_INSERIR, DT_ALTERAR) "
             "VALUES ('11', 'ALFA SERVIÇOS LTDA', '01', '45.723.174/0001-10', '2010-05-04', '2014-03-02')");
     TelaGrade& t = abreFornecedores();
-    EXPECT_EQ(t.windowTitle(), QStringLiteral(" Informações dos Fornecedores  (Ordenação por Nome)"));
+    EXPECT_EQ(t.windowTitle(), QStringLiteral("Informações dos Fornecedores (Ordenação por Nome)"));
     // By name, without the supplier of code '0'.
     EXPECT_EQ(t.modelo().rowCount(), 2);
     EXPECT_EQ(t.Grade->model()->index(0, t.modelo().coluna(QStringLiteral("NOME"))).data().toString(), QStringLiteral("ALFA SERVIÇOS LTDA"));

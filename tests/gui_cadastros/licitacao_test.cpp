@@ -110,7 +110,7 @@ TEST_F(Licitacao, AForecastSetsTheRecordOfItsProcessItems)
     TFrmPrevisao& t = abre<TFrmPrevisao>();
     EXPECT_EQ(t.windowTitle(), QStringLiteral("Previsão de Recursos Orçamentários "));
     t.BtnIncluir->click();
-    EXPECT_EQ(t.BtnFechar->text(), QStringLiteral("&Cancelar"));
+    EXPECT_EQ(t.BtnFechar->text(), QStringLiteral("Cancela&r"));
     test::digita(t.EdProcLic, QStringLiteral("00000115"));
     test::sai(t.EdProcLic);
     EXPECT_EQ(t.EdNumLic->text(), QStringLiteral("1"));
@@ -491,7 +491,7 @@ TEST_F(Licitacao, AnItemDescriptionWithAQuoteIsSaved)
 {
     processos();
     auto& t = *mostra(static_cast<TelaGrade*>(criaTelaItens(modulo())));
-    EXPECT_EQ(t.windowTitle(), QStringLiteral(" Informações dos Itens"));
+    EXPECT_EQ(t.windowTitle(), QStringLiteral("Informações dos Itens"));
     EXPECT_EQ(t.Grade->model()->index(0, t.modelo().coluna(QStringLiteral("DISC1"))).data().toString(), QStringLiteral("CANETA AZUL"));
     EXPECT_FALSE(t.indice(0, QStringLiteral("CADPRO")).flags() & Qt::ItemIsEditable);
     test::digitaCelula(t, QStringLiteral("001.002"), QStringLiteral("DISC1"), QStringLiteral("CANETA 'BIC' AZUL; PONTA 1,0"));
@@ -511,9 +511,9 @@ TEST_F(Licitacao, EveryRegistryOpensFromTheSideBar)
         bool modal;
     } casos[] = {
         {"Extras Orçamentárias", "TFrmExtraConfig", true},
-        {"   Licitação : Previsão Orç.", "TFrmPrevisao", false},
-        {" Itens da Licit.", "TFrmItens", false},
-        {" Responsáveis da Licit.", "TFrmRespFaseLic", false},
+        {"Licitação : Previsão Orç.", "TFrmPrevisao", false},
+        {"Itens da Licit.", "TFrmItens", false},
+        {"Responsáveis da Licit.", "TFrmRespFaseLic", false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.legenda);

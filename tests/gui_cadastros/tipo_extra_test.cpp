@@ -166,7 +166,7 @@ TEST_F(TiposExtra, TheFirstTypeOfAnEmptyTableGetsItsNumbersAndDescriptions)
     test::sai(t.EdSubTipo);
     EXPECT_EQ(t.EdDesdobramento->text(), QStringLiteral("0"));
     t.BtnFechar->click();
-    EXPECT_EQ(t.BtnFechar->text(), QStringLiteral("Fecha&r"));
+    EXPECT_EQ(t.BtnFechar->text(), QStringLiteral("&Fechar"));
     t.BtnIncluir->click();
     EXPECT_EQ(t.BtnFechar->text(), QStringLiteral("Cancela&r"));
     t.CbTipo->setFocus();
@@ -265,8 +265,8 @@ TEST_F(TiposExtra, TheSearchBindsTheTextAndPositionsTheRegistry)
     EXPECT_TRUE(busca->isVisible());
     // Empty: every type by type, subtype and breakdown.
     EXPECT_EQ(test::colunaDaGrade(busca->grade(), QStringLiteral("CODIGO")), QStringList({"1", "4", "2", "3"}));
-    // The quote is searched for in both descriptions, by subtype description.
-    QTest::keyClicks(busca->EdPesquisa, QStringLiteral("D'Á"));
+    // The quote is searched for in both descriptions, case aside, by subtype description.
+    QTest::keyClicks(busca->EdPesquisa, QStringLiteral("d'Á"));
     EXPECT_TRUE(dlg.mensagens.empty()) << dlg.textos().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(test::colunaDaGrade(busca->grade(), QStringLiteral("CODIGO")), QStringList({"3", "4"}));
     EXPECT_EQ(test::colunaDaGrade(busca->grade(), QStringLiteral("DESCRICAO")),
@@ -354,7 +354,7 @@ TEST_F(TiposExtra, ALinkThatChangesNothingIsNoSuccess)
     t->BtnAdicionarAlterar->click();
     EXPECT_TRUE(t->BtnIncluir->isVisible());
     EXPECT_EQ(t->LbDica->text(), QStringLiteral("Clique 2 vezes na grade acima para alterar o código escolhido."));
-    test::duploClique(t->grade(), 0);
+    test::enterNaLinha(t->grade(), 0);
     EXPECT_TRUE(t->cadastro().editando());
 }
 
@@ -366,11 +366,12 @@ TEST_F(TiposExtra, ALinkedWithholdingChangesItsTypeInTheOrderFile)
     const test::SaidaGerador antes = test::geraArquivo(*inst, QStringLiteral("OPS"), 1);
     ASSERT_TRUE(antes.linhas.contains(QStringLiteral("13;7;9999; ;3,00"))) << antes.linhas.join('\n').toStdString();
 
+    // By keyboard: Enter on a row does what its double click does.
     TFrmExtraConfig& c = abreConfiguracao();
-    test::duploClique(c.grade(), test::posicaoDe(c.grade(), QStringLiteral("EXTRA"), QStringLiteral("4")));
+    test::enterNaLinha(c.grade(), test::posicaoDe(c.grade(), QStringLiteral("EXTRA"), QStringLiteral("4")));
     auto* r = c.findChild<TFrmCadTipoExtra*>();
     ASSERT_NE(r, nullptr);
-    test::duploClique(r->grade(), test::posicaoDe(r->grade(), QStringLiteral("DESCR_SUBTIPO"), QStringLiteral("ISSQN")));
+    test::enterNaLinha(r->grade(), test::posicaoDe(r->grade(), QStringLiteral("DESCR_SUBTIPO"), QStringLiteral("ISSQN")));
     EXPECT_EQ(dlg.textos(), QStringList({"Gravação na Ficha Extra \"4\" efetuada com Sucesso!"}));
 
     const test::SaidaGerador depois = test::geraArquivo(*inst, QStringLiteral("OPS"), 1);

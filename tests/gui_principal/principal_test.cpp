@@ -11,9 +11,11 @@
 #include "registries/localiza_empresa.h"
 #include "registries/pesquisa.h"
 #include "registries/tabela_consulta.h"
+#include "registries/telas.h"
 #include "support/gui/gui.h"
 #include "support/support.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -24,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMap>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -32,11 +35,15 @@
 #include <QSortFilterProxyModel>
 #include <QSpinBox>
 #include <QStandardItemModel>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 using namespace sicom;
 using test::espera;
@@ -109,15 +116,15 @@ TEST_F(JanelaPrincipal, ShowsCaptionYearClientSideBarAndLiveClock)
     for (const QPushButton* b : j.PnConfiguracoes->findChildren<QPushButton*>())
         cadastros << b->text();
     EXPECT_EQ(cadastros, QStringList({"Entidades", "Extras Orçamentárias", "Responsáveis", "Fornecedores", "Conta Bancária",
-                                      "   Licitação : Previsão Orç.", " Itens da Licit.", " Responsáveis da Licit."}));
+                                      "Licitação : Previsão Orç.", "Itens da Licit.", "Responsáveis da Licit."}));
     j.GrupoGerador->click();
     EXPECT_TRUE(j.PnGerador->isVisible());
     QStringList botoes;
     for (const QPushButton* b : j.PnGerador->findChildren<QPushButton*>())
         botoes << b->text();
-    EXPECT_EQ(botoes, QStringList({"Gerador CSV", "Log de Erros", " Portal SICOM"}));
+    EXPECT_EQ(botoes, QStringList({"Gerador CSV", "Log de Erros", "Portal SICOM"}));
 
-    // " Portal SICOM" opens the configured address.
+    // "Portal SICOM" opens the configured address.
     j.BtnPortal->click();
     ASSERT_EQ(dlg.enderecos.size(), 1u);
     EXPECT_EQ(dlg.enderecos[0], QUrl(QStringLiteral("https://portal.exemplo/sicom")));
@@ -135,6 +142,131 @@ TEST_F(JanelaPrincipal, ShowsCaptionYearClientSideBarAndLiveClock)
     g->ComboMes->setCurrentIndex(0);
     QCoreApplication::processEvents();
     test::salvaCaptura(&j, QStringLiteral("janela_principal"));
+}
+
+// Every control of the screen that acts (buttons, grids, lists) lies inside `area`
+// (coordinates of the screen's window); the names of those that do not.
+QStringList foraDaArea(QWidget* tela, const QRect& area)
+{
+    QStringList fora;
+    QWidget* janela = tela->window();
+    for (QWidget* w : tela->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !(qobject_cast<QPushButton*>(w) || qobject_cast<QAbstractItemView*>(w)))
+            continue;
+        if (w->parentWidget() && qobject_cast<QAbstractItemView*>(w->parentWidget()->parentWidget()))
+            continue;   // an editor inside a grid
+        const QRect r(w->mapTo(janela, QPoint(0, 0)), w->size());
+        if (!area.contains(r))
+            fora << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
+    }
+    return fora;
+}
+
+// The Alt letters a screen gives more than once ("c: &Confirmar, &Cancelar").
+QStringList letrasRepetidas(QWidget* tela)
+{
+    QMap<QChar, QStringList> letras;
+    auto conta = [&](const QString& texto) {
+        const qsizetype i = texto.indexOf(QLatin1Char('&'));
+        if (i >= 0 && i + 1 < texto.size() && texto.at(i + 1) != QLatin1Char('&'))
+            letras[texto.at(i + 1).toLower()] << texto;
+    };
+    for (const QAbstractButton* b : tela->findChildren<QAbstractButton*>())
+        if (!b->isHidden())
+            conta(b->text());
+    for (const QTabWidget* abas : tela->findChildren<QTabWidget*>())
+        for (int i = 0; i < abas->count(); ++i)
+            conta(abas->tabText(i));
+    for (const QLabel* l : tela->findChildren<QLabel*>())
+        if (l->buddy())
+            conta(l->text());
+    QStringList repetidas;
+    for (auto it = letras.cbegin(); it != letras.cend(); ++it)
+        if (it->size() > 1)
+            repetidas << QString(it.key()) + QStringLiteral(": ") + it->join(QStringLiteral(", "));
+    return repetidas;
+}
+
+TEST_F(JanelaPrincipal, EveryScreenFitsAtLargeScalingAndOnSmallScreens)
+{
+    // 1366x768 at 125 % and 150 % leave these logical sizes; 1024x768 at 100 %.
+    struct Tamanho {
+        const char* nome;
+        QSize tamanho;
+    } tamanhos[] = {{"125", QSize(1093, 614)}, {"150", QSize(911, 512)}, {"1024", QSize(1024, 768)}};
+    TFRM_PRINCIPAL& j = abre();
+    for (const Tamanho& t : tamanhos) {
+        SCOPED_TRACE(t.nome);
+        j.resize(t.tamanho);
+        QCoreApplication::processEvents();
+        EXPECT_LE(j.width(), t.tamanho.width());
+        EXPECT_LE(j.height(), t.tamanho.height());
+        // The generation screen and the registries shown as the child window.
+        std::vector<std::pair<QString, std::function<QWidget*()>>> telas = {
+            {QStringLiteral("geracao"), [&]() -> QWidget* { return new TFRM_GERA_TXT(*dm, QString()); }}};
+        for (const TelaCadastro& c : telasCadastro())
+            if (c.cria && !c.modal)
+                telas.emplace_back(c.legenda, [&, c]() -> QWidget* { return c.cria(*dm, nullptr); });
+        for (const auto& [nome, cria] : telas) {
+            SCOPED_TRACE(nome.toStdString());
+            dlg.respostasSalvar = {Dialogos::Resposta::Nao};
+            ASSERT_TRUE(j.abreFilho(cria()));
+            QCoreApplication::processEvents();
+            QWidget* tela = j.telaFilha();
+            ASSERT_NE(tela, nullptr);
+            const QRect area(j.Mdi->viewport()->mapTo(&j, QPoint(0, 0)), j.Mdi->viewport()->size());
+            EXPECT_EQ(foraDaArea(tela, area), QStringList());
+            EXPECT_EQ(letrasRepetidas(tela), QStringList());
+            if (QString::fromUtf8(t.nome) == QLatin1String("125"))
+                test::salvaCaptura(&j, QStringLiteral("escala125_") + tela->objectName());
+        }
+        // The modal registries fit the screen too.
+        for (const TelaCadastro& c : telasCadastro()) {
+            if (!c.cria || !c.modal)
+                continue;
+            SCOPED_TRACE(c.legenda.toStdString());
+            std::unique_ptr<QWidget> d(c.cria(*dm, &j));
+            ASSERT_TRUE(d);
+            d->resize(t.tamanho);
+            d->show();
+            QCoreApplication::processEvents();
+            EXPECT_LE(d->width(), t.tamanho.width());
+            EXPECT_LE(d->height(), t.tamanho.height());
+            EXPECT_EQ(foraDaArea(d.get(), d->rect()), QStringList());
+            EXPECT_EQ(letrasRepetidas(d.get()), QStringList());
+            if (QString::fromUtf8(t.nome) == QLatin1String("125"))
+                test::salvaCaptura(d.get(), QStringLiteral("escala125_") + d->objectName());
+            d->hide();
+        }
+    }
+}
+
+TEST_F(JanelaPrincipal, SideBarByKeyboardPutsTheFocusOnTheScreensFirstField)
+{
+    TFRM_PRINCIPAL& j = abre();
+    j.GrupoConfiguracoes->setChecked(true);
+    QCoreApplication::processEvents();
+    for (QPushButton* b : j.PnConfiguracoes->findChildren<QPushButton*>()) {
+        const TelaCadastro* c = nullptr;
+        for (const TelaCadastro& t : telasCadastro())
+            if (t.legenda == b->text())
+                c = &t;
+        ASSERT_NE(c, nullptr) << b->text().toStdString();
+        if (c->modal)
+            continue;
+        SCOPED_TRACE(b->text().toStdString());
+        // The caption has no leading blanks; the focused button looks focused.
+        EXPECT_EQ(b->text(), b->text().trimmed());
+        b->setFocus();
+        EXPECT_TRUE(b->styleSheet().contains(QStringLiteral(":focus")));
+        dlg.respostasSalvar = {Dialogos::Resposta::Nao};
+        QTest::keyClick(b, Qt::Key_Space);
+        QCoreApplication::processEvents();
+        QWidget* tela = j.telaFilha();
+        ASSERT_NE(tela, nullptr);
+        EXPECT_TRUE(tela->isAncestorOf(QApplication::focusWidget()));
+        EXPECT_EQ(QApplication::focusWidget(), PrimeiroCampo(tela));
+    }
 }
 
 TEST_F(JanelaPrincipal, OneChildAtATimeAndLeavingAsksFirst)

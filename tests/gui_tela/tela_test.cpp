@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -29,6 +30,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QSplitter>
 #include <QPrintPreviewWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -229,8 +231,8 @@ TEST_F(TelaGeracao, OpensWithItsCaptionsListsAndDefaults)
     EXPECT_FALSE(t.PnOculto->isVisible());
 
     EXPECT_EQ(t.PageControl->currentIndex(), int(TFRM_GERA_TXT::PaginaPrincipal));
-    EXPECT_EQ(t.PageControl->tabText(TFRM_GERA_TXT::PaginaArquivos), QStringLiteral("Escolha os Arquivos"));
-    EXPECT_EQ(t.PageControl->tabText(TFRM_GERA_TXT::PaginaLog), QStringLiteral("Log de Erros"));
+    EXPECT_EQ(t.PageControl->tabText(TFRM_GERA_TXT::PaginaArquivos), QStringLiteral("&Escolha os Arquivos"));
+    EXPECT_EQ(t.PageControl->tabText(TFRM_GERA_TXT::PaginaLog), QStringLiteral("&Log de Erros"));
     EXPECT_FALSE(t.PageControl->isTabVisible(TFRM_GERA_TXT::PaginaLog));
     EXPECT_EQ(t.ChMarcarTodos->text(), QStringLiteral("Marcar/Desmarcar Todos."));
     EXPECT_EQ(t.findChild<QLabel*>(QStringLiteral("LbEscolhaArquivos"))->text(),
@@ -617,6 +619,177 @@ TEST_F(TelaGeracao, ARunFillsTheFileListTheProgressAndTheLog)
     EXPECT_TRUE(t.windowTitle().startsWith(QStringLiteral("GERADOR DE ARQUIVO")));
 }
 
+TEST(ResumoLog, GroupsTheEntriesByFileAndProblemInTheOrderTheyAppear)
+{
+    auto entrada = [](const char* status, const char* arquivo, const char* campo, int linha, const char* descricao, const char* resolver) {
+        LogEntry e;
+        e.STATUS = QString::fromUtf8(status);
+        e.ARQUIVO = QString::fromUtf8(arquivo);
+        e.TIPOARQUIVO = QString::fromUtf8(campo);
+        e.REGISTRO = linha;
+        e.DESCRICAO = QString::fromUtf8(descricao);
+        e.RESOLVER = QString::fromUtf8(resolver);
+        return e;
+    };
+    // The same field and remedy in one file is one problem, whatever the
+    // record; another file, field or status is another.
+    const std::vector<LogEntry> entradas = {
+        entrada("ERRO", "PESSOA", "CPF", 4, "CPF 1 INVÁLIDO.\nDETALHE", "CORRIGIR O CPF."),
+        entrada("ERRO", "PESSOA", "NOME", 4, "NÃO INFORMADO.", "INFORMAR."),
+        entrada("ERRO", "PESSOA", "CPF", 9, "CPF 2 INVÁLIDO.", "CORRIGIR O CPF."),
+        entrada("ADVERTENCIA", "ORGAO", "CPF", 2, "SEM CÓDIGO.", "CORRIGIR O CPF."),
+        entrada("ERRO", "EMP", "CPF", 7, "CPF 3 INVÁLIDO.", "CORRIGIR O CPF."),
+        entrada("ERRO", "PESSOA", "CPF", 12, "CPF 4 INVÁLIDO.", "CORRIGIR O CPF."),
+    };
+    struct Grupo {
+        const char* arquivo;
+        const char* campo;
+        int quantidade, primeiraLinha;
+        const char* descricao;
+    } esperados[] = {
+        {"PESSOA", "CPF", 3, 4, "CPF 1 INVÁLIDO."}, {"PESSOA", "NOME", 1, 4, "NÃO INFORMADO."},
+        {"ORGAO", "CPF", 1, 2, "SEM CÓDIGO."},      {"EMP", "CPF", 1, 7, "CPF 3 INVÁLIDO."},
+    };
+    const std::vector<GrupoLog> grupos = agrupaLog(entradas);
+    ASSERT_EQ(grupos.size(), std::size(esperados));
+    for (size_t i = 0; i < grupos.size(); ++i) {
+        EXPECT_EQ(grupos[i].arquivo, QString::fromUtf8(esperados[i].arquivo)) << i;
+        EXPECT_EQ(grupos[i].campo, QString::fromUtf8(esperados[i].campo)) << i;
+        EXPECT_EQ(grupos[i].quantidade, esperados[i].quantidade) << i;
+        EXPECT_EQ(grupos[i].primeiraLinha, esperados[i].primeiraLinha) << i;
+        EXPECT_EQ(grupos[i].descricao, QString::fromUtf8(esperados[i].descricao)) << i;
+    }
+    EXPECT_EQ(grupos[2].status, kStatusAdvertencia);
+}
+
+TEST_F(TelaGeracao, EscClosesTheOpenListFirstAndTheBareScreenAfter)
+{
+    TFRM_GERA_TXT& t = abre();
+    QPointer<TFRM_GERA_TXT> p(&t);
+    preencheValidos();
+    // With a list open, Esc closes the list only.
+    for (QComboBox* lista : {t.ComboMes, t.ComboMunicipio, t.ComboLRF}) {
+        SCOPED_TRACE(lista->objectName().toStdString());
+        lista->setEnabled(true);
+        lista->setFocus();
+        lista->showPopup();
+        ASSERT_TRUE(espera([&] { return lista->view()->isVisible(); }, 3000));
+        QTest::keyClick(lista->view(), Qt::Key_Escape);
+        EXPECT_TRUE(espera([&] { return !lista->view()->isVisible(); }, 3000));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(p);
+        EXPECT_TRUE(t.isVisible());
+    }
+    // On the bare screen it does what "Fechar" does.
+    t.EdPasta->setFocus();
+    QTest::keyClick(t.EdPasta, Qt::Key_Escape);
+    EXPECT_TRUE(espera([&] { return p.isNull() || !p->isVisible(); }, 3000));
+}
+
+TEST_F(TelaGeracao, KeyboardSwitchesTabsAndEnterOpensTheLogOfAFile)
+{
+    defineGeradoresComLog();
+    TFRM_GERA_TXT& t = abre();
+    preencheValidos();
+    gera();
+    t.PageControl->setCurrentIndex(TFRM_GERA_TXT::PaginaPrincipal);
+    t.EdPasta->setFocus();
+    struct Tecla {
+        QKeyCombination tecla;
+        int pagina;
+    } teclas[] = {
+        {Qt::CTRL | Qt::Key_Tab, TFRM_GERA_TXT::PaginaArquivos},      {Qt::CTRL | Qt::Key_PageDown, TFRM_GERA_TXT::PaginaLog},
+        {Qt::CTRL | Qt::Key_Tab, TFRM_GERA_TXT::PaginaPrincipal},     {Qt::CTRL | Qt::Key_PageUp, TFRM_GERA_TXT::PaginaLog},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, TFRM_GERA_TXT::PaginaArquivos},
+    };
+    for (const Tecla& k : teclas) {
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr);
+        QTest::keyClick(foco, k.tecla.key(), k.tecla.keyboardModifiers());
+        EXPECT_EQ(t.PageControl->currentIndex(), k.pagina) << k.tecla.toCombined();
+        EXPECT_TRUE(t.PageControl->currentWidget()->isAncestorOf(QApplication::focusWidget())) << k.tecla.toCombined();
+    }
+    // Enter on a file of the list opens its log, as a double click does.
+    t.PageControl->setCurrentIndex(TFRM_GERA_TXT::PaginaPrincipal);
+    QTreeWidgetItem* pessoa = nullptr;
+    for (int i = 0; i < t.ListaArquivos->topLevelItemCount(); ++i)
+        if (t.ListaArquivos->topLevelItem(i)->text(0).startsWith(QStringLiteral("PESSOA")))
+            pessoa = t.ListaArquivos->topLevelItem(i);
+    ASSERT_NE(pessoa, nullptr);
+    t.ListaArquivos->setFocus();
+    t.ListaArquivos->setCurrentItem(pessoa);
+    QTest::keyClick(t.ListaArquivos, Qt::Key_Return);
+    EXPECT_EQ(t.PageControl->currentIndex(), int(TFRM_GERA_TXT::PaginaLog));
+    EXPECT_EQ(t.ComboArquivo->currentText(), QStringLiteral("PESSOA"));
+}
+
+TEST_F(TelaGeracao, TheSummaryViewGroupsWhatTheFiltersShowAndPrints)
+{
+    defineGeradoresComLog();
+    TFRM_GERA_TXT& t = abre();
+    preencheValidos();
+    gera();
+    ASSERT_EQ(t.GridLog->model()->rowCount(), 3);
+    EXPECT_FALSE(t.GridResumo->isVisible());
+    t.ChResumo->setChecked(true);
+    EXPECT_TRUE(t.GridResumo->isVisible());
+    EXPECT_FALSE(t.GridLog->isVisible());
+    ASSERT_EQ(t.resumoLog().grupos().size(), 3u);
+    EXPECT_EQ(t.GridResumo->model()->rowCount(), 3);
+    // The filters apply to the summary as to the grid.
+    t.ComboFiltro->setCurrentText(QStringLiteral("Advertências"));
+    ASSERT_EQ(t.resumoLog().grupos().size(), 1u);
+    EXPECT_EQ(t.resumoLog().grupos()[0].arquivo, QStringLiteral("ORGAO"));
+    // "Imprimir" prints the summary shown.
+    t.BtnImprimir->click();
+    ASSERT_EQ(dlg.impressoes.size(), 1u);
+    EXPECT_TRUE(dlg.impressoes[0].html.contains(QStringLiteral("SEM CÓDIGO.")));
+    EXPECT_FALSE(dlg.impressoes[0].html.contains(QStringLiteral("CPF INVÁLIDO.")));
+    EXPECT_TRUE(dlg.relatorios.empty());
+    t.ChResumo->setChecked(false);
+    EXPECT_TRUE(t.GridLog->isVisible());
+}
+
+TEST_F(TelaGeracao, TheMunicipalityIsFoundByNameOrCodeWhateverTheAccentsAndCase)
+{
+    TFRM_GERA_TXT& t = abre();
+    struct Caso {
+        const char* digitado;
+        int codigo;
+    } casos[] = {{"abadia", 1338}, {"abaete", 1339}, {"ABAETÉ", 1339}, {"esperanca", 814}, {"wenceslau braz", 3563}, {"814", 814}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        t.ComboMunicipio->setCurrentIndex(-1);
+        t.ComboMunicipio->setEditText(QString());
+        t.ComboMunicipio->lineEdit()->setFocus();
+        QTest::keyClicks(t.ComboMunicipio->lineEdit(), QString::fromUtf8(c.digitado));
+        QTest::keyClick(t.ComboMunicipio->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(t.parametros().municipio, c.codigo) << t.ComboMunicipio->currentText().toStdString();
+        EXPECT_FALSE(t.ComboMunicipio->completer()->popup()->isVisible());
+    }
+}
+
+TEST_F(TelaGeracao, TheLayoutAndTheLogFiltersComeBackAfterARestart)
+{
+    QList<int> divisor;
+    {
+        TFRM_GERA_TXT& t = abre();
+        t.DivisorPrincipal->setSizes({330, 790});
+        divisor = t.DivisorPrincipal->sizes();
+        t.GridLog->setColumnWidth(ModeloLog::ColArquivo, 123);
+        t.ComboFiltro->setCurrentText(QStringLiteral("Advertências"));
+        t.ChResumo->setChecked(true);
+        t.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(tela.isNull());
+    }
+    TFRM_GERA_TXT& t = abre();
+    EXPECT_EQ(t.DivisorPrincipal->sizes(), divisor);
+    EXPECT_EQ(t.GridLog->columnWidth(ModeloLog::ColArquivo), 123);
+    EXPECT_EQ(t.ComboFiltro->currentText(), QStringLiteral("Advertências"));
+    EXPECT_TRUE(t.ChResumo->isChecked());
+}
+
 TEST_F(TelaGeracao, LogTabFiltersSortsShowsCellsAndPrints)
 {
     defineGeradoresComLog();
@@ -627,7 +800,7 @@ TEST_F(TelaGeracao, LogTabFiltersSortsShowsCellsAndPrints)
 
     EXPECT_EQ(itensCombo(t.ComboFiltro), QStringList({"Erros", "Advertências", "Erros e Advertências", ""}));
     EXPECT_EQ(t.ComboFiltro->currentText(), QStringLiteral("Erros e Advertências"));
-    // The counter follows the filter: the errors shown out of the run's.
+    // The counter counts what the filters show, named by what it is, out of the run's.
     struct Filtro {
         const char* status;
         const char* arquivo;
@@ -635,9 +808,10 @@ TEST_F(TelaGeracao, LogTabFiltersSortsShowsCellsAndPrints)
         const char* contador;
     } filtros[] = {
         {"Erros e Advertências", "TODOS", 3, "2 Erros Encontrados."}, {"Erros", "TODOS", 2, "2 Erros Encontrados."},
-        {"Advertências", "TODOS", 1, "0 de 2 Erros"},                   {"", "TODOS", 3, "2 Erros Encontrados."},
-        {"Erros", "ORGAO", 0, "0 de 2 Erros"},                          {"Advertências", "ORGAO", 1, "0 de 2 Erros"},
-        {"Erros e Advertências", "PESSOA", 2, "2 de 2 Erros"},
+        {"Advertências", "TODOS", 1, "1 Advertência"},                  {"", "TODOS", 3, "2 Erros Encontrados."},
+        {"Erros", "ORGAO", 0, "0 de 2 Erros"},                          {"Advertências", "ORGAO", 1, "1 de 1 Advertência"},
+        {"Advertências", "PESSOA", 0, "0 de 1 Advertência"},            {"Erros e Advertências", "PESSOA", 2, "2 de 2 Erros"},
+        {"Erros e Advertências", "ORGAO", 1, "0 de 2 Erros; 1 Advertência"},
     };
     for (const Filtro& f : filtros) {
         t.ComboFiltro->setCurrentText(QString::fromUtf8(f.status));
@@ -710,6 +884,8 @@ TEST_F(TelaGeracao, LogTabFiltersSortsShowsCellsAndPrints)
     t.BtnImprimir->click();
     ASSERT_EQ(dlg.relatorios.size(), 1u);
     EXPECT_EQ(dlg.relatorios[0].entradas.size(), 3u);
+    // Its PDF is offered beside the remittance, named after it.
+    EXPECT_EQ(dlg.relatorios[0].pdfSugerido, pastaSaida() + QStringLiteral("/ACOMP_MENS/LOG_ERROS_AM_01338_02_01_2015.pdf"));
     EXPECT_EQ(dlg.relatorios[0].cliente, kNomeCliente);
     EXPECT_EQ(dlg.relatorios[0].fabricante, QStringLiteral("Fabricante de Teste"));
 

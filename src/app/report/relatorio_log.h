@@ -36,6 +36,10 @@ struct DadosRelatorioLog {
     QString fabricante;     // the maker's line of the page footer
     std::vector<LogEntry> entradas;
     QDateTime impressao;    // moment of printing, for the footer
+    // Where "Salvar PDF" starts: the remittance's folder and a name carrying
+    // it ("LOG_ERROS_AM_01338_02_02_2015.pdf"); empty for LOG_ERROS.pdf in
+    // the home folder.
+    QString pdfSugerido;
 };
 
 // The box shown when the log file is missing.

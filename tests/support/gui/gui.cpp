@@ -31,6 +31,16 @@ bool DialogosDeTeste::pergunta(QWidget*, const QString& titulo, const QString& t
     return r;
 }
 
+Dialogos::Resposta DialogosDeTeste::perguntaSalvar(QWidget*, const QString& titulo, const QString& texto)
+{
+    perguntasSalvar.push_back(titulo + QStringLiteral("|") + texto);
+    if (respostasSalvar.empty())
+        return Resposta::Cancelar;
+    const Resposta r = respostasSalvar.front();
+    respostasSalvar.pop_front();
+    return r;
+}
+
 QString DialogosDeTeste::escolhePasta(QWidget*, const QString&)
 {
     ++pastasPedidas;
@@ -61,6 +71,11 @@ void DialogosDeTeste::mostraRelatorio(QWidget*, const DadosRelatorioLog& dados)
 void DialogosDeTeste::abreEndereco(const QUrl& url)
 {
     enderecos.push_back(url);
+}
+
+void DialogosDeTeste::imprimeTexto(QWidget*, const QString& titulo, const QString& html)
+{
+    impressoes.push_back({titulo, html});
 }
 
 QStringList DialogosDeTeste::textos() const

@@ -33,6 +33,8 @@ public:
     std::vector<Mensagem> mensagens;
     std::vector<QString> perguntas;
     std::deque<bool> respostas;                 // answers to the questions (No when empty)
+    std::vector<QString> perguntasSalvar;          // the Sim/Não/Cancelar questions
+    std::deque<Resposta> respostasSalvar;          // their answers (Cancelar when empty)
     int pastasPedidas = 0;
     QString pastaEscolhida;                      // answer of the folder picker
     int pesquisasEntidade = 0;
@@ -44,14 +46,20 @@ public:
     std::deque<std::optional<QMap<QString, QString>>> escolhas;    // their answers (nothing when empty)
     std::vector<DadosRelatorioLog> relatorios;
     std::vector<QUrl> enderecos;
+    struct Impressao {
+        QString titulo, html;
+    };
+    std::vector<Impressao> impressoes;            // the texts sent to print
 
     void mensagem(QWidget* pai, const UserMessage& m, const QString& detalhe) override;
     bool pergunta(QWidget* pai, const QString& titulo, const QString& texto) override;
+    Resposta perguntaSalvar(QWidget* pai, const QString& titulo, const QString& texto) override;
     QString escolhePasta(QWidget* pai, const QString& inicial) override;
     std::optional<EntidadeEscolhida> localizaEntidade(QWidget* pai, TDM& dm, const QString& atual) override;
     std::optional<QMap<QString, QString>> pesquisa(QWidget* pai, TDM& dm, const QString& titulo, const QString& sql) override;
     void mostraRelatorio(QWidget* pai, const DadosRelatorioLog& dados) override;
     void abreEndereco(const QUrl& url) override;
+    void imprimeTexto(QWidget* pai, const QString& titulo, const QString& html) override;
 
     // The texts of the messages shown, in order.
     QStringList textos() const;
