@@ -833,8 +833,9 @@ bool TFRM_GERA_TXT::eventFilter(QObject* alvo, QEvent* evento)
                 filtro->defineTexto(ComboMunicipio->currentText());
                 if (!ComboMunicipio->currentText().trimmed().isEmpty() && filtro->rowCount() > 0)
                     ComboMunicipio->setCurrentIndex(filtro->mapToSource(filtro->index(0, 0)).row());
-                ComboMunicipio->completer()->popup()->hide();
             }
+            if (ComboMunicipio->completer())
+                ComboMunicipio->completer()->popup()->hide();
             vaiParaCampo(true);
             return true;
         } else if (enter && (alvo == ComboMes || alvo == EdPasta)) {

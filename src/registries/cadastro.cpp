@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -135,6 +136,8 @@ namespace {
 // The largest value of a number column, as the screens write it ("2.147.483.647", "999,99").
 QString textoLimite(const ColunaBanco& coluna)
 {
+    if (coluna.escala == 0)
+        return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(coluna.limite);
     return FormataNumero(coluna.escala, Decimal(coluna.limite, coluna.escala));
 }
 

@@ -186,6 +186,7 @@ TEST_F(Grades, KeyboardEditsACellWithF2AndEnterKeepsItInTheEditor)
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, QStringLiteral("77"));
     QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();   // the grid writes the cell once the key is handled
     EXPECT_EQ(t.Grade->indexWidget(celula), nullptr);
     EXPECT_EQ(t.modelo().pendentes(), 1);
     EXPECT_EQ(celula.data().toString(), QStringLiteral("77"));
