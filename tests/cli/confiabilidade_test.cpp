@@ -265,7 +265,7 @@ TEST_F(ConfiabilidadeCli, AnArchiveHoldsOnlyItsOwnRemittance)
     {
         QFile f(pasta + QStringLiteral("PESSOA.CSV"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("10;1;11122233344;ALHEIO;\\r\\n");
+        f.write("10;1;11122233344;ALHEIO;\r\n");
     }
     const QString gerador = programa("sicomgen");
     auto geraDe = [&](const char* entidade, const QStringList& extra) {
@@ -392,18 +392,18 @@ TEST_F(ConfiabilidadeCli, VerificaAndComparaReadWithinBoundsAndReportEveryEntry)
         int codigo;
         const char* texto;
     } casos[] = {
-        {"a zip bomb", "AM_01338_02_01_2015.ZIP", {{"IDE.CSV", QByteArray(300 << 20, '\\0')}}, 3, "arquivo grande demais para uma remessa"},
+        {"a zip bomb", "AM_01338_02_01_2015.ZIP", {{"IDE.CSV", QByteArray(300 << 20, '\0')}}, 3, "arquivo grande demais para uma remessa"},
         {"a line of 64 MB", "AM_01338_02_01_2015.ZIP", {{"EMP.CSV", QByteArray(64 << 20, 'x')}}, 3, "a linha 1 tem mais de 1 MB"},
-        {"a file given twice", "AM_01338_02_01_2015.ZIP", {{"EMP.CSV", "99;\\r\\n"}, {"emp.csv", "10;1;\\r\\n"}}, 1,
+        {"a file given twice", "AM_01338_02_01_2015.ZIP", {{"EMP.CSV", "99;\r\n"}, {"emp.csv", "10;1;\r\n"}}, 1,
          "O arquivo EMP.CSV aparece mais de uma vez (emp.csv)"},
-        {"a name with folders", "AM_01338_02_01_2015.ZIP", {{"../LQD.CSV", "99;\\r\\n"}}, 1, "A entrada ../LQD.CSV tem pastas no nome"},
-        {"NUL bytes", "AM_01338_02_01_2015.ZIP", {{"LQD.CSV", QByteArray("99;\\r\\n99;\\0\\r\\n", 10)}}, 1,
+        {"a name with folders", "AM_01338_02_01_2015.ZIP", {{"../LQD.CSV", "99;\r\n"}}, 1, "A entrada ../LQD.CSV tem pastas no nome"},
+        {"NUL bytes", "AM_01338_02_01_2015.ZIP", {{"LQD.CSV", QByteArray("99;\r\n99;\0\r\n", 10)}}, 1,
          "O arquivo LQD.CSV tem bytes nulos (NUL) a partir da linha 2"},
         {"the IDE of another month", "AM_01338_02_01_2015.ZIP", {}, 1, "mas o nome do arquivo AM_01338_02_01_2015.ZIP diz 1"},
-        {"month 13 of the monthly kind", "AM_01338_02_13_2015.ZIP", {{"LQD.CSV", "99;\\r\\n"}}, 3, "não é o de uma remessa"},
-        {"month 00", "BALANCETE_01338_02_00_2015.ZIP", {{"LQD.CSV", "99;\\r\\n"}}, 3, "não é o de uma remessa"},
-        {"year 0000", "AM_01338_02_01_0000.ZIP", {{"LQD.CSV", "99;\\r\\n"}}, 3, "não é o de uma remessa"},
-        {"a municipality that is no number", "AM_0ABCD_02_01_2015.ZIP", {{"LQD.CSV", "99;\\r\\n"}}, 3, "não é o de uma remessa"},
+        {"month 13 of the monthly kind", "AM_01338_02_13_2015.ZIP", {{"LQD.CSV", "99;\r\n"}}, 3, "não é o de uma remessa"},
+        {"month 00", "BALANCETE_01338_02_00_2015.ZIP", {{"LQD.CSV", "99;\r\n"}}, 3, "não é o de uma remessa"},
+        {"year 0000", "AM_01338_02_01_0000.ZIP", {{"LQD.CSV", "99;\r\n"}}, 3, "não é o de uma remessa"},
+        {"a municipality that is no number", "AM_0ABCD_02_01_2015.ZIP", {{"LQD.CSV", "99;\r\n"}}, 3, "não é o de uma remessa"},
     };
     // The demo's January IDE with February's month, for the name check.
     const test::TempDir remessa;
@@ -437,7 +437,7 @@ TEST_F(ConfiabilidadeCli, VerificaNeverFollowsALinkInAFolder)
 {
     QFile segredo(local.file(QStringLiteral("segredo")));
     ASSERT_TRUE(segredo.open(QIODevice::WriteOnly));
-    segredo.write("10;SEGREDO-DO-SISTEMA;\\r\\n");
+    segredo.write("10;SEGREDO-DO-SISTEMA;\r\n");
     segredo.close();
     const QString pasta = local.file(QStringLiteral("ACOMP_MENS"));
     ASSERT_TRUE(QDir().mkpath(pasta));
