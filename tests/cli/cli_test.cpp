@@ -194,10 +194,10 @@ TEST(Cli, SeveralEntitiesAndMonthsRunMonthByMonthWithASummaryAndTheWorstExit)
     }
     EXPECT_EQ(lote.out.count(QStringLiteral("==== Entidade")), 4);
 
-    // A refused month makes the whole command end with its code.
+    // A month the kind refuses refuses the whole list before its first run.
     const Saida pior = sicomgen(base + QStringList{"--entidade", "1", "--mes", "12-13"});
     EXPECT_EQ(pior.codigo, 2) << pior.out.toStdString() << pior.err.toStdString();
-    EXPECT_TRUE(QFile::exists(saida + QStringLiteral("/ACOMP_MENS/AM_01338_02_12_2015.ZIP")));
+    EXPECT_FALSE(QFile::exists(saida + QStringLiteral("/ACOMP_MENS/AM_01338_02_12_2015.ZIP")));
 
     // The lists are checked before anything runs.
     for (const char* mes : {"03-01", "1,x", "00"})

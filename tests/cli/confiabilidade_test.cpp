@@ -104,6 +104,15 @@ protected:
                            "--saida", pasta} + extra;
     }
 
+    // The demo installation as this process opens it.
+    static config::ConfigContext contextoDemo()
+    {
+        config::ConfigContext ctx;
+        ctx.programDir = demo_ + QLatin1Char('/');
+        ctx.appData = QString();
+        return ctx;
+    }
+
     static inline std::unique_ptr<test::TempDir> tmp_;
     static inline QString demo_;
     test::TempDir local;
@@ -133,12 +142,10 @@ TEST_F(ConfiabilidadeCli, CtrlCCancelsARunningGenerateAsTheCancelButtonDoes)
         << pasta.entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).join(' ').toStdString();
 }
 
-TEST_F(ConfiabilidadeCli, SignalsEndTheDesktopProgramOnceTheDatabaseIsOpen)
+TEST_F(ConfiabilidadeCli, SignalsEndTheDesktopProgramAndFreeTheDatabase)
 {
     if (!QFile::exists(programa("sicomgen-gui")))
         GTEST_SKIP() << "built without the desktop program";
-    const test::Instalacao inst(demo_);
-    const QString base = QFileInfo(inst.base()).canonicalFilePath();
     for (const int sinal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(sinal);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -147,21 +154,26 @@ TEST_F(ConfiabilidadeCli, SignalsEndTheDesktopProgramOnceTheDatabaseIsOpen)
         p.setProcessEnvironment(env);
         p.start(programa("sicomgen-gui"), {"--config", demo_});
         ASSERT_TRUE(p.waitForStarted());
-        // Once the program has the database open.
-        const QString fds = QStringLiteral("/proc/%1/fd").arg(p.processId());
-        bool aberta = false;
-        for (int i = 0; i < 2400 && !aberta && p.state() == QProcess::Running; ++i) {
-            for (const QString& fd : QDir(fds).entryList(QDir::System | QDir::NoDotAndDotDot))
-                aberta = aberta || QFile::symLinkTarget(fds + QLatin1Char('/') + fd) == base;
-            if (!aberta)
+        // Once the program catches the signal (its own handler is in place).
+        const QString status = QStringLiteral("/proc/%1/status").arg(p.processId());
+        bool capturado = false;
+        for (int i = 0; i < 1200 && !capturado && p.state() == QProcess::Running; ++i) {
+            QFile f(status);
+            if (f.open(QIODevice::ReadOnly)) {
+                for (const QByteArray& linha : f.readAll().split('\n'))
+                    if (linha.startsWith("SigCgt:"))
+                        capturado = linha.mid(7).trimmed().toULongLong(nullptr, 16) & (1ULL << (sinal - 1));
+            }
+            if (!capturado)
                 QThread::msleep(50);
         }
-        ASSERT_TRUE(aberta);
+        ASSERT_TRUE(capturado);
         ::kill(pid_t(p.processId()), sinal);
         const Saida s = termina(p);
         EXPECT_EQ(s.codigo, 0) << s.err.toStdString();
         // The database is free again.
-        EXPECT_NO_THROW(inst.conecta());
+        TDM dm(contextoDemo());
+        EXPECT_NO_THROW(dm.Conexao());
     }
 }
 
@@ -319,12 +331,9 @@ TEST_F(ConfiabilidadeCli, ASecondRunIntoTheSameOutputFolderIsRefused)
     EXPECT_EQ(QDir(pasta).entryList(QDir::Files).size(), 0);
 }
 
-// Disabled: the test process cannot yet open the demo database with the
-// embedded engine ("open O_CREAT ... File exists"); the program side is built.
-TEST_F(ConfiabilidadeCli, DISABLED_AnEmbeddedDatabaseHeldByAnotherProgramIsNamed)
+TEST_F(ConfiabilidadeCli, AnEmbeddedDatabaseHeldByAnotherProgramIsNamed)
 {
-    const test::Instalacao inst(demo_);
-    TDM aberta(inst.ctx);
+    TDM aberta(contextoDemo());
     aberta.Conexao();
     const Saida s = roda(programa("sicomgen"), gera(saida, {"--arquivos", "IDE"}));
     EXPECT_EQ(s.codigo, 2) << s.err.toStdString();

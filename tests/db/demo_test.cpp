@@ -242,10 +242,14 @@ TEST_F(Demo, TreasuryAgreesWithTheLedger)
     struct Case { const char* what; const char* sql; } cases[] = {
         // Budget revenue only: an extra-budget receipt of a withholding is
         // kept back from a payment and moves no bank line of its own.
-        {"receipt without its ledger line",
-         "SELECT COUNT(*) FROM RECEIT R JOIN RECDIS D ON D.FICHA = R.FICHA WHERE COALESCE(D.EXTRA, 'N') <> 'S' "
-         "AND NOT EXISTS (SELECT 1 FROM ORDCAI O WHERE O.ORDCRE = R.ORDCRE "
-         "AND O.CONTA = R.CONTA AND O.DTLAN = R.DTLAN AND O.CREDI = R.VAREC AND O.DEBIT = 0)"},
+        // A receipt order may hold several receipts (a batch of tax
+        // documents, the FPM with its FUNDEB deduction, a yield with a
+        // refund): its ledger lines on an account and day hold their sum.
+        {"receipts of an order without their ledger lines",
+         "SELECT COUNT(*) FROM (SELECT R.ORDCRE, R.CONTA, R.DTLAN, SUM(R.VAREC) AS S FROM RECEIT R "
+         "JOIN RECDIS D ON D.FICHA = R.FICHA WHERE COALESCE(D.EXTRA, 'N') <> 'S' GROUP BY 1, 2, 3) G "
+         "WHERE G.S IS DISTINCT FROM (SELECT SUM(O.CREDI) FROM ORDCAI O WHERE O.ORDCRE = G.ORDCRE "
+         "AND O.CONTA = G.CONTA AND O.DTLAN = G.DTLAN AND O.DEBIT = 0)"},
         {"receipt order on the ledger without a receipt",
          "SELECT COUNT(*) FROM ORDCAI O JOIN ORDCRE C ON C.ORDCRE = O.ORDCRE WHERE C.TRANSFENTIDADE IS NULL "
          "AND NOT EXISTS (SELECT 1 FROM RECEIT R WHERE R.ORDCRE = O.ORDCRE)"},

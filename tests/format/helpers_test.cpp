@@ -66,7 +66,7 @@ TEST(Helpers, BlanksAndLineBreaks)
         {"a\r\nb\rc\nd", "a b c d"},         // words on two lines stay two words
         {"SA\u00daDE\r\n\r\nMARIANA", "SA\u00daDE MARIANA"},  // a run of breaks is one blank
         {"ESPECIAL\tART. 2", "ESPECIAL ART. 2"},   // a tab is a blank
-        {"a\x01b\x7f", "a b "},               // so is any other control character
+        {"a\x01" "b\x7f", "a b "},            // so is any other control character
         {"sem quebra", "sem quebra"},
         {"", ""},
     };

@@ -114,9 +114,7 @@ TEST_F(DemoPlanejamento, PlanningInstrumentsAndProgrammeInclusion)
     std::vector<std::string> log;
     for (const LogEntry& e : log_)
         log.push_back((e.ARQUIVO + QStringLiteral(": ") + e.TIPOARQUIVO).toStdString());
-    // The record without a source is also found by the check of the packed
-    // remittance, its source field being empty.
-    EXPECT_EQ(log, (std::vector<std::string>{"DSP: FONTE DE RECURSO", "REC: NOME DA RECEITA", "DSP: VERIFICAÇÃO: codFonteRecursos"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"DSP: FONTE DE RECURSO", "REC: NOME DA RECEITA"}));
     // Every budget line has its nature; the fund units their kinds.
     const QString dsp = fromCp1252(arquivo(QStringLiteral("INSTR_PLAN"), QStringLiteral("DSP")));
     EXPECT_FALSE(dsp.contains(QStringLiteral("; ;000000;")));
@@ -183,13 +181,15 @@ TEST_F(DemoPlanejamento, PlanningInstrumentsAndProgrammeInclusion)
             EXPECT_TRUE(tipoUoc.contains(l.section(QLatin1Char(';'), 2, 2))) << l.toStdString();
         }
 
-    // Without the court's revenue table the run stops, naming it.
+    // Without the court's revenue table the run stops, naming it, and
+    // leaves the folder as the last complete run left it.
+    const QByteArray recAnterior = arquivo(QStringLiteral("INSTR_PLAN"), QStringLiteral("REC"));
     const QString tabela = tmp_.file("demo") + QStringLiteral("/TABDEF/MG_Receita.xml");
     ASSERT_TRUE(QFile::remove(tabela));
     const ResultadoExecucao semTabela = gera(InstrumentosPlanejamento, 0, {QStringLiteral("REC")});
     EXPECT_EQ(semTabela.estado, ResultadoExecucao::Falhou);
     EXPECT_TRUE(semTabela.mensagem.text.contains(tabela)) << semTabela.mensagem.text.toStdString();
-    EXPECT_TRUE(arquivo(QStringLiteral("INSTR_PLAN"), QStringLiteral("REC")).isEmpty());
+    EXPECT_EQ(arquivo(QStringLiteral("INSTR_PLAN"), QStringLiteral("REC")), recAnterior);
 }
 
 } // namespace

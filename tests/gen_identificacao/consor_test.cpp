@@ -21,7 +21,7 @@ TEST(AcompMensCONSOR, NoConsortiumGives99AndAClientWithCnpjOneGivesNoLine)
         const test::SaidaGerador s = test::geraArquivo(inst, QStringLiteral("CONSOR"));
         ASSERT_TRUE(s.existe) << s.resultado.mensagem.text.toStdString();
         EXPECT_EQ(s.linhas, k.linhas) << k.cgc;
-        EXPECT_TRUE(s.log.empty());
+        EXPECT_TRUE(test::logDeArquivoSemDados(s));
     }
 }
 

@@ -34,7 +34,8 @@ TEST(AcompMensIDE, MissingMunicipalityCnpjAndOrganTypeAreLogged)
     // No entity of TIPO 1 any more, and the chosen one has a type the court does not know.
     inst.conecta().execute(QStringLiteral("UPDATE TABEMPRESA SET TIPO = 11"));
     const test::SaidaGerador s = test::geraArquivo(inst, QStringLiteral("IDE"));
-    EXPECT_EQ(s.linhas, QStringList{QStringLiteral("01338;00000000000000;02;00;2015;01;05022015; ;")});
+    // The missing CNPJ goes out as the empty field; both faults are logged.
+    EXPECT_EQ(s.linhas, QStringList{QStringLiteral("01338; ;02;00;2015;01;05022015; ;")});
     ASSERT_EQ(s.log.size(), 2u);
     EXPECT_EQ(s.log[0].TIPOARQUIVO, QStringLiteral("TIPO DO ORGÃO"));
     EXPECT_TRUE(s.log[0].RESOLVER.endsWith(QStringLiteral("ENTIDADE:  PREFEITURA MUNICIPAL DE SÃO JOÃO")));

@@ -110,8 +110,6 @@ TEST(AcompMensORGAO, OrganAndItsResponsiblePersonsByRole)
           {"BAIRRO", "NÃO INFORMADO.", kDadosInst},
           {"EMAIL", "NÃO INFORMADO.", kDadosInst},
           {"Responsaveis", "Nenhum Responsavel foi cadastrado. Empresa: 2", kRespCfg}}},
-        // An entity without a row: an empty file, never "99".
-        {9, {}, {}},
     };
     for (const auto& k : cases) {
         const test::SaidaGerador s = test::geraArquivo(inst, QStringLiteral("ORGAO"), 2, k.entidade);
@@ -124,6 +122,11 @@ TEST(AcompMensORGAO, OrganAndItsResponsiblePersonsByRole)
             EXPECT_EQ(s.log[i].RESOLVER, QString::fromUtf8(k.log[i].resolver)) << k.entidade;
         }
     }
+    // An entity without a row is refused before any file is written.
+    const test::SaidaGerador semCadastro = test::geraArquivo(inst, QStringLiteral("ORGAO"), 2, 9);
+    EXPECT_FALSE(semCadastro.existe);
+    EXPECT_EQ(semCadastro.resultado.estado, ResultadoExecucao::Recusado);
+    EXPECT_EQ(semCadastro.resultado.mensagem.text, QStringLiteral("Entidade Contábil 9 não cadastrada na base de dados!"));
 }
 
 } // namespace

@@ -30,7 +30,7 @@ TEST(IncluProgIDE, OnlyTheMunicipalityIdentifiesTheInclusion)
     s = gera(inst, "IDE", 2);
     EXPECT_TRUE(s.existe);
     EXPECT_TRUE(s.linhas.isEmpty());
-    EXPECT_TRUE(s.log.empty());
+    EXPECT_TRUE(test::logDeArquivoSemDados(s));
 }
 
 TEST(IncluProgINCPRO, IncludedAndAlteredProgrammes)

@@ -124,7 +124,11 @@ TEST(AcompMensLQD, LiquidationsOfTheMonthWithTheirOfficer)
         SCOPED_TRACE(std::string(k.respLiq) + " month " + std::to_string(k.mes));
         ASSERT_TRUE(s.existe) << s.resultado.mensagem.text.toStdString();
         EXPECT_EQ(s.linhas.join(u'\n').toStdString(), k.linhas.join(u'\n').toStdString());
-        ASSERT_EQ(s.log.size(), k.erros.size());
+        // The empty month's file goes out, but with its warning.
+        const std::size_t aviso = k.linhas.isEmpty() ? 1 : 0;
+        ASSERT_EQ(s.log.size(), k.erros.size() + aviso);
+        if (aviso)
+            EXPECT_EQ(s.log.back().TIPOARQUIVO, QStringLiteral("ARQUIVO GERADO SEM NENHUMA LINHA"));
         for (std::size_t i = 0; i < k.erros.size(); ++i) {
             const QString descricao = QString::fromUtf8(k.erros[i].descricao);
             EXPECT_EQ(s.log[i].STATUS, QStringLiteral("ERRO"));

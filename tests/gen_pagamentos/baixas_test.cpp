@@ -30,7 +30,7 @@ TEST(AcompMensOBELACeAOB, SentWithoutData)
         const test::SaidaGerador s = test::geraArquivo(inst, QString::fromLatin1(caso.arquivo), 2);
         ASSERT_TRUE(s.existe) << s.resultado.mensagem.text.toStdString();
         EXPECT_EQ(s.linhas, caso.linhas);
-        EXPECT_TRUE(s.log.empty());
+        EXPECT_TRUE(test::logDeArquivoSemDados(s));
     }
 }
 

@@ -26,7 +26,7 @@ TEST(AcompMensOPS, OrdersOfTheMonthWithTheirDetailsDocumentsAndWithholdings)
          {
              // Order 7: one line 10 although its commitments are of two units;
              // the description is the first commitment's, cleaned.
-             "10;02;02003;7;15012015;1500,00;MATERIAL DE EXPEDIENTE, CANETAS E LAPIS;12345678909;",
+             "10;02;02003;7;15012015;1500,00;MATERIAL DE EXPEDIENTE, CANETAS  E LAPIS;12345678909;",
              // Both sub-payments of 500,00 of commitment 100 count.
              "11;7;02003;7;15012015;1;100;05012015;1;10012015;100;1000,00;2;11222333000181; ; ;",
              "11;7;02005;7;15012015;1;101;06012015;1;12012015; ;500,00;1; ; ; ;",
@@ -37,7 +37,7 @@ TEST(AcompMensOPS, OrdersOfTheMonthWithTheirDetailsDocumentsAndWithholdings)
              // The two INSS withholdings of 10,00 both count.
              "13;7;0001; ;20,00",
              "13;7;0004; ;5,00",
-             "13;7;0015;PENSÃO,ALIMENTÍCIA;7,50",
+             "13;7;0015;PENSÃO, ALIMENTÍCIA;7,50",
              "13;7;9999; ;3,00",
              // Order 8: carried-over unprocessed expense, no paying officer on its date.
              "10;02;02003;8;28012015;300,00;PAGAMENTO DE RESTOS A PAGAR; ;",

@@ -298,7 +298,8 @@ TEST(InstrPlanREC, WithoutTheCourtsTableTheRunStops)
     test::Instalacao inst(tmp.path());
     db::Connection c = inst.conecta();
     receitas(c);
-    // A REC file of an earlier run is not left under its name.
+    // A REC file of an earlier run: the failed run leaves the folder as it
+    // was, never a half-written file under that name.
     const QString anterior = inst.root + QStringLiteral("saida/INSTR_PLAN/REC.CSV");
     QDir().mkpath(inst.root + QStringLiteral("saida/INSTR_PLAN"));
     QFile f(anterior);
@@ -310,7 +311,7 @@ TEST(InstrPlanREC, WithoutTheCourtsTableTheRunStops)
     EXPECT_EQ(s.resultado.estado, ResultadoExecucao::Falhou);
     const QString caminho = inst.root + QStringLiteral("TABDEF/MG_Receita.xml");
     EXPECT_TRUE(s.resultado.mensagem.text.contains(caminho)) << s.resultado.mensagem.text.toStdString();
-    EXPECT_FALSE(s.existe);
+    EXPECT_EQ(s.csv, QByteArray("10;antigo;\r\n"));
     // Nothing was numbered either.
     EXPECT_TRUE(linhasDe(c, "select COD from RELACIONAMENTO_TCE_I").empty());
 }

@@ -138,8 +138,9 @@ TEST(AcompMensRSP, NothingToReport)
     const test::SaidaGerador s = test::geraArquivo(inst, QStringLiteral("RSP"), 3);
     ASSERT_TRUE(s.existe);
     EXPECT_TRUE(s.linhas.isEmpty()) << s.linhas.join(QLatin1Char('\n')).toStdString();
-    ASSERT_EQ(s.log.size(), 1u);
+    ASSERT_EQ(s.log.size(), 2u);
     EXPECT_EQ(s.log[0].TIPOARQUIVO.toStdString(), "RESTOS A PAGAR: EMPENHO 77 DE 2011");
+    EXPECT_EQ(s.log[1].TIPOARQUIVO.toStdString(), "ARQUIVO GERADO SEM NENHUMA LINHA");
 }
 
 } // namespace

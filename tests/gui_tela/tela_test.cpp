@@ -969,8 +969,10 @@ TEST_F(TelaGeracao, CancelLetsTheFileBeingWrittenFinishAndSkipsTheRest)
         ASSERT_EQ(dlg.mensagens.size(), antes + 1) << dlg.textos().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(dlg.mensagens.back().m.text, QStringLiteral("Processo Cancelado!"));
         EXPECT_GE(linhasAposCancelar.load(), 1);
-        EXPECT_TRUE(QFile::exists(pasta + QStringLiteral("IDE.CSV")));      // finished
-        EXPECT_FALSE(QFile::exists(pasta + QStringLiteral("PESSOA.CSV")));  // skipped
+        // The file being written finished, but a cancelled run leaves
+        // nothing in the output folder; the later file was skipped.
+        EXPECT_FALSE(QFile::exists(pasta + QStringLiteral("IDE.CSV")));
+        EXPECT_FALSE(QFile::exists(pasta + QStringLiteral("PESSOA.CSV")));
     }
 }
 

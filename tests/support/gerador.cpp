@@ -65,12 +65,25 @@ void confereArquivo(const SaidaGerador& s, const std::vector<const char*>& linha
     for (const char* l : linhas)
         esperadas << QString::fromUtf8(l);
     EXPECT_EQ(s.linhas.join(QLatin1Char('\n')).toStdString(), esperadas.join(QLatin1Char('\n')).toStdString());
-    ASSERT_EQ(s.log.size(), log.size());
+    const std::size_t aviso = linhas.empty() ? 1 : 0;
+    ASSERT_EQ(s.log.size(), log.size() + aviso);
     for (std::size_t i = 0; i < log.size(); ++i) {
         EXPECT_EQ(s.log[i].TIPOARQUIVO.toStdString(), log[i].campo) << i;
         EXPECT_EQ(s.log[i].DESCRICAO.toStdString(), log[i].problema) << i;
         EXPECT_EQ(s.log[i].REGISTRO, log[i].linha) << i;
     }
+    if (aviso) {
+        EXPECT_EQ(s.log.back().TIPOARQUIVO, QStringLiteral("ARQUIVO GERADO SEM NENHUMA LINHA"));
+        EXPECT_EQ(s.log.back().STATUS, kStatusAdvertencia);
+    }
+}
+
+bool logDeArquivoSemDados(const SaidaGerador& s)
+{
+    if (!s.linhas.isEmpty())
+        return s.log.empty();
+    return s.log.size() == 1 && s.log[0].TIPOARQUIVO == QLatin1String("ARQUIVO GERADO SEM NENHUMA LINHA") &&
+           s.log[0].STATUS == kStatusAdvertencia;
 }
 
 void insere(db::Connection& c, const char* inicio, std::initializer_list<const char*> valores)

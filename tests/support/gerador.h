@@ -37,8 +37,14 @@ struct EntradaEsperada {
 
 // Fails the test unless the file was written with exactly `linhas` (UTF-8)
 // and the run logged exactly `log`, in order.
+// A file expected without any line also expects, after `log`, the warning
+// that it went out empty.
 void confereArquivo(const SaidaGerador& s, const std::vector<const char*>& linhas,
                     const std::vector<EntradaEsperada>& log = {});
+
+// The log of a file that may go out empty: nothing when it has lines, only
+// the warning "ARQUIVO GERADO SEM NENHUMA LINHA" when it has none.
+bool logDeArquivoSemDados(const SaidaGerador& s);
 
 // The same for a remittance of any kind (TipoGeracao); the file is read from
 // the kind's subfolder. The planning instruments run with the LRF option

@@ -139,8 +139,8 @@ void gravaRelacao(db::Transaction& tx, const char* coluna, const std::map<QStrin
     const QString insercao = QStringLiteral("insert into RELACIONAMENTO_TCE_I (COD, %1) values (?, ?)").arg(QLatin1String(coluna));
     esperaBloqueio(apaga, [&] { tx.execute(apaga); });
     db::Statement insere = tx.prepare(insercao);
-    for (const auto& [texto, codigo] : codigos)
-        esperaBloqueio(insercao, [&] { insere.execute({codigo, texto}); });
+    for (const auto& par : codigos)
+        esperaBloqueio(insercao, [&] { insere.execute({par.second, par.first}); });
 }
 
 // The codes of a budget table's rows (`tabela`: DESORC or RECORC) made equal
@@ -160,8 +160,8 @@ void marcaCodigos(db::Transaction& tx, const char* tabela, const std::map<int, i
         return;
     const QString atualiza = QStringLiteral("update %1 set COD_RELACIONAMENTO_TCE = ? where FICHA = ?").arg(QLatin1String(tabela));
     db::Statement marca = tx.prepare(atualiza);
-    for (const auto& [codigo, ficha] : mudam)
-        esperaBloqueio(atualiza, [&] { marca.execute({codigo, ficha}); });
+    for (const auto& par : mudam)   // (code, ficha)
+        esperaBloqueio(atualiza, [&] { marca.execute({par.first, par.second}); });
 }
 
 // Expense codes 1, 2, 3 ... in ascending order of the expense key; the
