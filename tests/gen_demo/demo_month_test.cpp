@@ -234,9 +234,7 @@ TEST(DemoMonth, EveryRecordTypeKeepsItsFieldCount)
     // deduction one nature and identifier; no file goes out empty unseen.
     auto campos = [&](const QString& nome) {
         std::vector<QStringList> r;
-        QFile f(saida + QStringLiteral("/ACOMP_MENS/") + nome + QStringLiteral(".CSV"));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nome.toStdString();
-        for (const QString& l : fromCp1252(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        for (const QString& l : linhasDe(saida, nome))
             r.push_back(l.split(QLatin1Char(';')));
         return r;
     };
