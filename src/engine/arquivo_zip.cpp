@@ -87,6 +87,19 @@ QString motivoLibzip(zip_t* zip)
     return mensagemLibzip(zip);
 }
 
+// A failed archive: the result says why and nothing is left under the
+// final name, not even an older archive.
+ResultadoZip falhaZip(ResultadoZip& r, const QString& mensagem)
+{
+    r.ok = false;
+    r.arquivos = 0;
+    r.erro = mensagem;
+    const QFileInfo antigo(r.caminho);
+    if ((antigo.exists() || antigo.isSymLink()) && !antigo.isDir() && !QFile::remove(r.caminho))
+        r.erro += QStringLiteral(" O arquivo compactado anterior não pôde ser apagado: %1").arg(r.caminho);
+    return r;
+}
+
 } // namespace
 
 QString nomeArquivoZip(const QString& nome)
@@ -101,16 +114,7 @@ ResultadoZip compactaArquivosCsv(const QString& pasta, const QString& arquivoZip
     ResultadoZip r;
     r.caminho = QFileInfo(nomeArquivoZip(arquivoZip)).absoluteFilePath();
 
-    // A failure leaves nothing under the final name, not even an older archive.
-    auto falha = [&r](const QString& mensagem) {
-        r.ok = false;
-        r.arquivos = 0;
-        r.erro = mensagem;
-        const QFileInfo antigo(r.caminho);
-        if ((antigo.exists() || antigo.isSymLink()) && !antigo.isDir() && !QFile::remove(r.caminho))
-            r.erro += QStringLiteral(" O arquivo compactado anterior não pôde ser apagado: %1").arg(r.caminho);
-        return r;
-    };
+    auto falha = [&r](const QString& mensagem) { return falhaZip(r, mensagem); };
 
     if (!QFileInfo(pasta).isDir())
         return falha(QStringLiteral("A pasta dos arquivos a compactar não existe: %1").arg(pasta));
@@ -142,16 +146,7 @@ ResultadoZip compactaArquivos(const QStringList& aGravar, const QString& arquivo
     ResultadoZip r;
     r.caminho = QFileInfo(nomeArquivoZip(arquivoZip)).absoluteFilePath();
 
-    // A failure leaves nothing under the final name, not even an older archive.
-    auto falha = [&r](const QString& mensagem) {
-        r.ok = false;
-        r.arquivos = 0;
-        r.erro = mensagem;
-        const QFileInfo antigo(r.caminho);
-        if ((antigo.exists() || antigo.isSymLink()) && !antigo.isDir() && !QFile::remove(r.caminho))
-            r.erro += QStringLiteral(" O arquivo compactado anterior não pôde ser apagado: %1").arg(r.caminho);
-        return r;
-    };
+    auto falha = [&r](const QString& mensagem) { return falhaZip(r, mensagem); };
     if (aGravar.isEmpty()) {
         r.semArquivos = true;
         return falha(QStringLiteral("Nenhum arquivo .CSV a compactar em %1").arg(QFileInfo(r.caminho).absolutePath()));
