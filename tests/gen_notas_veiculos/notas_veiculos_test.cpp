@@ -94,7 +94,7 @@ TEST(AcompMensNTF, PaperInvoicesWithTheirLiquidations)
           {"SERIE DA NOTA FISCAL", "NÃO INFORMADO.", 3}}},
         // All the month's invoices are electronic: an empty file, and the
         // run warns of it.
-        {"NTF", 2, {}, {{"ARQUIVO GERADO SEM NENHUMA LINHA", "O arquivo NTF.CSV foi gerado sem nenhuma linha.", 0}}},
+        {"NTF", 2, {}, {}},   // no line: the file's warning is all the log holds
         {"NTF", 3, {"99;"}, {}},
     };
     for (const Caso& caso : casos)

@@ -73,8 +73,11 @@ void confereArquivo(const SaidaGerador& s, const std::vector<const char*>& linha
         EXPECT_EQ(s.log[i].REGISTRO, log[i].linha) << i;
     }
     if (aviso) {
-        EXPECT_EQ(s.log.back().TIPOARQUIVO, QStringLiteral("ARQUIVO GERADO SEM NENHUMA LINHA"));
-        EXPECT_EQ(s.log.back().STATUS, kStatusAdvertencia);
+        const LogEntry& e = s.log.back();
+        EXPECT_EQ(e.TIPOARQUIVO, QStringLiteral("ARQUIVO GERADO SEM NENHUMA LINHA"));
+        EXPECT_EQ(e.DESCRICAO, QStringLiteral("O arquivo %1.CSV foi gerado sem nenhuma linha.").arg(e.ARQUIVO));
+        EXPECT_EQ(e.REGISTRO, 0);
+        EXPECT_EQ(e.STATUS, kStatusAdvertencia);
     }
 }
 
