@@ -55,15 +55,6 @@ QByteArray caminhoZip(const QString& caminho)
 #endif
 }
 
-std::filesystem::path caminhoNativo(const QString& caminho)
-{
-#ifdef Q_OS_WIN
-    return std::filesystem::path(QDir::toNativeSeparators(caminho).toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(caminho).toStdString());
-#endif
-}
-
 QString mensagemLibzip(int codigo)
 {
     zip_error_t erro;
@@ -101,6 +92,15 @@ ResultadoZip falhaZip(ResultadoZip& r, const QString& mensagem)
 }
 
 } // namespace
+
+std::filesystem::path caminhoNativo(const QString& caminho)
+{
+#ifdef Q_OS_WIN
+    return std::filesystem::path(QDir::toNativeSeparators(caminho).toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(caminho).toStdString());
+#endif
+}
 
 QString nomeArquivoZip(const QString& nome)
 {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <filesystem>
+
 namespace sicom {
 
 struct ResultadoZip {
@@ -20,6 +22,9 @@ struct ResultadoZip {
 // The archive name: `nome` with ".zip" appended unless its extension already
 // is ".zip" in any case ("AM_01338_02_01_2015.ZIP" stays as it is).
 QString nomeArquivoZip(const QString& nome);
+
+// A path as the operating system takes it (for std::filesystem renames).
+std::filesystem::path caminhoNativo(const QString& caminho);
 
 // Packs every file of `pasta` and of its subfolders, at any depth, whose name
 // ends in ".CSV" (any case) into the archive `arquivoZip` (see nomeArquivoZip;

@@ -1,6 +1,7 @@
 #include "engine/pasta_remessa.h"
 
 #include "data/plataforma.h"
+#include "engine/arquivo_zip.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,15 +19,6 @@ namespace sicom {
 namespace {
 
 const QString kPrefixoPreparo = QStringLiteral(".sicomgen-preparo-");
-
-std::filesystem::path caminhoNativo(const QString& caminho)
-{
-#ifdef Q_OS_WIN
-    return std::filesystem::path(QDir::toNativeSeparators(caminho).toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(caminho).toStdString());
-#endif
-}
 
 } // namespace
 
