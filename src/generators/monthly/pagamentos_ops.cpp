@@ -161,6 +161,36 @@ QString tipoRetencao(const QString& descricao, const db::Value& codSubTipo)
                       : QString::number(codigo).rightJustified(4, QLatin1Char('0'));
 }
 
+// The month's texts that repeat from part to part (units, sources, kinds,
+// accounts, creditors' documents, descriptions), each kept once: a part is
+// held as numbers and refers to its texts by position, so that a month of
+// payment parts does not keep a string per field.
+class Textos {
+public:
+    using Id = quint32;
+    static constexpr Id kNulo = ~Id(0);   // a NULL column, apart from every text
+
+    Id guarda(const QString& texto)
+    {
+        const auto it = ids_.constFind(texto);
+        if (it != ids_.constEnd())
+            return *it;
+        const Id id = Id(textos_.size());
+        textos_.push_back(texto);
+        ids_.insert(texto, id);
+        return id;
+    }
+    Id guarda(const db::Value& v) { return v.isNull() ? kNulo : guarda(v.toText()); }
+    const QString& operator[](Id id) const { return id == kNulo ? vazio_ : textos_[id]; }
+    // The group key of a column kept with guarda(db::Value).
+    TextoChave chave(Id id) const { return {id == kNulo, (*this)[id]}; }
+
+private:
+    QHash<QString, Id> ids_;
+    std::vector<QString> textos_;
+    QString vazio_;
+};
+
 // A sub-payment an order pays (record 11 before two of one liquidation are
 // added up), with its sort key: commitment number and date, liquidation
 // number and date, commitment and sub-payment keys.
@@ -170,8 +200,8 @@ struct Subpagamento {
     qint64 nroLiquidacao = 0;
     QDate dtLiquidacao;
     qint64 pkemp = 0, numsub = 0;
-    QString unidade, fonte, tipoOp, tipoDocumentoCredor, nroDocumento;
-    QString nomeCredor;        // only when a check of the record names it
+    Textos::Id unidade = 0, fonte = 0, tipoOp = 0, tipoDocumentoCredor = 0, nroDocumento = 0;
+    Textos::Id nomeCredor = Textos::kNulo;   // only when a check of the record names it
     bool semDocumento = false; // the creditor must have a CPF or CNPJ and has none
     bool semFonteFicha = false;// no source of funds on a budget expense record
     Decimal valor;
@@ -179,17 +209,18 @@ struct Subpagamento {
     auto chave() const { return std::tie(nempg, dtEmpenho, nroLiquidacao, dtLiquidacao, pkemp, numsub); }
 };
 
-// A financial document of an order: its kind, number, account and source,
-// with the sum of the parts it carries.
+// A financial document of an order: its kind, number, account and source
+// (group keys, see Textos::chave), with the sum of the parts it carries.
 struct Documento {
-    TextoChave tipo, numero, conta, fonte;
+    Textos::Id tipo = 0, numero = 0, conta = 0, fonte = 0;
     Decimal valor;
 };
 
 // One record 10 and what it carries.
 struct Ordem {
-    QString empenho, unidade, especificacao;   // from the first commitment (by number, then key)
-    qint64 primeiroNempg = 0, primeiroPkemp = 0;
+    bool temEmpenho = false;
+    qint64 primeiroNempg = 0, primeiroPkemp = 0;   // the first commitment (by number, then key)
+    Textos::Id unidade = 0, especificacao = 0;      // from the first commitment
     Decimal valor;
     std::vector<Subpagamento> subpagamentos;
     std::vector<Documento> documentos;
@@ -203,7 +234,7 @@ using Chave4 = std::pair<std::pair<qint64, qint64>, std::pair<qint64, qint64>>;
 // the first date of the order's withholding parts of that sub-payment.
 struct Retencao {
     qint64 jd = 0;   // date of the withholding part, as a Julian day
-    QString tipo, descricao;
+    Textos::Id tipo = 0, descricao = 0;
     Decimal valor;
 };
 
@@ -232,6 +263,7 @@ void AcompMens_OPS(MotorGeracao& e)
     QSet<qint64> partesVistas;                                    // a part counts once in sums
     QSet<Chave4> subpagamentosVistos;        // order, date, commitment, sub-payment
     QHash<Chave4, Retencao> retidas;         // order, commitment, sub-payment, extra-budget record
+    Textos textos;
     const QString desconto = QStringLiteral("DESCONTO");
 
     while (!q.Eof()) {
@@ -249,7 +281,8 @@ void AcompMens_OPS(MotorGeracao& e)
                 const QString tipo = tipoRetencao(descricao, q[codSubtipo]);
                 const bool semDescricao = tipo == QLatin1String("0001") || tipo == QLatin1String("0002") ||
                                           tipo == QLatin1String("0003") || tipo == QLatin1String("0004");
-                retidas.insert(k, {dia, tipo, semDescricao ? QString() : textoLivre(descricao, 50), valorDe(q[valorRetido])});
+                retidas.insert(k, {dia, textos.guarda(tipo), textos.guarda(semDescricao ? QString() : textoLivre(descricao, 50)),
+                                   valorDe(q[valorRetido])});
             } else if (dia < r->jd) {
                 r->jd = dia;
             }
@@ -266,12 +299,12 @@ void AcompMens_OPS(MotorGeracao& e)
         Ordem& o = ordens[{ordem, dia}];
         o.valor += valorParte;
         const qint64 n = q[nempg].toInt(), k = q[pkemp].toInt();
-        if (o.empenho.isEmpty() || std::tie(n, k) < std::tie(o.primeiroNempg, o.primeiroPkemp)) {
+        if (!o.temEmpenho || std::tie(n, k) < std::tie(o.primeiroNempg, o.primeiroPkemp)) {
+            o.temEmpenho = true;
             o.primeiroNempg = n;
             o.primeiroPkemp = k;
-            o.empenho = q.texto(nempg);
-            o.unidade = q.texto(unidade);
-            o.especificacao = q[produOp].isNull() ? q.texto(produEmp) : q.texto(produOp);
+            o.unidade = textos.guarda(q.texto(unidade));
+            o.especificacao = textos.guarda(q[produOp].isNull() ? q.texto(produEmp) : q.texto(produOp));
         }
         if (parteDesconto) {
             e.ProximoRegistro();
@@ -279,10 +312,12 @@ void AcompMens_OPS(MotorGeracao& e)
         }
 
         // The financial document that carries the part.
-        Documento d{TextoChave::de(q[tipoDocumento]), TextoChave::de(q[cheqn]), TextoChave::de(q[conta]),
-                    TextoChave::de(q[fonteConta]), valorParte};
+        Documento d{textos.guarda(q[tipoDocumento]), textos.guarda(q[cheqn]), textos.guarda(q[conta]),
+                    textos.guarda(q[fonteConta]), valorParte};
+        const auto mesmaChave = [&](Textos::Id a, Textos::Id b) { return a == b || textos.chave(a) == textos.chave(b); };
         const auto doc = std::find_if(o.documentos.begin(), o.documentos.end(), [&](const Documento& x) {
-            return x.tipo == d.tipo && x.numero == d.numero && x.conta == d.conta && x.fonte == d.fonte;
+            return mesmaChave(x.tipo, d.tipo) && mesmaChave(x.numero, d.numero) && mesmaChave(x.conta, d.conta) &&
+                   mesmaChave(x.fonte, d.fonte);
         });
         if (doc == o.documentos.end())
             o.documentos.push_back(std::move(d));
@@ -300,18 +335,20 @@ void AcompMens_OPS(MotorGeracao& e)
             p.dtLiquidacao = q[dtLiquidacao].toDate();
             p.pkemp = k;
             p.numsub = q[numsub].toInt();
-            p.unidade = q.texto(unidade);
-            p.fonte = q.texto(fonte);
-            p.tipoOp = q.texto(tipoOp);
-            p.tipoDocumentoCredor = q.texto(tipoDocumentoCredor);
-            p.nroDocumento = SoNumeros(q.texto(nroDocumento));
+            const QString textoFonte = q.texto(fonte), textoTipoOp = q.texto(tipoOp);
+            const QString documentoCredor = SoNumeros(q.texto(nroDocumento));
+            p.unidade = textos.guarda(q.texto(unidade));
+            p.fonte = textos.guarda(textoFonte);
+            p.tipoOp = textos.guarda(textoTipoOp);
+            p.tipoDocumentoCredor = textos.guarda(q.texto(tipoDocumentoCredor));
+            p.nroDocumento = textos.guarda(documentoCredor);
             const QString fichaTexto = q.texto(ficha);
             const QChar f = fichaTexto.isEmpty() ? QChar() : fichaTexto.at(0);
-            p.semDocumento = (p.tipoOp == QLatin1String("1") || p.tipoOp == QLatin1String("2")) && p.nroDocumento.isEmpty() &&
+            p.semDocumento = (textoTipoOp == QLatin1String("1") || textoTipoOp == QLatin1String("2")) && documentoCredor.isEmpty() &&
                              !q.texto(elemento).startsWith(QLatin1String("31"));
-            p.semFonteFicha = p.fonte.isEmpty() && f != QLatin1Char('7') && f != QLatin1Char('8') && f != QLatin1Char('9');
+            p.semFonteFicha = textoFonte.isEmpty() && f != QLatin1Char('7') && f != QLatin1Char('8') && f != QLatin1Char('9');
             if (p.semDocumento || p.semFonteFicha)
-                p.nomeCredor = q.texto(nomeCredor);
+                p.nomeCredor = textos.guarda(q.texto(nomeCredor));
             p.valor = valorDe(q[vapag]);
             o.subpagamentos.push_back(std::move(p));
         }
@@ -322,7 +359,7 @@ void AcompMens_OPS(MotorGeracao& e)
     for (auto r = retidas.cbegin(); r != retidas.cend(); ++r) {
         const auto o = ordens.find({r.key().first.first, r->jd});
         if (o != ordens.end())
-            o->second.retencoes[{r->tipo, r->descricao}] += r->valor;
+            o->second.retencoes[{textos[r->tipo], textos[r->descricao]}] += r->valor;
     }
 
     const OrdenadorPorPeriodo pagador(e, OperacaoOrdenador::Pagamento);
@@ -333,12 +370,14 @@ void AcompMens_OPS(MotorGeracao& e)
         const QDate data = QDate::fromJulianDay(chaveOrdem.second);
         const QString dataOp = EscreveData(data);
 
+        const QString empenho = QString::number(o.primeiroNempg);
+        const QString& unidadeOp = textos[o.unidade];
         const QString cpf = pagador.cpf(data);
         if (cpf.isEmpty())
-            e.RegistraErro(QStringLiteral("CPF do Pagador da Despesa"), QStringLiteral("Não informado para o empenho: ") + o.empenho,
+            e.RegistraErro(QStringLiteral("CPF do Pagador da Despesa"), QStringLiteral("Não informado para o empenho: ") + empenho,
                            QStringLiteral("Informar em: Contas > Cadastros Auxiliares > Autorizador da Despesa > Por Período ( Resp.Pagamento ) "));
-        e.GravaRegistro(kOps10, {QStringLiteral("10"), s.CodOrgao, o.unidade, nroOp, dataOp, FormataNumero(2, o.valor),
-                                 textoLivre(o.especificacao, 200), cpf});
+        e.GravaRegistro(kOps10, {QStringLiteral("10"), s.CodOrgao, unidadeOp, nroOp, dataOp, FormataNumero(2, o.valor),
+                                 textoLivre(textos[o.especificacao], 200), cpf});
 
         // Record 11: one per commitment and liquidation; two sub-payments of
         // the same liquidation add up.
@@ -356,47 +395,52 @@ void AcompMens_OPS(MotorGeracao& e)
         }
         // The commitment named by the document check: the last one detailed,
         // or the order's own when it has no detail.
-        QString ultimoEmpenho = o.empenho;
+        QString ultimoEmpenho = empenho;
         for (const Subpagamento* d : detalhes) {
             const QString nroEmpenho = QString::number(d->nempg);
             ultimoEmpenho = nroEmpenho;
             if (d->semDocumento)
-                e.RegistraErro(QStringLiteral("FORNECEDOR: ") + d->nomeCredor + QStringLiteral(" DO EMPENHO: ") + nroEmpenho +
+                e.RegistraErro(QStringLiteral("FORNECEDOR: ") + textos[d->nomeCredor] + QStringLiteral(" DO EMPENHO: ") + nroEmpenho +
                                    QStringLiteral(" DE ") + EscreveData(d->dtEmpenho, u'/'),
                                QStringLiteral("NÃO ESTÁ DEFINIDO COM CPF OU CNPJ."),
                                QStringLiteral("VERIFICAR EM: MÓDULO CONTAS - DESPESA - EMPENHO."));
             if (d->semFonteFicha)
                 e.RegistraErro(QStringLiteral("FONTE DE RECURSO DO EMPENHO : ") + nroEmpenho + QStringLiteral(" DO FORNECEDOR: ") +
-                                   d->nomeCredor.left(120),
+                                   textos[d->nomeCredor].left(120),
                                QStringLiteral("NÃO INFORMADO."),
                                QStringLiteral("INFORMAR EM CONFIGURAÇÕES  - FONTE DE RECURSOS OU VERIFIQUE SE A FICHA ESTA COM A FONTE DE RECURSO INFORMADA"));
-            if (EstaVazio(d->fonte))
+            const QString& fonteDetalhe = textos[d->fonte];
+            const QString& unidadeDetalhe = textos[d->unidade];
+            if (EstaVazio(fonteDetalhe))
                 e.RegistraErro(QStringLiteral("FONTE DE RECURSO DO EMPENHO : ") + nroEmpenho, QStringLiteral("NÃO INFORMADO."),
                                QStringLiteral("INFORMAR EM CONFIGURAÇÕES  - FONTE DE RECURSOS OU VERIFIQUE NO CONTAS SE A FICHA "
                                               "UTILIZADA NO EMPENHO ESTA COM A FONTE DE RECURSO INFORMADA."));
-            const bool rpNaoProcessado = d->tipoOp == QLatin1String("5");
-            e.GravaRegistro(kOps11, {QStringLiteral("11"), nroOp, d->unidade, nroOp, dataOp, d->tipoOp, nroEmpenho,
+            const QString& tipoOpDetalhe = textos[d->tipoOp];
+            const bool rpNaoProcessado = tipoOpDetalhe == QLatin1String("5");
+            e.GravaRegistro(kOps11, {QStringLiteral("11"), nroOp, unidadeDetalhe, nroOp, dataOp, tipoOpDetalhe, nroEmpenho,
                                      EscreveData(d->dtEmpenho), QString::number(d->nroLiquidacao), EscreveData(d->dtLiquidacao),
-                                     d->fonte, FormataNumero(2, d->valor), d->tipoDocumentoCredor, d->nroDocumento,
-                                     rpNaoProcessado ? s.CodOrgao : QString(), rpNaoProcessado ? d->unidade : QString()});
+                                     fonteDetalhe, FormataNumero(2, d->valor), textos[d->tipoDocumentoCredor],
+                                     textos[d->nroDocumento], rpNaoProcessado ? s.CodOrgao : QString(),
+                                     rpNaoProcessado ? unidadeDetalhe : QString()});
         }
 
         // Record 12: by value, then kind, number, account and source.
-        std::sort(o.documentos.begin(), o.documentos.end(), [](const Documento& a, const Documento& b) {
+        std::sort(o.documentos.begin(), o.documentos.end(), [&](const Documento& a, const Documento& b) {
             if (a.valor != b.valor)
                 return a.valor < b.valor;
-            for (const auto& [x, y] : {std::pair{&a.tipo, &b.tipo}, std::pair{&a.numero, &b.numero},
-                                       std::pair{&a.conta, &b.conta}, std::pair{&a.fonte, &b.fonte}})
-                if (const int c = x->compara(*y))
+            for (const auto& [x, y] : {std::pair{a.tipo, b.tipo}, std::pair{a.numero, b.numero}, std::pair{a.conta, b.conta},
+                                       std::pair{a.fonte, b.fonte}})
+                if (const int c = x == y ? 0 : textos.chave(x).compara(textos.chave(y)))
                     return c < 0;
             return false;
         });
         for (const Documento& d : o.documentos) {
-            const bool outros = d.tipo.texto == QLatin1String("99");
-            if (!outros && d.numero.texto.trimmed().isEmpty())
+            const QString &tipoDoc = textos[d.tipo], &numeroDoc = textos[d.numero];
+            const bool outros = tipoDoc == QLatin1String("99");
+            if (!outros && numeroDoc.trimmed().isEmpty())
                 e.RegistraErro(QStringLiteral("Nº DE DOCUMENTO DA OP: ") + nroOp + QStringLiteral(" DO EMPENHO: ") + ultimoEmpenho,
                                QStringLiteral("NÃO INFORMADO."), QStringLiteral("INFORMAR EM: MÓDULO CONTAS - ORDEM DE PAGAMENTO"));
-            e.GravaRegistro(kOps12, {QStringLiteral("12"), nroOp, d.tipo.texto, d.numero.texto, d.conta.texto, d.fonte.texto,
+            e.GravaRegistro(kOps12, {QStringLiteral("12"), nroOp, tipoDoc, numeroDoc, textos[d.conta], textos[d.fonte],
                                      outros ? QStringLiteral("OUTROS") : QString(), dataOp, FormataNumero(2, d.valor)});
         }
 
