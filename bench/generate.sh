@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
 # The benchmark of a remittance on a large municipality: builds the bench
 # preset, a demo installation at the given scale (default 20, i.e. ~20,000
-# commitments a month) once, and runs sicomgen-bench on it. It prints, per
-# built file and in total, the generation seconds against the bare fetch of
-# the same statements, their ratio, the rows and the peak memory; the last
-# line reads "total: generate=<s> raw=<s> ratio=<r> rss_mib=<m>".
+# commitments a month) once, and runs sicomgen-bench on it. The months before
+# the measured one are generated first, untimed, into the run's folder, so
+# that the measured run finds the earlier archives (and stored trial-balance
+# closings) a user's folder holds. It prints, per built file and in total, the
+# generation seconds against the bare fetch of the same statements, their
+# ratio, the rows and the peak memory; then the processor time after the last
+# file (archive, check, log), the whole run's line
+# "run: generate=<s> raw=<s> ratio=<r> rss_mib=<m> ..." (peak memory with the
+# check) and last "total: generate=<s> raw=<s> ratio=<r> rss_mib=<m>" (the
+# files alone).
 #
 #   bench/generate.sh [escala] [sicomgen-bench options]
 #   bench/generate.sh 20                                   # the monthly files of February

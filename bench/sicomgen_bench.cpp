@@ -1,19 +1,27 @@
 // sicomgen-bench: how much a remittance costs beyond reading its rows.
 //
 // For one installation, kind and month (optionally a set of files) it
+//   0. for a monthly kind, generates the months before it, untimed and in a
+//      process of its own, into the output folder: the trial balance opens
+//      with their stored closings, and the check of the archive reads their
+//      archives, as in a user's folder;
 //   1. runs the remittance through the engine, timing each file, while the
 //      connection records the statements each file opens with their values;
 //   2. replays those statements on a connection of its own, fetching every row
 //      without decoding it (the engine's own work and nothing else);
 //   3. prints per file and in total the generation seconds, the raw-fetch
-//      seconds, their ratio, the rows fetched and the peak resident memory.
+//      seconds, their ratio, the rows fetched and the peak resident memory;
+//      for the whole run, the same against every statement it opened, its
+//      peak memory with the check, and the processor time spent after the
+//      last file (archive, check and log).
 // Both sides run several times, alternating, and the medians are printed; a
 // ratio is the median of the ratios of each round (generation and replay side
 // by side), which holds when the machine's speed drifts between rounds. The
 // memory is that of the first round, the one a fresh process makes (later
-// rounds start with what the earlier ones left in the allocators). The
-// last line reads "total: generate=<s> raw=<s> ratio=<r> rss_mib=<m>" so that
-// scripts can hold a target.
+// rounds start with what the earlier ones left in the allocators). The lines
+// "run: generate=<s> raw=<s> ratio=<r> rss_mib=<m> ..." (the whole run) and,
+// last, "total: generate=<s> raw=<s> ratio=<r> rss_mib=<m>" (the files alone,
+// memory up to the end of the last file) let scripts hold a target.
 
 #include "config/config.h"
 #include "data/basedados.h"
@@ -27,6 +35,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -122,12 +131,14 @@ public:
         const qint64 rss = picoRssKb();
         picoRss = std::max(picoRss, rss);
         arquivos.push_back({l.arquivo, s, cpu, l.linhas, rss, conexao_.takeRecorded()});
+        depoisDoUltimo.start();
     }
     void mensagem(const UserMessage& m) override { out() << "[" << m.caption << "] " << m.text << Qt::endl; }
 
     std::vector<Arquivo> arquivos;
     std::vector<db::RecordedQuery> foraDosArquivos;
     qint64 picoRss = 0;
+    Tempo depoisDoUltimo;   // since the end of the last file
 
 private:
     db::Connection& conexao_;
@@ -137,8 +148,10 @@ private:
 struct Rodada {
     std::vector<Arquivo> arquivos;
     double execucao = 0;                       // the whole run: preparation, files, archive, log
+    double cpu = 0;                            // its processor time
+    double cpuFinal = 0;                       // of it, after the last file: archive, check and log
     std::vector<db::RecordedQuery> foraDosArquivos;
-    qint64 picoRssKb = 0;
+    qint64 picoRssKb = 0;                      // the whole run's
 };
 
 Rodada gera(const config::ConfigContext& ctx, const ParametrosExecucao& p)
@@ -149,11 +162,14 @@ Rodada gera(const config::ConfigContext& ctx, const ParametrosExecucao& p)
     Cronometro cronometro(conexao);
     MotorGeracao motor(dm, &cronometro);
     reiniciaPicoRss();
-    QElapsedTimer relogio;
+    Tempo relogio;
     relogio.start();
+    cronometro.depoisDoUltimo.start();
     const ResultadoExecucao r = motor.executa(p);
     Rodada rodada;
-    rodada.execucao = double(relogio.nsecsElapsed()) / 1e9;
+    rodada.execucao = relogio.parede();
+    rodada.cpu = relogio.cpu();
+    rodada.cpuFinal = cronometro.arquivos.empty() ? 0 : cronometro.depoisDoUltimo.cpu();
     if (r.estado == ResultadoExecucao::Falhou || r.estado == ResultadoExecucao::Recusado ||
         r.estado == ResultadoExecucao::NadaGerado)
         throw std::runtime_error(("a geração falhou: " + r.mensagem.text).toStdString());
@@ -197,6 +213,22 @@ double mediana(std::vector<double> v)
 
 QString num(double v, int casas = 3) { return QString::number(v, 'f', casas); }
 
+// The months before the measured one, generated in order without timing
+// them: the trial balance's stored closings, and the archives the check of
+// the measured month reads. Their own check is left off (it changes nothing
+// on disk).
+void geraAnteriores(const config::ConfigContext& ctx, const ParametrosExecucao& p)
+{
+    for (int antes = 1; antes < p.mesReferencia; ++antes) {
+        ParametrosExecucao anterior = p;
+        anterior.mesReferencia = antes;
+        anterior.verificaRemessa = false;
+        if (*p.tipo == BalanceteContabil)
+            anterior.arquivos = {QStringLiteral("BALANCETE")};
+        gera(ctx, anterior);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -219,7 +251,11 @@ int main(int argc, char** argv)
     const QCommandLineOption oLrf(QStringLiteral("lrf"), QStringLiteral("Relatório LRF dos instrumentos: 1 ou 2."), QStringLiteral("N"));
     const QCommandLineOption oVezes(QStringLiteral("vezes"), QStringLiteral("Rodadas de cada lado (padrão 5)."),
                                     QStringLiteral("N"), QStringLiteral("5"));
-    cl.addOptions({oConfig, oTipo, oMes, oMunicipio, oEntidade, oArquivos, oLrf, oVezes});
+    // Internal: the process that generates the months before --mes into DIR.
+    const QCommandLineOption oAnteriores(QStringLiteral("so-anteriores"),
+                                         QStringLiteral("Só gera, sem medir, os meses antes de --mes na pasta DIR (uso interno)."),
+                                         QStringLiteral("DIR"));
+    cl.addOptions({oConfig, oTipo, oMes, oMunicipio, oEntidade, oArquivos, oLrf, oVezes, oAnteriores});
     cl.process(app);
 
     const RemittanceKind* tipo = tipoPorCodigo(cl.value(oTipo));
@@ -246,15 +282,19 @@ int main(int argc, char** argv)
         p.arquivos << a.trimmed();
 
     try {
-        // The trial balance opens with the closings stored by the month
-        // before: the months before are generated first, in order, untimed.
-        if (tipo->indice == BalanceteContabil) {
-            for (int antes = 1; antes < mes; ++antes) {
-                ParametrosExecucao anterior = p;
-                anterior.mesReferencia = antes;
-                anterior.arquivos = {QStringLiteral("BALANCETE")};
-                gera(ctx, anterior);
-            }
+        if (cl.isSet(oAnteriores)) {
+            p.pasta = cl.value(oAnteriores);
+            geraAnteriores(ctx, p);
+            return 0;
+        }
+        // The months before, in a process of their own, so that the measured
+        // rounds start in a fresh process as a user's run does.
+        if (tipo->arquivoMensal && mes > 1) {
+            out() << QStringLiteral("months 01 to %1 generated first, untimed").arg(mes - 1, 2, 10, QLatin1Char('0')) << Qt::endl;
+            const int rc = QProcess::execute(QCoreApplication::applicationFilePath(),
+                                             QCoreApplication::arguments().mid(1) << QStringLiteral("--so-anteriores") << saida.path());
+            if (rc != 0)
+                throw std::runtime_error("a geração dos meses anteriores falhou");
         }
 
         // Per file, in the order of the run: the times of each round.
@@ -263,7 +303,8 @@ int main(int argc, char** argv)
         std::map<QString, qint64> linhasLidas, linhasGravadas;
         std::map<QString, double> rss;   // of the first round, made by a fresh process as a user's run is
         std::vector<double> execucoes, leiturasTotais, geracoesArquivos, leiturasArquivos, razoesExecucao, razoesTotal, razoesCpu;
-        double rssTotal = 0;
+        std::vector<double> cpusExecucao, cpusFinais;
+        double rssExecucao = 0, rssArquivos = 0;   // of the first round
 
         for (int i = 0; i < vezes; ++i) {
             const Rodada r = gera(ctx, p);
@@ -280,8 +321,10 @@ int main(int argc, char** argv)
                     razao[a.nome].push_back(a.segundos / l.segundos);
                 if (l.cpu > 0)
                     razaoCpu[a.nome].push_back(a.cpu / l.cpu);
-                if (i == 0)
+                if (i == 0) {
                     rss[a.nome] = double(a.rssKb) / 1024;
+                    rssArquivos = std::max(rssArquivos, double(a.rssKb) / 1024);
+                }
                 linhasLidas[a.nome] = l.linhas;
                 linhasGravadas[a.nome] = a.linhas;
                 somaGeracao += a.segundos;
@@ -291,11 +334,13 @@ int main(int argc, char** argv)
             }
             const Leitura fora = le(conexao, r.foraDosArquivos);
             execucoes.push_back(r.execucao);
+            cpusExecucao.push_back(r.cpu);
+            cpusFinais.push_back(r.cpuFinal);
             leiturasTotais.push_back(somaLeitura + fora.segundos);
             geracoesArquivos.push_back(somaGeracao);
             leiturasArquivos.push_back(somaLeitura);
             if (i == 0)
-                rssTotal = double(r.picoRssKb) / 1024;
+                rssExecucao = double(r.picoRssKb) / 1024;
             if (somaLeitura > 0)
                 razoesTotal.push_back(somaGeracao / somaLeitura);
             if (somaLeituraCpu > 0)
@@ -329,8 +374,13 @@ int main(int argc, char** argv)
         }
         const double g = mediana(geracoesArquivos), l = mediana(leiturasArquivos);
         const double e = mediana(execucoes), leituraExecucao = mediana(leiturasTotais);
-        out() << QStringLiteral("run: generate=%1 raw=%2 ratio=%3 (the whole remittance: checks, files, archive and log; %4 rounds)")
-                     .arg(num(e), num(leituraExecucao), razoesExecucao.empty() ? QStringLiteral("-") : num(mediana(razoesExecucao), 2))
+        const double cpuExecucao = mediana(cpusExecucao), cpuFinal = mediana(cpusFinais);
+        out() << QStringLiteral("end: cpu=%1 of the run's %2 (%3 %) after the last file: archive, check and log")
+                     .arg(num(cpuFinal), num(cpuExecucao), num(cpuExecucao > 0 ? 100 * cpuFinal / cpuExecucao : 0, 0))
+              << Qt::endl;
+        out() << QStringLiteral("run: generate=%1 raw=%2 ratio=%3 rss_mib=%4 (the whole remittance: checks, files, archive and log; %5 rounds)")
+                     .arg(num(e), num(leituraExecucao), razoesExecucao.empty() ? QStringLiteral("-") : num(mediana(razoesExecucao), 2),
+                          num(rssExecucao, 0))
                      .arg(vezes)
               << Qt::endl;
         out() << QStringLiteral("files: cpu_ratio=%1 (processor time of the files against that of their reads)")
@@ -338,7 +388,7 @@ int main(int argc, char** argv)
               << Qt::endl;
         out() << QStringLiteral("total: generate=%1 raw=%2 ratio=%3 rss_mib=%4")
                      .arg(num(g), num(l), razoesTotal.empty() ? QStringLiteral("-") : num(mediana(razoesTotal), 2),
-                          num(rssTotal, 0))
+                          num(rssArquivos, 0))
               << Qt::endl;
         return 0;
     } catch (const std::exception& e) {
