@@ -9,8 +9,9 @@
 //      connection records the statements each file opens with their values;
 //   2. replays those statements on a connection of its own, fetching every row
 //      without decoding it (the engine's own work and nothing else);
-//   3. prints per file and in total the generation seconds, the raw-fetch
-//      seconds, their ratio, the rows fetched and the peak resident memory;
+//   3. prints per file and in total the generation seconds (wall clock and
+//      processor), the raw-fetch seconds, their ratio, the rows fetched and
+//      the peak resident memory;
 //      for the whole run, the same against every statement it opened, its
 //      peak memory with the check, and the processor time spent after the
 //      last file (archive, check and log).
@@ -299,7 +300,7 @@ int main(int argc, char** argv)
 
         // Per file, in the order of the run: the times of each round.
         std::vector<QString> ordem;
-        std::map<QString, std::vector<double>> geracao, leitura, razao, razaoCpu;
+        std::map<QString, std::vector<double>> geracao, geracaoCpu, leitura, razao, razaoCpu;
         std::map<QString, qint64> linhasLidas, linhasGravadas;
         std::map<QString, double> rss;   // of the first round, made by a fresh process as a user's run is
         std::vector<double> execucoes, leiturasTotais, geracoesArquivos, leiturasArquivos, razoesExecucao, razoesTotal, razoesCpu;
@@ -316,6 +317,7 @@ int main(int argc, char** argv)
                     ordem.push_back(a.nome);
                 const Leitura l = le(conexao, a.comandos);
                 geracao[a.nome].push_back(a.segundos);
+                geracaoCpu[a.nome].push_back(a.cpu);
                 leitura[a.nome].push_back(l.segundos);
                 if (l.segundos > 0)
                     razao[a.nome].push_back(a.segundos / l.segundos);
@@ -349,9 +351,10 @@ int main(int argc, char** argv)
                 razoesExecucao.push_back(r.execucao / (somaLeitura + fora.segundos));
         }
 
-        out() << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
+        out() << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
                      .arg(QStringLiteral("arquivo"), -12)
                      .arg(QStringLiteral("generate"), 9)
+                     .arg(QStringLiteral("cpu"), 7)
                      .arg(QStringLiteral("raw"), 9)
                      .arg(QStringLiteral("ratio"), 7)
                      .arg(QStringLiteral("cpu_ratio"), 9)
@@ -361,9 +364,10 @@ int main(int argc, char** argv)
               << Qt::endl;
         for (const QString& nome : ordem) {
             const double g = mediana(geracao[nome]), l = mediana(leitura[nome]);
-            out() << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
+            out() << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
                          .arg(nome, -12)
                          .arg(num(g), 9)
+                         .arg(num(mediana(geracaoCpu[nome])), 7)
                          .arg(num(l), 9)
                          .arg(razao[nome].empty() ? QStringLiteral("-") : num(mediana(razao[nome]), 2), 7)
                          .arg(razaoCpu[nome].empty() ? QStringLiteral("-") : num(mediana(razaoCpu[nome]), 2), 9)
