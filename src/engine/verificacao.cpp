@@ -786,8 +786,10 @@ ResultadoVerificacao verificaConteudo(const ConteudoRemessa& remessa, const Iden
         if (!v.doTipo(arquivo))
             continue;
         // A file whose lines cannot be checked is no pass: it is a fault of
-        // this program, said as an error of the check.
-        if (v.layouts(arquivo).empty()) {
+        // this program, said as an error of the check. An empty file, or
+        // "99" alone, has no such line.
+        const QByteArray conteudo = bytes.trimmed();
+        if (v.layouts(arquivo).empty() && !conteudo.isEmpty() && conteudo != "99;") {
             res.semLeiaute << arquivo;
             v.acha(true, arquivo, 0, QStringLiteral("LEIAUTE"),
                    QStringLiteral("O arquivo %1.CSV não tem leiaute declarado: suas linhas não foram verificadas.").arg(arquivo),

@@ -298,9 +298,11 @@ TEST_F(Verificacao, EveryFileOfTheFourKindsHasItsLayoutAndAFileWithoutOneIsAnErr
             if (buscaGerador(g))
                 EXPECT_FALSE(layoutsDoGerador(g).empty()) << g.toStdString();
 
-    // A file of the kind whose lines no layout describes is no silent pass.
+    // A file of the kind whose lines no layout describes is no silent pass;
+    // "99" alone has no line to describe.
     Arquivos a = fevereiro();
     a["ANL"] = "10;02001;7;1;50,00;\r\n";
+    a["AOP"] = "99;\r\n";
     const ResultadoVerificacao r = verificaConteudo(*leRemessa(empacota(tmp.path(), QStringLiteral("AM_01338_02_02_2015.ZIP"), a), nullptr),
                                                     *identidadePeloNome(QStringLiteral("AM_01338_02_02_2015.ZIP")), opcoesDeTeste());
     EXPECT_EQ(r.semLeiaute, QStringList({"ANL"}));
