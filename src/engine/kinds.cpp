@@ -185,7 +185,6 @@ std::vector<RemittanceKind> montaTipos()
         k.titulo = QStringLiteral("BALANCETE CONTÁBIL");
         k.codigo = QStringLiteral("BALANCETE");
         k.subpasta = QStringLiteral("BALANCETE");
-        k.leiauteFixo = false;
         k.listaMesHabilitada = true;
         k.listaLrfHabilitada = false;
         k.exigeMes = true;

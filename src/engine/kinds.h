@@ -35,11 +35,6 @@ struct RemittanceKind {
     bool exigeMes = false;
     // Whether the archive name carries organ and month.
     bool arquivoMensal = false;
-    // Whether each record type of its files has one fixed layout, so the
-    // packed archive can be checked line by line at the end of a run. The
-    // trial balance's breakdown lines take their fields from the chart's
-    // column lists instead.
-    bool leiauteFixo = true;
     // Checklist items, in order: file number, file name, dash, description.
     // A generator finds its item by the first four characters.
     QStringList itens;

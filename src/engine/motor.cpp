@@ -883,7 +883,7 @@ ResultadoExecucao MotorGeracao::executa(const ParametrosExecucao& p)
             zipOk = zip.ok;
             if (zip.ok) {
                 r.arquivoZip = zip.caminho;
-                if (p.verificaRemessa && tipo.leiauteFixo)
+                if (p.verificaRemessa)
                     verificaArquivoZip(tipo, zip.caminho, p);
             } else if (zip.semArquivos) {
                 obs_->textoSql(QStringLiteral(" \n-- ") + zip.erro);

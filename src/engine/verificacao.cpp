@@ -785,8 +785,16 @@ ResultadoVerificacao verificaConteudo(const ConteudoRemessa& remessa, const Iden
     for (const auto& [arquivo, bytes] : remessa.arquivos) {
         if (!v.doTipo(arquivo))
             continue;
-        if (v.layouts(arquivo).empty())
+        // A file whose lines cannot be checked is no pass: it is a fault of
+        // this program, said as an error of the check. An empty file, or
+        // "99" alone, has no such line.
+        const QByteArray conteudo = bytes.trimmed();
+        if (v.layouts(arquivo).empty() && !conteudo.isEmpty() && conteudo != "99;") {
             res.semLeiaute << arquivo;
+            v.acha(true, arquivo, 0, QStringLiteral("LEIAUTE"),
+                   QStringLiteral("O arquivo %1.CSV não tem leiaute declarado: suas linhas não foram verificadas.").arg(arquivo),
+                   QStringLiteral("Falha desta versão do programa: informe o suporte e não envie a remessa sem conferi-la."));
+        }
         lidos[arquivo] = v.analisa(arquivo, bytes);
     }
     if (!kind || kind->indice != AcompanhamentoMensal)

@@ -100,13 +100,15 @@ QString textoLivre(const QString& texto, int largura)
     return out;
 }
 
+const LayoutRegistro kRegistro99{"99", {{"tipoRegistro", "TF", 2}}};
+
 void gravaArquivoSo99(MotorGeracao& e, const QString& descricao, const QString& sql, const db::Params& params)
 {
     if (!e.IniciaArquivo(descricao))
         return;
     Consulta& q = e.AbreConsulta(sql, params);
     if (q.Eof())
-        e.GravaRegistro99();
+        e.GravaRegistro(kRegistro99, {QStringLiteral("99")});
     e.FinalizaArquivo();
 }
 

@@ -11,6 +11,7 @@
 //   dataSemBarras(v)     a date column as DDMMYYYY
 //   textoLivre(t, n)     a free text made safe for a field: no ";" nor line break, cut
 //   gravaArquivoSo99(..) the file that reports nothing: "99" alone
+//   kRegistro99          the layout of that line, for the generators to declare
 //   unidadeDoCodlo(c)    a budget unit's court code from its CODLO
 //   nomeDaUnidade(..)    a budget unit's name for a field, checked
 //   tipoDeFundo(k)       a budget unit's fund kind as UOC and IUOC send it
@@ -40,6 +41,7 @@
 namespace sicom {
 
 class MotorGeracao;
+struct LayoutRegistro;
 struct RemittanceSession;
 
 // A key as the database compares CHAR and VARCHAR values: trailing blanks do
@@ -107,6 +109,11 @@ QString textoLivre(const QString& texto, int largura);
 // receive with data). Opens the file with `descricao`, the checklist text,
 // and finishes it.
 void gravaArquivoSo99(MotorGeracao& e, const QString& descricao, const QString& sql, const db::Params& params = {});
+
+// The layout of that "99" line. A generator whose file only ever holds it
+// declares it as its file's layout:
+//     const DeclaraLayouts kLayoutsCons{"AcompMens_CONSID", {&kRegistro99}};
+extern const LayoutRegistro kRegistro99;
 
 // The court's code of a budget unit from its CODLO (power, organ and unit,
 // two characters each): the organ, "0" and the unit ("020105" -> "02005").

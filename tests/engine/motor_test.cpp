@@ -268,8 +268,10 @@ TEST_F(MotorTest, LogEntriesMarkTheFileAndTheRun)
     EXPECT_EQ(salvo[0].REGISTRO, 2);   // the line being built after the one written
     EXPECT_EQ(salvo[2].STATUS, QStringLiteral("ADVERTENCIA"));
 
-    // Warnings alone give their own report.
+    // Warnings alone give their own report. The first run's IDE, written
+    // by a stand-in no layout describes, is not packed again.
     comportamentos().erase(QStringLiteral("AcompMens_IDE"));
+    ASSERT_TRUE(QFile::remove(pastaAM() + QStringLiteral("IDE.CSV")));
     const ResultadoExecucao soAdvertencias = roda();
     EXPECT_EQ(soAdvertencias.estado, ResultadoExecucao::ComAdvertencias);
     EXPECT_EQ(soAdvertencias.mensagem.text, QStringLiteral("Concluido com Sucesso, porem, existem Arquivos Gerados com Advertências!"));

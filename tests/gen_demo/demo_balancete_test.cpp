@@ -1,13 +1,15 @@
 // The trial balance of the demo installation's whole year, generated month
 // after month as an accountant would (January to December, then the
-// closing month), for both entities: every line has its record type's field
-// count, each month's debits equal its credits, every line opens with the
+// closing month), for both entities: every line has the field count of the
+// layout the generator declares for its record type, each month's debits equal its credits, every line opens with the
 // closing of the month before, and every account's breakdowns add up to it.
 
 #include "demo/demo.h"
 #include "engine/motor.h"
+#include "engine/registro.h"
 #include "format/cp1252.h"
 #include "format/decimal.h"
+#include "generators/registry.h"
 #include "support/support.h"
 
 #include <QDir>
@@ -22,12 +24,16 @@ using namespace sicom;
 
 namespace {
 
-// Fields of each record: the account's totals, and each breakdown's detail
-// fields (the account first) with its type and six amounts.
-const std::map<QString, qsizetype> kCampos = {
-    {"10", 8}, {"11", 11 + 7}, {"12", 3 + 7}, {"13", 4 + 7}, {"14", 14 + 7}, {"15", 2 + 7}, {"16", 3 + 7},
-    {"17", 4 + 7}, {"18", 2 + 7}, {"19", 2 + 7}, {"20", 8 + 7}, {"21", 3 + 7}, {"22", 3 + 7},
-};
+// Fields of each record as the generator declares them: the account's
+// totals, and each breakdown's detail fields (the account first) with its
+// type and six amounts.
+std::map<QString, qsizetype> camposDeclarados()
+{
+    std::map<QString, qsizetype> r;
+    for (const LayoutRegistro* l : layoutsDoGerador(QStringLiteral("Balancete_CONTABIL")))
+        r[QLatin1String(l->tipoRegistro)] = qsizetype(l->campos.size());
+    return r;
+}
 
 // A balance as written: the amount and its nature, debit positive.
 Decimal saldo(const QStringList& campos, qsizetype valor)
@@ -68,6 +74,8 @@ TEST(DemoBalancete, TheYearChainsFromJanuaryToTheClosingMonth)
     const QString saida = tmp.file("saida");
     QDir().mkpath(saida);
 
+    const std::map<QString, qsizetype> declarados = camposDeclarados();
+    ASSERT_EQ(declarados.size(), 13u);   // record 10 and the breakdown types 11 to 22
     std::set<QString> tiposVistos;
     for (int entidade : {1, 2}) {
         std::map<QString, Decimal> fechamentoAnterior;   // type + detail -> closing of the month before
@@ -101,8 +109,8 @@ TEST(DemoBalancete, TheYearChainsFromJanuaryToTheClosingMonth)
             for (const QString& linha : linhas) {
                 const QStringList campos = linha.split(QLatin1Char(';'));
                 const QString tipo = campos[0];
-                const auto esperado = kCampos.find(tipo);
-                ASSERT_NE(esperado, kCampos.end()) << onde << ": " << linha.toStdString();
+                const auto esperado = declarados.find(tipo);
+                ASSERT_NE(esperado, declarados.end()) << onde << ": " << linha.toStdString();
                 ASSERT_EQ(campos.size() - 1, esperado->second) << onde << ": " << linha.toStdString();
                 tiposVistos.insert(tipo);
                 const qsizetype n = campos.size() - 1;
@@ -139,7 +147,7 @@ TEST(DemoBalancete, TheYearChainsFromJanuaryToTheClosingMonth)
         }
     }
     // Every type of breakdown was written some month.
-    for (const auto& [tipo, campos] : kCampos)
+    for (const auto& [tipo, campos] : declarados)
         EXPECT_TRUE(tiposVistos.count(tipo)) << tipo.toStdString();
 }
 

@@ -196,15 +196,16 @@ TEST(AcompMensALQ, AnnulmentsOfTheMonthWithTheirCompetence)
         {1, linhas({"10;00001230000006;02;02001;45;05012015;10012015;4;22012015;6;1;anulado;50,00;",
                     "11;00001230000006;100;50,00;"})},
         // Element 92 annulments carry their competence (negative). The one
-        // booked on the annulled commitment 51 takes the commitment date of
-        // commitment 50, the date of its first liquidation (it has three) and
-        // its own number as the liquidation number.
-        {2, linhas({"10;00001300000003;02;02003;50;02022015;03022015;1;12022015;3;2;anulado;50,00;",
-                    "11;00001300000003;248;50,00;",
-                    "12;00001300000003;2;2015;-50,00;",
-                    "10;00001310000001;02;02003;51;02022015;03022015;1;10022015;1;2;anulado;100,00;",
+        // booked on the annulled commitment 51 annuls liquidation 2 of
+        // commitment 50: it is sent as that liquidation (commitment 50, its
+        // date, liquidation 2 of 4 February), with its own number as the
+        // annulment's.
+        {2, linhas({"10;00001310000001;02;02003;50;02022015;04022015;2;10022015;1;2;anulado;100,00;",
                     "11;00001310000001;248;100,00;",
-                    "12;00001310000001;2;2015;-100,00;"})},
+                    "12;00001310000001;2;2015;-100,00;",
+                    "10;00001300000003;02;02003;50;02022015;03022015;1;12022015;3;2;anulado;50,00;",
+                    "11;00001300000003;248;50,00;",
+                    "12;00001300000003;2;2015;-50,00;"})},
         {4, linhas({"99;"})},
     };
     for (const auto& k : cases) {
@@ -213,6 +214,34 @@ TEST(AcompMensALQ, AnnulmentsOfTheMonthWithTheirCompetence)
         EXPECT_EQ(s.linhas.join(u'\n').toStdString(), k.linhas.join(u'\n').toStdString()) << "month " << k.mes;
         EXPECT_TRUE(s.log.empty()) << "month " << k.mes;
     }
+}
+
+// A liquidation annulled in full within its own month, here by the
+// annulment of its commitment: LQD sends the liquidation and ALQ annuls it
+// under the same key, so the court has the liquidation before its annulment.
+TEST(AcompMensALQ, ALiquidationAnnulledInFullInItsMonthIsSentByLqdUnderTheKeyAlqCites)
+{
+    test::TempDir tmp;
+    test::Instalacao inst(tmp.path());
+    preparaLiquidacoes(inst);
+
+    const test::SaidaGerador lqd = test::geraArquivo(inst, QStringLiteral("LQD"), 2);
+    const test::SaidaGerador alq = test::geraArquivo(inst, QStringLiteral("ALQ"), 2);
+    ASSERT_TRUE(lqd.existe && alq.existe);
+    // Commitment and liquidation numbers of the records 10.
+    auto chaves = [](const QStringList& linhas, int empenho, int liquidacao) {
+        QStringList r;
+        for (const QString& l : linhas)
+            if (l.startsWith(QStringLiteral("10;")))
+                r << l.section(u';', empenho, empenho) + u'/' + l.section(u';', liquidacao, liquidacao);
+        return r;
+    };
+    const QStringList liquidadas = chaves(lqd.linhas, 5, 8);
+    const QStringList anuladas = chaves(alq.linhas, 4, 7);
+    EXPECT_EQ(liquidadas, QStringList({"50/1", "50/2"}));
+    EXPECT_EQ(anuladas, QStringList({"50/2", "50/1"}));
+    for (const QString& k : anuladas)
+        EXPECT_TRUE(liquidadas.contains(k)) << k.toStdString();
 }
 
 } // namespace

@@ -34,11 +34,12 @@ TEST(AcompMensOPS, OrdersOfTheMonthWithTheirDetailsDocumentsAndWithholdings)
              "12;7;99; ;2;102;OUTROS;15012015;87,00;",
              "12;7;02;TED55;2;102; ;15012015;400,00;",
              "12;7;01;CH001;1001;100; ;15012015;977,50;",
-             // The two INSS withholdings of 10,00 both count.
-             "13;7;0001; ;20,00",
-             "13;7;0004; ;5,00",
-             "13;7;0015;PENSÃO, ALIMENTÍCIA;7,50",
-             "13;7;9999; ;3,00",
+             // The two INSS withholdings of 10,00 both count; like every
+             // other line, each ends with the separator.
+             "13;7;0001; ;20,00;",
+             "13;7;0004; ;5,00;",
+             "13;7;0015;PENSÃO, ALIMENTÍCIA;7,50;",
+             "13;7;9999; ;3,00;",
              // Order 8: carried-over unprocessed expense, no paying officer on its date.
              "10;02;02003;8;28012015;300,00;PAGAMENTO DE RESTOS A PAGAR; ;",
              "11;8;02003;8;28012015;5;50;10122014;1;08012015;200;200,00;2;11222333000181;02;02003;",

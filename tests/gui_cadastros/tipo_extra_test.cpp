@@ -364,7 +364,7 @@ TEST_F(TiposExtra, ALinkedWithholdingChangesItsTypeInTheOrderFile)
     // The list shows the records of an account (those of the carried-over expense apart).
     executa("UPDATE EXTRA SET BALCO = '21881010' || EXTRA");
     const test::SaidaGerador antes = test::geraArquivo(*inst, QStringLiteral("OPS"), 1);
-    ASSERT_TRUE(antes.linhas.contains(QStringLiteral("13;7;9999; ;3,00"))) << antes.linhas.join('\n').toStdString();
+    ASSERT_TRUE(antes.linhas.contains(QStringLiteral("13;7;9999; ;3,00;"))) << antes.linhas.join('\n').toStdString();
 
     // By keyboard: Enter on a row does what its double click does.
     TFrmExtraConfig& c = abreConfiguracao();
@@ -377,7 +377,7 @@ TEST_F(TiposExtra, ALinkedWithholdingChangesItsTypeInTheOrderFile)
     const test::SaidaGerador depois = test::geraArquivo(*inst, QStringLiteral("OPS"), 1);
     ASSERT_TRUE(depois.existe) << depois.resultado.mensagem.text.toStdString();
     EXPECT_TRUE(depois.linhas.filter(QStringLiteral("13;7;9999;")).isEmpty()) << depois.linhas.join('\n').toStdString();
-    EXPECT_EQ(depois.linhas.filter(QStringLiteral("13;7;0004;")), QStringList({"13;7;0004; ;8,00"}))
+    EXPECT_EQ(depois.linhas.filter(QStringLiteral("13;7;0004;")), QStringList({"13;7;0004; ;8,00;"}))
         << depois.linhas.join('\n').toStdString();
 }
 

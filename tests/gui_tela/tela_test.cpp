@@ -12,6 +12,7 @@
 #include "data/basedados.h"
 #include "demo/demo.h"
 #include "engine/kinds.h"
+#include "engine/registro.h"
 #include "engine/municipios.h"
 #include "engine/parametros.h"
 #include "support/gui/gui.h"
@@ -141,14 +142,17 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    // Four files: one right, one with two errors, one with a warning, one without data.
+    // Four files: one right, one with two errors, one with a warning, one
+    // without data. The stand-ins write through a layout, as the generators
+    // do, so that the check of the packed archive reads their lines.
     void defineGeradoresComLog()
     {
+        static const LayoutRegistro kLinha{"10", {{"tipoRegistro", "TF", 2}, {"texto", "ST", 100}}};
         auto& g = test::geradoresDeTeste();
         const QString entidades = QStringLiteral("select EMPRESA, NOME from TABEMPRESA");
         g[QStringLiteral("AcompMens_IDE")] = {itemMensal(0), [entidades](MotorGeracao& e) {
                                                   for (Consulta& c = e.AbreConsulta(entidades); !c.Eof(); e.ProximoRegistro())
-                                                      e.GravaLinha(QStringLiteral("10;") + c.texto("NOME") + QStringLiteral(";"));
+                                                      e.GravaRegistro(kLinha, {QStringLiteral("10"), c.texto("NOME")});
                                               }};
         g[QStringLiteral("AcompMens_PESSOA")] = {itemMensal(1), [entidades](MotorGeracao& e) {
                                                      for (Consulta& c = e.AbreConsulta(entidades); !c.Eof(); e.ProximoRegistro()) {
@@ -157,7 +161,7 @@ protected:
                                                                             QString(300, QLatin1Char('x')) + QStringLiteral(" FIM"));
                                                          e.RegistraErro(QStringLiteral("NOME"), QStringLiteral("NÃO INFORMADO."),
                                                                         QStringLiteral("INFORMAR O NOME."));
-                                                         e.GravaLinha(QStringLiteral("10;;"));
+                                                         e.GravaRegistro(kLinha, {QStringLiteral("10"), QString()});
                                                      }
                                                  }};
         g[QStringLiteral("AcompMens_ORGAO")] = {itemMensal(2), [entidades](MotorGeracao& e) {
@@ -165,7 +169,7 @@ protected:
                                                         e.RegistrarComoAdvertencia();
                                                         e.RegistraErro(QStringLiteral("ÓRGÃO"), QStringLiteral("SEM CÓDIGO."),
                                                                        QStringLiteral("VERIFICAR."));
-                                                        e.GravaLinha(QStringLiteral("10;02;"));
+                                                        e.GravaRegistro(kLinha, {QStringLiteral("10"), QStringLiteral("02")});
                                                     }
                                                 }};
         g[QStringLiteral("AcompMens_EMP")] = {itemMensal(23), [](MotorGeracao& e) {

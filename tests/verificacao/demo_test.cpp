@@ -54,16 +54,29 @@ TEST(VerificacaoDemo, TheFirstQuarterShowsOnlyTheDeliberateFaultsAndADamagedCopy
     // What the demo holds on purpose, by file and field: suppliers with a
     // bad document or none (their commitments carry no valid document type,
     // and PESSOA leaves them out), the bank registered before dates were
-    // kept (never in PESSOA), files this version does not write yet, and the
-    // withholdings of OPS written without a closing separator. And one fault
-    // of the generators, found by this check: a liquidation annulled in full
-    // within its month is left out of LQD while ALQ sends its annulment; and
-    // the annulment of an extra-budget payment order (sent in EXT, not in
-    // OPS) is listed by AOP.
+    // kept (never in PESSOA) and files this version does not write yet.
+    // The demo also keeps what this check once found in the generators, and
+    // they now send soundly: liquidations annulled in full within their
+    // month by the annulment of their commitment (ALQ cites them as LQD sent
+    // them), the annulment of an extra-budget payment order (in EXT and AEX,
+    // never in AOP) and OPS's withholdings (record 13, closed by ";").
     const std::set<std::pair<QString, QString>> esperados{
-        {"EMP", "tipoDocumento"}, {"EMP", "nroDocumento"}, {"OPS", "nroDocumento"}, {"OPS", "SEPARADOR"}, {"ALQ", "REGISTRO 10"},
-        {"AOP", "REGISTRO 10"},
+        {"EMP", "tipoDocumento"}, {"EMP", "nroDocumento"}, {"OPS", "nroDocumento"},
     };
+    // The quarter still holds those cases: a liquidation annulled within
+    // its own month, an annulled extra-budget order and withholdings.
+    bool anuladaNoMes = false, extraAnulada = false, retencao = false;
+    for (const QString& zip : zips) {
+        QString erro;
+        const std::optional<ConteudoRemessa> c = leRemessa(zip, &erro);
+        ASSERT_TRUE(c) << erro.toStdString();
+        for (const QString& l : fromCp1252(c->arquivos.at(QStringLiteral("ALQ"))).split(QStringLiteral("\r\n")))
+            anuladaNoMes |= l.startsWith(QStringLiteral("10;")) && l.section(u';', 6, 6).mid(2) == l.section(u';', 8, 8).mid(2);
+        extraAnulada |= fromCp1252(c->arquivos.at(QStringLiteral("AEX"))).startsWith(QStringLiteral("10;"));
+        retencao |= fromCp1252(c->arquivos.at(QStringLiteral("OPS"))).contains(QStringLiteral("\r\n13;"));
+    }
+    EXPECT_TRUE(anuladaNoMes && extraAnulada && retencao);
+
     for (const QString& zip : zips) {
         SCOPED_TRACE(zip.toStdString());
         const ResultadoVerificacao r = verificaRemessa(zip, opcoes);

@@ -290,6 +290,27 @@ TEST_F(Verificacao, TheGeneratorsDeclareTheLayoutsTheCheckReads)
         }
 }
 
+TEST_F(Verificacao, EveryFileOfTheFourKindsHasItsLayoutAndAFileWithoutOneIsAnError)
+{
+    // Every generator the four kinds call declares the layouts of its lines.
+    for (int tipo : {InstrumentosPlanejamento, InclusaoProgramas, AcompanhamentoMensal, BalanceteContabil})
+        for (const QString& g : tipoGeracao(tipo)->geradores)
+            if (buscaGerador(g))
+                EXPECT_FALSE(layoutsDoGerador(g).empty()) << g.toStdString();
+
+    // A file of the kind whose lines no layout describes is no silent pass;
+    // "99" alone has no line to describe.
+    Arquivos a = fevereiro();
+    a["ANL"] = "10;02001;7;1;50,00;\r\n";
+    a["AOP"] = "99;\r\n";
+    const ResultadoVerificacao r = verificaConteudo(*leRemessa(empacota(tmp.path(), QStringLiteral("AM_01338_02_02_2015.ZIP"), a), nullptr),
+                                                    *identidadePeloNome(QStringLiteral("AM_01338_02_02_2015.ZIP")), opcoesDeTeste());
+    EXPECT_EQ(r.semLeiaute, QStringList({"ANL"}));
+    const QStringList achados = resumo(r.achados);
+    EXPECT_TRUE(achados.contains(QStringLiteral("ERRO ANL 0 LEIAUTE"))) << achados.join(u'\n').toStdString();
+    EXPECT_GE(r.erros(), 1);
+}
+
 TEST_F(Verificacao, ComparaListsChangedAddedAndRemovedRecords)
 {
     const QString pasta = tmp.path();

@@ -11,6 +11,7 @@
 #include "generators/balance/balancete.h"
 
 #include "engine/motor.h"
+#include "generators/registry.h"
 #include "format/helpers.h"
 #include "generators/comum.h"
 #include "generators/monthly/acomp_mens.h"
@@ -49,6 +50,58 @@ const LayoutRegistro kValoresDetalhe{"", {
     {"saldoFinal", "VL", 14},
     {"naturezaSaldoFinal", "TF", 1},
 }};
+
+// The whole record of each breakdown type as the court reads it: the type,
+// the account and the type's detail fields (those detalheDaLinha builds, in
+// its order), then the amounts above. The line itself is written from the
+// stored detail, which is already separated; these tables tell the check
+// of the packed archive what each field is.
+LayoutRegistro registroDetalhe(const char* tipo, std::initializer_list<CampoLayout> detalhe)
+{
+    LayoutRegistro l{tipo, {{"tipoRegistro", "TF", 2}, {"contaContabil", "TF", 9}}};
+    l.campos.insert(l.campos.end(), detalhe.begin(), detalhe.end());
+    l.campos.insert(l.campos.end(), kValoresDetalhe.campos.begin(), kValoresDetalhe.campos.end());
+    return l;
+}
+
+const CampoLayout kOrgaoDetalhe{"codOrgao", "TF", 2};
+const CampoLayout kUnidadeDetalhe{"codUnidadeSub", "TF", 5};
+const CampoLayout kFuncaoDetalhe{"codFuncao", "TF", 2};
+const CampoLayout kSubFuncaoDetalhe{"codSubFuncao", "TF", 3};
+const CampoLayout kProgramaDetalhe{"codPrograma", "TF", 4};
+const CampoLayout kAcaoDetalhe{"idAcao", "TF", 4};
+const CampoLayout kSubAcaoDetalhe{"idSubAcao", "ST", 4};
+const CampoLayout kNaturezaDetalhe{"naturezaDespesa", "TF", 6};
+const CampoLayout kSubElementoDetalhe{"subElemento", "TF", 2};
+const CampoLayout kFonteDetalhe{"codFontRecursos", "TF", 3};
+const CampoLayout kAtributoDetalhe{"atributoSF", "ST", 1};
+const CampoLayout kCtbDetalhe{"codCTB", "ST", 20};
+const CampoLayout kCredorDetalhe{"nroDocumento", "ST", 14};
+
+const LayoutRegistro kDetalhe11 = registroDetalhe("11", {kOrgaoDetalhe, kUnidadeDetalhe, kFuncaoDetalhe, kSubFuncaoDetalhe,
+                                                        kProgramaDetalhe, kAcaoDetalhe, kSubAcaoDetalhe, kNaturezaDetalhe,
+                                                        kSubElementoDetalhe, kFonteDetalhe});
+const LayoutRegistro kDetalhe12 = registroDetalhe("12", {{"naturezaReceita", "TF", 8}, kFonteDetalhe});
+const LayoutRegistro kDetalhe13 = registroDetalhe("13", {kProgramaDetalhe, kAcaoDetalhe, kSubAcaoDetalhe});
+const LayoutRegistro kDetalhe14 = registroDetalhe("14", {kOrgaoDetalhe, {"codUnidadeOrcamentaria", "TF", 5}, kUnidadeDetalhe,
+                                                        kFuncaoDetalhe, kSubFuncaoDetalhe, kProgramaDetalhe, kAcaoDetalhe,
+                                                        kSubAcaoDetalhe, kNaturezaDetalhe, kSubElementoDetalhe, kFonteDetalhe,
+                                                        {"nroEmpenho", "ST", 22}, {"anoInscricao", "TF", 4}});
+const LayoutRegistro kDetalhe15 = registroDetalhe("15", {kAtributoDetalhe});
+const LayoutRegistro kDetalhe16 = registroDetalhe("16", {kAtributoDetalhe, kFonteDetalhe});
+const LayoutRegistro kDetalhe17 = registroDetalhe("17", {kAtributoDetalhe, kCtbDetalhe, kFonteDetalhe});
+const LayoutRegistro kDetalhe18 = registroDetalhe("18", {kFonteDetalhe});
+const LayoutRegistro kDetalhe19 = registroDetalhe("19", {kCredorDetalhe});
+const LayoutRegistro kDetalhe20 = registroDetalhe("20", {kCredorDetalhe, {"tipoRecurso", "TF", 5}, kFuncaoDetalhe, kSubFuncaoDetalhe,
+                                                        kNaturezaDetalhe, kSubElementoDetalhe, kFonteDetalhe});
+const LayoutRegistro kDetalhe21 = registroDetalhe("21", {kCredorDetalhe, kFonteDetalhe});
+const LayoutRegistro kDetalhe22 = registroDetalhe("22", {kAtributoDetalhe, kCtbDetalhe});
+
+// The layouts each file is checked against once packed.
+const DeclaraLayouts kLayoutsBalancete{"Balancete_CONTABIL", {&kConta10, &kDetalhe11, &kDetalhe12, &kDetalhe13, &kDetalhe14, &kDetalhe15,
+                                                              &kDetalhe16, &kDetalhe17, &kDetalhe18, &kDetalhe19, &kDetalhe20,
+                                                              &kDetalhe21, &kDetalhe22}};
+const DeclaraLayouts kLayoutsConsid{"Balancete_CONSID", {&kRegistro99}};
 
 const QString kSemAbertura = QStringLiteral("00");
 

@@ -161,6 +161,7 @@ struct ItemContrato {
 };
 
 const DeclaraLayouts kLayoutsContratos{"AcompMens_CONTRATOS", {&kContratos10, &kContratos11, &kContratos12, &kContratos13, &kContratos20}};
+const DeclaraLayouts kLayoutsConv{"AcompMens_CONV", {&kRegistro99}};
 
 struct DotacaoContrato {
     QString orgao, unidade, funcao, subFuncao, programa, acao, natureza, fonte, valor;

@@ -68,6 +68,9 @@ const LayoutRegistro kOrgao11{"11", {
 const DeclaraLayouts kLayoutsIde{"AcompMens_IDE", {&kIde}};
 const DeclaraLayouts kLayoutsPessoa{"AcompMens_PESSOA", {&kPessoa10}};
 const DeclaraLayouts kLayoutsOrgao{"AcompMens_ORGAO", {&kOrgao10, &kOrgao11}};
+const DeclaraLayouts kLayoutsConsor{"AcompMens_CONSOR", {&kRegistro99}};
+// The trial balance sends the same identification.
+const DeclaraLayouts kLayoutsIdeBalancete{"Balancete_IDE", {&kIde}};
 
 // The supplier of this software, as the organ file identifies it to the court.
 const QString kCnpjFornecedorSoftware = QStringLiteral("11222333000181");

@@ -216,24 +216,32 @@ void AcompMens_ALQ(MotorGeracao& e)
     const RemittanceSession& s = e.sessao();
     const PeriodoMes mes = periodoMes(s);
 
-    // An annulment booked on an annulled commitment ('DA') refers to the
-    // liquidations of the commitment it annuls; when that one has several,
-    // the first by number gives the liquidation date.
+    // An annulment booked on an annulled commitment ('DA') annuls a
+    // liquidation of the commitment the 'DA' annuls: it is sent with that
+    // commitment's number and date and the number and date of the
+    // liquidation it names (NUMSUBA; without one, the commitment's first
+    // liquidation), the very key LQD sent the liquidation with.
     Consulta& q = e.AbreConsulta(
         QStringLiteral(
             "select " SICOM_CODREDUZIDO("v") " as CODREDUZIDO, "
             "       dd.PODER || '0' || dd.UNIDADE as CODUNIDADE, "
-            "       d.NEMPG as NROEMPENHO, "
+            "       case when d.TPEM = 'DA' "
+            "            then (select first 1 da.NEMPG from DESPES da where da.PKEMP = d.PKEMPA) "
+            "            else d.NEMPG end as NROEMPENHO, "
             "       case when d.TPEM = 'DA' "
             "            then (select first 1 da.DATAE from DESPES da where da.PKEMP = d.PKEMPA) "
             "            else d.DATAE end as DTEMPENHO, "
             "       case when d.TPEM = 'DA' "
-            "            then (select first 1 vv.DATAE from VIEWLIQ vv where vv.PKEMP = d.PKEMPA order by vv.NUMSUB) "
+            "            then (select first 1 vv.DATAE from VIEWLIQ vv where vv.PKEMP = d.PKEMPA and vv.VADEM > 0 "
+            "                     and (v.NUMSUBA is null or vv.NUMSUB = v.NUMSUBA) order by vv.NUMSUB) "
             "            else (select first 1 vv.DATAE from VIEWLIQ vv where vv.PKEMP = v.PKEMP and vv.NUMSUB = v.NUMSUBA "
             "                  order by vv.NUMSUB) end as DTLIQUIDACAO, "
             "       v.NUMSUB as NROLIQUIDACAOANL, "
             "       v.DATAE as DTANULACAOLIQ, "
-            "       case when d.TPEM = 'DA' then v.NUMSUB else v.NUMSUBA end as NROLIQUIDACAO, "
+            "       case when d.TPEM = 'DA' "
+            "            then coalesce(v.NUMSUBA, (select first 1 vv.NUMSUB from VIEWLIQ vv where vv.PKEMP = d.PKEMPA "
+            "                                       and vv.VADEM > 0 order by vv.NUMSUB)) "
+            "            else v.NUMSUBA end as NROLIQUIDACAO, "
             "       case when dd.BALCO like '3211%' then 2 else 1 end as TPLIQUIDACAO, "
             "       v.VADEM as VLANULADO, "
             "       dd.FONGRUPO || dd.FONCODIGO as CODFONTERECURSOS "

@@ -39,9 +39,13 @@ const LayoutRegistro kAop11{"11", {
 
 // The layouts each file is checked against once packed.
 const DeclaraLayouts kLayoutsAop{"AcompMens_AOP", {&kAop10, &kAop11}};
+const DeclaraLayouts kLayoutsObelac{"AcompMens_OBELAC", {&kRegistro99}};
+const DeclaraLayouts kLayoutsAob{"AcompMens_AOB", {&kRegistro99}};
 
 // Two kinds of annulment of a payment, both of the entity and dated in the
-// month:
+// month, of budget expense only (EXTRA 'N'), as OPS sends the orders: an
+// extra-budget order and its annulment go in EXT and AEX, so AOP would cite
+// an order the court never received:
 // - completed payment orders of negative value, one row per sub-payment they
 //   annul, against the order that paid the sub-payment annulled;
 // - annulments ('DA') of commitments that had been paid, against the order
@@ -52,11 +56,7 @@ const DeclaraLayouts kLayoutsAop{"AcompMens_AOP", {&kAop10, &kAop11}};
 const char* const kSqlAop =
     "select ds.PKEMP as CODREDUZIDO, "
     "       dd.ORGAO || '0' || dd.UNIDADE as CODUNIDADE, "
-    "       case when dd.EXTRA = 'S' and dd.BALCO like '3211%' and dd.RPROC = 'N' and dp.TPEM = 'EX' then '5' "
-    "            when dd.EXTRA = 'S' and dd.BALCO like '3211%' and dd.RPROC = 'S' and dp.TPEM = 'EX' then '4' "
-    "            when dd.EXTRA = 'S' and dd.BALCO not like '3211%' and dp.TPEM = 'EX' then '3' "
-    "            when dd.EXTRA = 'N' and dp.TPEM <> 'EX' and dp.ELEMENTO = '71' then '2' "
-    "            else '1' end as TIPOPAGAMENTO, "
+    "       case when dp.TPEM <> 'EX' and dp.ELEMENTO = '71' then '2' else '1' end as TIPOPAGAMENTO, "
     "       (select first 1 oop.ORDPG from SUBORD sso join ORDPAG oop on oop.ORDPG = sso.ORDPG "
     "         where sso.PKEMP = ds.PKEMP and sso.NUMSUB = ds.NUMSUBA order by oop.ORDPG) as NROOP, "
     "       (select first 1 oop.DTPAG from SUBORD sso join ORDPAG oop on oop.ORDPG = sso.ORDPG "
@@ -75,6 +75,7 @@ const char* const kSqlAop =
     "  left join TABEMPRESA te on te.EMPRESA = dd.EMPRESA "
     " where op.VALOR < 0 "
     "   and dd.EMPRESA = ? "
+    "   and dd.EXTRA = 'N' "
     "   and op.DATAE >= ? and op.DATAE < ? "
     "   and op.COMP = 'S' "
     "union all "
@@ -102,6 +103,7 @@ const char* const kSqlAop =
     "   and dp.VADEM < 0 "
     "   and dp.VAPAG < 0 "
     "   and dd.EMPRESA = ? "
+    "   and dd.EXTRA = 'N' "
     " order by 4, 5, 6, 1 ";
 
 } // namespace

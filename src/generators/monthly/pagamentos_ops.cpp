@@ -444,12 +444,12 @@ void AcompMens_OPS(MotorGeracao& e)
                                      outros ? QStringLiteral("OUTROS") : QString(), dataOp, FormataNumero(2, d.valor)});
         }
 
-        // Record 13 is written as bare values joined by the separator, with
-        // nothing after the last one.
+        // Record 13 is written as bare values joined by the separator, and
+        // like every other line it ends with the separator after the last.
         for (const auto& [tipoDescricao, valorRetido] : o.retencoes)
             e.GravaLinha(QStringList{QStringLiteral("13"), nroOp, tipoDescricao.first, tipoDescricao.second,
                                      FormataNumero(2, valorRetido)}
-                             .join(delim));
+                             .join(delim) + delim);
     }
     // A month without payments gives an empty file: OPS writes no "99" line.
     e.FinalizaArquivo();

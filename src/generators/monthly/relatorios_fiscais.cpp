@@ -9,9 +9,17 @@
 #include "generators/monthly/acomp_mens.h"
 
 #include "generators/comum.h"
+#include "generators/registry.h"
 
 namespace sicom {
 namespace {
+
+// The layouts each file is checked against once packed.
+const DeclaraLayouts kLayoutsDdc{"AcompMens_DDC", {&kRegistro99}};
+const DeclaraLayouts kLayoutsParpps{"AcompMens_PARPPS", {&kRegistro99}};
+const DeclaraLayouts kLayoutsDclrf{"AcompMens_DCLRF", {&kRegistro99}};
+const DeclaraLayouts kLayoutsSupdef{"AcompMens_SUPDEF", {&kRegistro99}};
+const DeclaraLayouts kLayoutsConsid{"AcompMens_CONSID", {&kRegistro99}};
 
 void semDados(MotorGeracao& e, const QString& descricao)
 {

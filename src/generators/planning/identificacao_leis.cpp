@@ -5,6 +5,7 @@
 #include "generators/planning/instr_plan.h"
 
 #include "engine/motor.h"
+#include "generators/registry.h"
 #include "format/helpers.h"
 #include "generators/comum.h"
 
@@ -54,6 +55,13 @@ const LayoutRegistro kLoa11{"11", {
     {"tipoAutorizacao", "IN", 1},
     {"percAutorizado", "VL2", 6},
 }};
+
+// The layouts each file is checked against once packed.
+const DeclaraLayouts kLayoutsIde{"InstrPlan_IDE", {&kIde}};
+const DeclaraLayouts kLayoutsOrgao{"InstrPlan_ORGAO", {&kOrgao}};
+const DeclaraLayouts kLayoutsLpp{"InstrPlan_LPP", {&kLei}};
+const DeclaraLayouts kLayoutsLdo{"InstrPlan_LDO", {&kLei}};
+const DeclaraLayouts kLayoutsLoa{"InstrPlan_LOA", {&kLoa10, &kLoa11}};
 
 const QString kNaoInformado = QStringLiteral("NÃO INFORMADO.");
 

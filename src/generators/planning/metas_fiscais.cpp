@@ -6,6 +6,7 @@
 #include "generators/planning/instr_plan.h"
 
 #include "engine/motor.h"
+#include "generators/registry.h"
 #include "format/helpers.h"
 #include "generators/comum.h"
 
@@ -58,6 +59,12 @@ const LayoutRegistro kPerc{"", {
     {"contemplaPerc", "IN", 1},
     {"percentualEstabelecido", "VL", 6},
 }};
+
+// The layouts each file is checked against once packed.
+const DeclaraLayouts kLayoutsMtfis{"InstrPlan_MTFIS", {&kMtfis}};
+const DeclaraLayouts kLayoutsRfis{"InstrPlan_RFIS", {&kRfis10, &kRfis11, &kRfis99}};
+const DeclaraLayouts kLayoutsMtbiarrec{"InstrPlan_MTBIARREC", {&kMtbiarrec}};
+const DeclaraLayouts kLayoutsPerc{"InstrPlan_PERC", {&kPerc}};
 
 // The fiscal year of the database.
 QString exercicioDoBanco(MotorGeracao& e)

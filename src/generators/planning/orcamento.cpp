@@ -14,6 +14,7 @@
 #include "config/config.h"
 #include "data/traduz_erro.h"
 #include "engine/motor.h"
+#include "generators/registry.h"
 #include "format/cp1252.h"
 #include "format/helpers.h"
 #include "generators/comum.h"
@@ -68,6 +69,10 @@ const LayoutRegistro kRec11{"11", {
     {"codFonteRecursos", "TF", 3},
     {"valorFonte", "VL2", 14},
 }};
+
+// The layouts each file is checked against once packed.
+const DeclaraLayouts kLayoutsDsp{"InstrPlan_DSP", {&kDsp10, &kDsp11}};
+const DeclaraLayouts kLayoutsRec{"InstrPlan_REC", {&kRec10, &kRec11}};
 
 // The expense key of a DESORC row (DS) joined to its nature (TC): unit,
 // functional classification and the six digits of the nature.

@@ -4,6 +4,7 @@
 #include "generators/planning/instr_plan.h"
 
 #include "engine/motor.h"
+#include "generators/registry.h"
 #include "format/helpers.h"
 #include "generators/comum.h"
 
@@ -64,6 +65,11 @@ const LayoutRegistro kAmp10{"10", {
     {"unidadeMedida", "ST", 15},
 }};
 
+
+// The layouts each file is checked against once packed.
+const DeclaraLayouts kLayoutsUoc{"InstrPlan_UOC", {&kUoc}};
+const DeclaraLayouts kLayoutsPro{"InstrPlan_PRO", {&kPro}};
+const DeclaraLayouts kLayoutsAmp{"InstrPlan_AMP", {&kAmp10, &kMetasRecursosAcao12}};
 
 // The allocations of the plan's actions (PPA_ACOES), read once for every
 // action of AMP.

@@ -5,6 +5,7 @@
 #include "generators/programmes/inclu_prog.h"
 
 #include "engine/motor.h"
+#include "generators/registry.h"
 #include "format/helpers.h"
 #include "generators/comum.h"
 #include "generators/planning/instr_plan.h"
@@ -53,6 +54,12 @@ const LayoutRegistro kIuoc{"", {
     {"descricao", "ST", 50},
     {"esubUnidade", "TF", 1},
 }};
+
+// The layouts each file is checked against once packed.
+const DeclaraLayouts kLayoutsIde{"IncluProg_IDE", {&kIde}};
+const DeclaraLayouts kLayoutsIncpro{"IncluProg_INCPRO", {&kIncpro}};
+const DeclaraLayouts kLayoutsIncamp{"IncluProg_INCAMP", {&kIncamp10, &kMetasRecursosAcao12}};
+const DeclaraLayouts kLayoutsIuoc{"IncluProg_IUOC", {&kIuoc}};
 
 // A trimmed text of the plan without line breaks, cut to `largura`.
 QString textoDoPlano(const QString& texto, int largura)
