@@ -626,6 +626,8 @@ const RegraSoma kRegrasSoma[] = {
 // A record that cites another one, of this remittance or of an earlier month.
 // A citation dated in an earlier year (a commitment carried over) is not
 // looked for: those come in the files of the carried-over commitments.
+enum class Citado { Empenho, Liquidacao, Ordem };
+
 struct RegraReferencia {
     const char* arquivo;
     const char* tipo;
@@ -635,16 +637,93 @@ struct RegraReferencia {
     const char* tipoCitado;
     std::vector<const char*> chaveCitada;
     const char* oQue;              // "o empenho"
+    Citado tipoCitacao;            // what the database is asked about it
 };
 
 const RegraReferencia kRegrasReferencia[] = {
-    {"ANL", "10", {"nroEmpenho"}, "dtEmpenho", "EMP", "10", {"nroEmpenho"}, "o empenho"},
-    {"LQD", "10", {"nroEmpenho"}, "dtEmpenho", "EMP", "10", {"nroEmpenho"}, "o empenho"},
-    {"ALQ", "10", {"nroEmpenho", "nroLiquidacao"}, "dtLiquidacao", "LQD", "10", {"nroEmpenho", "nroLiquidacao"}, "a liquidação"},
-    {"OPS", "11", {"nroEmpenho"}, "dtEmpenho", "EMP", "10", {"nroEmpenho"}, "o empenho"},
-    {"OPS", "11", {"nroEmpenho", "nroLiquidacao"}, "dtLiquidacao", "LQD", "10", {"nroEmpenho", "nroLiquidacao"}, "a liquidação"},
-    {"AOP", "10", {"nroOP"}, "dtPagamento", "OPS", "10", {"nroOP"}, "a ordem de pagamento"},
+    {"ANL", "10", {"nroEmpenho"}, "dtEmpenho", "EMP", "10", {"nroEmpenho"}, "o empenho", Citado::Empenho},
+    {"LQD", "10", {"nroEmpenho"}, "dtEmpenho", "EMP", "10", {"nroEmpenho"}, "o empenho", Citado::Empenho},
+    {"ALQ", "10", {"nroEmpenho", "nroLiquidacao"}, "dtLiquidacao", "LQD", "10", {"nroEmpenho", "nroLiquidacao"}, "a liquidação",
+     Citado::Liquidacao},
+    {"OPS", "11", {"nroEmpenho"}, "dtEmpenho", "EMP", "10", {"nroEmpenho"}, "o empenho", Citado::Empenho},
+    {"OPS", "11", {"nroEmpenho", "nroLiquidacao"}, "dtLiquidacao", "LQD", "10", {"nroEmpenho", "nroLiquidacao"}, "a liquidação",
+     Citado::Liquidacao},
+    {"AOP", "10", {"nroOP"}, "dtPagamento", "OPS", "10", {"nroOP"}, "a ordem de pagamento", Citado::Ordem},
 };
+
+QString pluralDe(Citado c)
+{
+    switch (c) {
+    case Citado::Empenho:
+        return QStringLiteral("empenhos");
+    case Citado::Liquidacao:
+        return QStringLiteral("liquidações");
+    case Citado::Ordem:
+        break;
+    }
+    return QStringLiteral("ordens de pagamento");
+}
+
+// A key as the database's numbers compare: each part trimmed, leading zeros
+// of a number left out ("007|1" is "7|1").
+QString chaveNumerica(const QString& chave)
+{
+    QStringList partes = chave.split(u'|');
+    for (QString& p : partes) {
+        p = p.trimmed();
+        if (soDigitos(p)) {
+            qsizetype i = 0;
+            while (i + 1 < p.size() && p[i] == u'0')
+                ++i;
+            p = p.mid(i);
+        }
+    }
+    return partes.join(u'|');
+}
+
+// The commitments, liquidations or payment orders of the entities in the
+// database, by key (as chaveNumerica), each with its date: one query for the
+// whole kind, matched in memory.
+QHash<QString, QDate> citaveisNaBase(db::Connection& conexao, const QList<int>& entidades, Citado tipo)
+{
+    QStringList marcas;
+    db::Params params;
+    for (const int e : entidades) {
+        marcas << QStringLiteral("?");
+        params.emplace_back(e);
+    }
+    const QString em = marcas.join(QStringLiteral(", "));
+    QString sql;
+    switch (tipo) {
+    case Citado::Empenho:
+        sql = QStringLiteral("select d.NEMPG, d.DATAE from DESPES d join DESDIS dd on dd.FICHA = d.FICHA "
+                             "where dd.EMPRESA in (%1)").arg(em);
+        break;
+    case Citado::Liquidacao:
+        sql = QStringLiteral("select d.NEMPG, l.NUMSUB, l.DATAE from DESLIQ l join DESPES d on d.PKEMP = l.PKEMP "
+                             "join DESDIS dd on dd.FICHA = d.FICHA where l.VADEM > 0 and dd.EMPRESA in (%1)").arg(em);
+        break;
+    case Citado::Ordem:
+        sql = QStringLiteral("select o.ORDPG, coalesce(o.DTPAG, o.DATAE) from ORDPAG o where o.VALOR > 0 and o.EMPRESA in (%1)").arg(em);
+        break;
+    }
+    QHash<QString, QDate> r;
+    db::ResultSet rs = conexao.query(sql, params);
+    const int colunaData = rs.columnCount() - 1;
+    while (rs.next()) {
+        QStringList partes;
+        for (int i = 0; i < colunaData; ++i)
+            partes << rs[i].toText();
+        const QDate data = rs[colunaData].toDate();
+        const QString k = chaveNumerica(partes.join(u'|'));
+        const auto it = r.find(k);
+        if (it == r.end())
+            r.insert(k, data);
+        else if (data.isValid() && (!it->isValid() || data < *it))
+            *it = data;   // the first of its dates
+    }
+    return r;
+}
 
 // A key the court takes once per remittance.
 struct RegraUnica {
@@ -798,26 +877,45 @@ ResultadoVerificacao verificaConteudo(const ConteudoRemessa& remessa, const Iden
     for (const RegraReferencia& regra : kRegrasReferencia)
         tiposCitaveis[QLatin1String(regra.citado)].insert(QLatin1String(regra.tipoCitado));
     Conhecidos anteriores;
-    bool faltaMes = false;
+    // The folder of the earlier archives and its folder of the kind, where a
+    // run writes them; of two archives of one month, the newer.
     const QString pasta = opcoes.pastaAnteriores.isEmpty() ? QFileInfo(remessa.origem).absolutePath() : opcoes.pastaAnteriores;
-    const QStringList zips = QDir(pasta).entryList({QStringLiteral("*.zip"), QStringLiteral("*.ZIP")}, QDir::Files, QDir::Name);
-    for (int mes = 1; mes < id.mes; ++mes) {
-        QString achado;
-        for (const QString& z : zips) {
-            const std::optional<IdentidadeRemessa> outro = identidadePeloNome(z);
-            if (outro && outro->tipo == id.tipo && outro->municipio == id.municipio && outro->orgao == id.orgao &&
-                outro->ano == id.ano && outro->mes == mes)
-                achado = QDir(pasta).filePath(z);
+    QStringList pastas{pasta};
+    if (!kind->subpasta.isEmpty() && QFileInfo(pasta).fileName().compare(kind->subpasta, Qt::CaseInsensitive) != 0 &&
+        QFileInfo(QDir(pasta).filePath(kind->subpasta)).isDir())
+        pastas << QDir(pasta).filePath(kind->subpasta);
+    std::map<int, QFileInfo> arquivoDoMes;
+    for (const QString& p : pastas) {
+        res.pastasAnteriores << QDir::toNativeSeparators(p);
+        for (const QFileInfo& z : QDir(p).entryInfoList({QStringLiteral("*.zip"), QStringLiteral("*.ZIP")}, QDir::Files, QDir::Name)) {
+            const std::optional<IdentidadeRemessa> outro = identidadePeloNome(z.fileName());
+            if (!outro || outro->tipo != id.tipo || outro->municipio != id.municipio || outro->orgao != id.orgao || outro->ano != id.ano ||
+                outro->mes < 1 || outro->mes >= id.mes)
+                continue;
+            const auto atual = arquivoDoMes.find(outro->mes);
+            if (atual == arquivoDoMes.end() || z.lastModified() > atual->second.lastModified())
+                arquivoDoMes[outro->mes] = z;
         }
+    }
+    const QString ondeProcurar = res.pastasAnteriores.join(QStringLiteral(" e "));
+    const QString comoIndicar =
+        QStringLiteral("Deixe os arquivos compactados dos meses anteriores em %1, ou indique a pasta onde estão (\"Remessas anteriores em\" na "
+                       "tela de geração; --anteriores no sicomgen verifica).")
+            .arg(QDir::toNativeSeparators(pasta));
+    QSet<int> mesesFaltando;
+    for (int mes = 1; mes < id.mes; ++mes) {
+        const auto achado = arquivoDoMes.find(mes);
         QString erro;
-        const std::optional<ConteudoRemessa> anterior = achado.isEmpty() ? std::nullopt : leRemessa(achado, &erro);
+        const std::optional<ConteudoRemessa> anterior =
+            achado == arquivoDoMes.end() ? std::nullopt : leRemessa(achado->second.absoluteFilePath(), &erro);
         if (!anterior) {
-            faltaMes = true;
+            mesesFaltando.insert(mes);
             v.acha(false, QString(), 0, QStringLiteral("REMESSAS ANTERIORES"),
-                   achado.isEmpty() ? QStringLiteral("Remessa de %1 não encontrada: referências a meses anteriores não verificadas.").arg(mesAno(mes, id.ano))
-                                    : erro,
-                   QStringLiteral("Deixe os arquivos compactados dos meses anteriores na pasta %1 ou indique-a com --anteriores.")
-                       .arg(QDir::toNativeSeparators(pasta)));
+                   achado == arquivoDoMes.end()
+                       ? QStringLiteral("Remessa de %1 não encontrada em %2: referências a meses anteriores não verificadas.")
+                             .arg(mesAno(mes, id.ano), ondeProcurar)
+                       : erro,
+                   comoIndicar);
             continue;
         }
         res.mesesAnteriores << mesAno(mes, id.ano);
@@ -828,6 +926,7 @@ ResultadoVerificacao verificaConteudo(const ConteudoRemessa& remessa, const Iden
                 lidosAnterior[arquivo] = semAchados.analisa(arquivo, bytes, &t->second);
         colhe(lidosAnterior, anteriores);
     }
+    const bool faltaMes = !mesesFaltando.isEmpty();
     Conhecidos desta;
     colhe(lidos, desta);
 
@@ -891,8 +990,17 @@ ResultadoVerificacao verificaConteudo(const ConteudoRemessa& remessa, const Iden
         }
     }
 
-    // Citations of records never sent.
+    // Citations of records never sent. One dated in a month whose archive
+    // was not found may be in that archive: the database says whether it
+    // exists and when; without the database each file says how many went
+    // unchecked.
     const int ano = id.ano.toInt();
+    const QDate inicioDoMes(ano, std::clamp(id.mes, 1, 12), 1);
+    const QDate fimDoMes = inicioDoMes.addMonths(1);
+    std::map<Citado, QHash<QString, QDate>> naBase;
+    QList<int> entidades;
+    QString falhaBase;
+    std::map<std::pair<QString, Citado>, int> naoVerificadas;
     for (const RegraReferencia& regra : kRegrasReferencia) {
         const std::vector<Registro>* regs = registrosDe(regra.arquivo);
         if (!regs || !registrosDe(regra.citado))
@@ -900,6 +1008,10 @@ ResultadoVerificacao verificaConteudo(const ConteudoRemessa& remessa, const Iden
         const QString nome = nomeCitavel(regra.citado, regra.tipoCitado, regra.chaveCitada);
         const QSet<QString> nesta = desta.citaveis.value(nome);
         const QSet<QString> antes = anteriores.citaveis.value(nome);
+        const QString oQue = QString::fromUtf8(regra.oQue);
+        const QString naoInformado = QStringLiteral("%1 (%2) não foi informado(a) no arquivo %3 desta remessa nem das remessas anteriores lidas");
+        const QString resolver =
+            QStringLiteral("Gere e envie o arquivo %1 do mês em que foi feito(a), ou confira o número na origem.").arg(QLatin1String(regra.citado));
         for (const Registro& r : *regs) {
             if (r.tipo() != QLatin1String(regra.tipo) || !temCampos(r, regra.chave))
                 continue;
@@ -911,12 +1023,65 @@ ResultadoVerificacao verificaConteudo(const ConteudoRemessa& remessa, const Iden
             const QString k = chaveDe(r, regra.chave);
             if (nesta.contains(k) || antes.contains(k))
                 continue;
+            const QString descricao = naoInformado.arg(oQue, descreveChave(r, regra.chave), QLatin1String(regra.citado));
+            const int mesCitado = data.size() == 8 && data.right(4).toInt() == ano ? data.mid(2, 2).toInt() : 0;
+            // Dated in a month read (or this one): it should be there.
+            if (!faltaMes || (mesCitado > 0 && !mesesFaltando.contains(mesCitado))) {
+                v.acha(true, QLatin1String(regra.arquivo), r.linha, QStringLiteral("REGISTRO %1").arg(r.tipo()), descricao + u'.', resolver);
+                continue;
+            }
+            if (opcoes.base && falhaBase.isEmpty() && !naBase.count(regra.tipoCitacao)) {
+                try {
+                    if (entidades.isEmpty())
+                        entidades = opcoes.entidades.isEmpty() ? entidadesDoOrgao(*opcoes.base, id.orgao) : opcoes.entidades;
+                    if (entidades.isEmpty())
+                        falhaBase = QStringLiteral("o órgão %1 não está cadastrado em nenhuma entidade").arg(id.orgao);
+                    else
+                        naBase[regra.tipoCitacao] = citaveisNaBase(*opcoes.base, entidades, regra.tipoCitacao);
+                } catch (const db::DbError& e) {
+                    falhaBase = e.message();
+                }
+            }
+            const auto base = naBase.find(regra.tipoCitacao);
+            if (base == naBase.end()) {
+                ++naoVerificadas[{QLatin1String(regra.arquivo), regra.tipoCitacao}];
+                continue;
+            }
+            const auto naBaseIt = base->second.constFind(chaveNumerica(k));
+            if (naBaseIt == base->second.cend()) {
+                v.acha(true, QLatin1String(regra.arquivo), r.linha, QStringLiteral("REGISTRO %1").arg(r.tipo()),
+                       descricao + QStringLiteral(", e não consta da base de dados."), resolver);
+                continue;
+            }
+            const QDate quando = *naBaseIt;
+            const bool deMesFaltando = quando.isValid() && quando < inicioDoMes &&
+                                       (quando.year() < ano || mesesFaltando.contains(quando.month()));
+            if (deMesFaltando)
+                continue;   // in the archive not found
             v.acha(true, QLatin1String(regra.arquivo), r.linha, QStringLiteral("REGISTRO %1").arg(r.tipo()),
-                   QStringLiteral("%1 (%2) não foi informado(a) no arquivo %3 desta remessa nem das remessas anteriores lidas.")
-                       .arg(QString::fromUtf8(regra.oQue), descreveChave(r, regra.chave), QLatin1String(regra.citado)),
-                   QStringLiteral("Gere e envie o arquivo %1 do mês em que foi feito(a), ou confira o número na origem.").arg(QLatin1String(regra.citado)));
+                   descricao +
+                       (quando.isValid() && quando >= fimDoMes
+                            ? QStringLiteral(": na base de dados é de %1, posterior ao mês da remessa.")
+                            : QStringLiteral(": na base de dados é de %1, mês cuja remessa foi lida sem ele(a)."))
+                           .arg(quando.toString(QStringLiteral("dd/MM/yyyy"))),
+                   resolver);
         }
     }
+    QStringList faltando;
+    for (int mes = 1; mes < id.mes; ++mes)
+        if (mesesFaltando.contains(mes))
+            faltando << mesAno(mes, id.ano);
+    for (const auto& [arquivoTipo, quantas] : naoVerificadas)
+        v.acha(false, arquivoTipo.first, 0, QStringLiteral("REMESSAS ANTERIORES"),
+               (quantas == 1 ? QStringLiteral("%1 referência a %2 de meses anteriores não verificada: %3 em %4%5.")
+                             : QStringLiteral("%1 referências a %2 de meses anteriores não verificadas: %3 em %4%5."))
+                   .arg(quantas)
+                   .arg(pluralDe(arquivoTipo.second),
+                        faltando.size() == 1 ? QStringLiteral("a remessa de %1 não foi encontrada").arg(faltando.first())
+                                             : QStringLiteral("as remessas de %1 não foram encontradas").arg(faltando.join(QStringLiteral(", "))),
+                        ondeProcurar,
+                        falhaBase.isEmpty() ? QString() : QStringLiteral(" (a consulta à base de dados falhou: %1)").arg(falhaBase)),
+               comoIndicar + (opcoes.base ? QString() : QStringLiteral(" Com --config, a base de dados responde por elas.")));
 
     // Persons never sent in a PESSOA file.
     if (registrosDe("PESSOA")) {
@@ -950,6 +1115,23 @@ ResultadoVerificacao verificaConteudo(const ConteudoRemessa& remessa, const Iden
         }
     }
     return res;
+}
+
+QList<int> entidadesDoOrgao(db::Connection& conexao, const QString& orgao)
+{
+    QList<int> r;
+    bool numero = false;
+    const int codigo = orgao.trimmed().toInt(&numero);
+    if (!numero)
+        return r;
+    // The code is kept as typed ("2", "02"): compared as a number here.
+    db::ResultSet rs = conexao.query(QStringLiteral("SELECT EMPRESA, CODAUDESP FROM TABEMPRESA WHERE CODAUDESP IS NOT NULL"));
+    while (rs.next()) {
+        bool ok = false;
+        if (rs[1].toText().trimmed().toInt(&ok) == codigo && ok)
+            r << int(rs[0].toInt());
+    }
+    return r;
 }
 
 QSet<QString> pessoasCadastradasAntes(db::Connection& conexao, const QDate& inicioExercicio)

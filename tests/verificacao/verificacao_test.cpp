@@ -198,8 +198,9 @@ TEST_F(Verificacao, FaultsAcrossTheFilesWithAndWithoutTheEarlierMonth)
          {{"EMP", 5, "REGISTRO 10", true}}},
         {"a liquidation of January's commitment", [](Arquivos& a) { a["LQD"].replace("0001;7;05022015;", "0001;3;10012015;"); }, true,
          opcoesDeTeste(), {}},
+        // January may have sent it: counted, never an error.
         {"the same without January", [](Arquivos& a) { a["LQD"].replace("0001;7;05022015;", "0001;3;10012015;"); }, false,
-         opcoesDeTeste(), {semJaneiro, {"LQD", 1, "REGISTRO 10", true}}},
+         opcoesDeTeste(), {semJaneiro, {"LQD", 0, "REMESSAS ANTERIORES", false}}},
         {"a liquidation of a commitment never sent", [](Arquivos& a) { a["LQD"].replace("0001;7;05022015;", "0001;9;10022015;"); }, true,
          opcoesDeTeste(), {{"LQD", 1, "REGISTRO 10", true}}},
         {"a commitment of an earlier year", [](Arquivos& a) { a["LQD"].replace("0001;7;05022015;", "0001;55;10122014;"); }, false,
@@ -227,6 +228,109 @@ TEST_F(Verificacao, FaultsAcrossTheFilesWithAndWithoutTheEarlierMonth)
     ASSERT_EQ(r.achados.size(), 1u);
     EXPECT_TRUE(r.achados[0].problema.startsWith(QStringLiteral("A pessoa informada no documento 12345678909 (CPF) não foi localizada")))
         << r.achados[0].problema.toStdString();
+}
+
+// February checked without January's archive: a commitment January may hold
+// is looked up in the database, or counted once per file without it.
+TEST_F(Verificacao, ACitationOfAMonthWhoseArchiveIsMissingIsNeverAFalseError)
+{
+    QDir().mkpath(tmp.file("instalacao"));
+    const test::Instalacao inst(tmp.file("instalacao"));
+    db::Connection base = inst.conecta();
+    for (const char* sql : {
+             "insert into TABEMPRESA (EMPRESA, CODAUDESP) values (2, '03')",
+             "insert into DESDIS (FICHA, EMPRESA) values (1, 1)",
+             "insert into DESDIS (FICHA, EMPRESA) values (2, 2)",
+             // January's commitment, one of March, one of another entity.
+             "insert into DESPES (PKEMP, NEMPG, FICHA, DATAE, TPEM, VADEM) values (1, 3, 1, '2015-01-10', 'OR', 50)",
+             "insert into DESPES (PKEMP, NEMPG, FICHA, DATAE, TPEM, VADEM) values (2, 9, 1, '2015-03-05', 'OR', 50)",
+             "insert into DESPES (PKEMP, NEMPG, FICHA, DATAE, TPEM, VADEM) values (3, 4, 2, '2015-01-12', 'OR', 50)",
+         })
+        base.execute(QLatin1String(sql));
+    OpcoesVerificacao comBase = opcoesDeTeste();
+    comBase.base = &base;
+
+    const Esperado semJaneiro{"", 0, "REMESSAS ANTERIORES", false};
+    const Esperado contadas{"LQD", 0, "REMESSAS ANTERIORES", false};
+    const Esperado erro{"LQD", 1, "REGISTRO 10", true};
+    auto cita = [](const char* empenhoEData) {
+        return [=](Arquivos& a) { a["LQD"].replace("0001;7;05022015;", QByteArray("0001;") + empenhoEData + ';'); };
+    };
+    struct Caso {
+        const char* nome;
+        std::function<void(Arquivos&)> muda;
+        std::initializer_list<Esperado> semBase, comBase;
+    } casos[] = {
+        {"January's commitment", cita("3;10012015"), {semJaneiro, contadas}, {semJaneiro}},
+        {"a commitment the database dates after the month", cita("9;10012015"), {semJaneiro, contadas}, {semJaneiro, erro}},
+        {"a commitment that exists nowhere", cita("55;10012015"), {semJaneiro, contadas}, {semJaneiro, erro}},
+        {"a commitment of another entity", cita("4;12012015"), {semJaneiro, contadas}, {semJaneiro, erro}},
+        // Dated in February, whose archive this is: it should be in EMP.
+        {"a commitment of this month not sent", cita("8;10022015"), {semJaneiro, erro}, {semJaneiro, erro}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const ResultadoVerificacao sem = verificaFevereiro(c.muda, false);
+        EXPECT_EQ(resumo(sem.achados), resumo(c.semBase)) << resumo(sem.achados).join(u'\n').toStdString();
+        const ResultadoVerificacao com = verificaFevereiro(c.muda, false, comBase);
+        EXPECT_EQ(resumo(com.achados), resumo(c.comBase)) << resumo(com.achados).join(u'\n').toStdString();
+    }
+
+    // Many citations: one warning with their count and the folder looked
+    // in; with the database, one query for all, and only the faulty ones.
+    auto tres = [](Arquivos& a) {
+        a["LQD"] = "10;0001;3;10012015;1;10,00;\r\n11;0001;10,00;\r\n10;0002;55;10012015;1;10,00;\r\n11;0002;10,00;\r\n"
+                   "10;0003;3;10012015;2;10,00;\r\n11;0003;10,00;\r\n";
+    };
+    const ResultadoVerificacao sem = verificaFevereiro(tres, false);
+    ASSERT_EQ(resumo(sem.achados), resumo({semJaneiro, contadas}));
+    EXPECT_TRUE(sem.achados[1].problema.startsWith(
+        QStringLiteral("3 referências a empenhos de meses anteriores não verificadas: a remessa de 01/2015 não foi encontrada em %1")
+            .arg(QDir::toNativeSeparators(tmp.file("sem")))))
+        << sem.achados[1].problema.toStdString();
+    base.setRecording(true);
+    const ResultadoVerificacao com = verificaFevereiro(tres, false, comBase);
+    EXPECT_EQ(resumo(com.achados), resumo({semJaneiro, {"LQD", 3, "REGISTRO 10", true}}));
+    int consultas = 0;
+    for (const db::RecordedQuery& q : base.takeRecorded())
+        consultas += q.sql.contains(QLatin1String("DESPES"));
+    EXPECT_EQ(consultas, 1);
+}
+
+// A run writes each archive in the folder of its kind under the output
+// folder: that output folder, given or holding the archive checked, is
+// where the earlier months are found.
+TEST_F(Verificacao, TheEarlierArchivesAreFoundInTheFolderAndInItsKindFolder)
+{
+    const QString saida = tmp.file("saida");
+    const QString mensal = saida + QStringLiteral("/ACOMP_MENS");
+    const QString outra = tmp.file("outra");
+    for (const QString& p : {mensal, outra})
+        QDir().mkpath(p);
+    empacota(mensal, QStringLiteral("AM_01338_02_01_2015.ZIP"), janeiro());
+    Arquivos fev = fevereiro();
+    fev["LQD"].replace("0001;7;05022015;", "0001;3;10012015;");
+    const QString fevereiroFora = empacota(outra, QStringLiteral("AM_01338_02_02_2015.ZIP"), fev);
+    const QString fevereiroNaSaida = empacota(saida, QStringLiteral("AM_01338_02_02_2015.ZIP"), fev);
+    OpcoesVerificacao naSaida = opcoesDeTeste();
+    naSaida.pastaAnteriores = saida;
+    OpcoesVerificacao naPastaDoTipo = opcoesDeTeste();
+    naPastaDoTipo.pastaAnteriores = mensal;
+    const struct {
+        const char* nome;
+        QString arquivo;
+        OpcoesVerificacao opcoes;
+    } casos[] = {
+        {"the output folder given", fevereiroFora, naSaida},
+        {"its kind folder given", fevereiroFora, naPastaDoTipo},
+        {"the archive checked in the output folder", fevereiroNaSaida, opcoesDeTeste()},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const ResultadoVerificacao r = verificaRemessa(c.arquivo, c.opcoes);
+        EXPECT_EQ(r.mesesAnteriores, QStringList{"01/2015"});
+        EXPECT_EQ(resumo(r.achados), QStringList{}) << resumo(r.achados).join(u'\n').toStdString();
+    }
 }
 
 TEST_F(Verificacao, AnArchiveOfAnotherKindOrUnreadable)
