@@ -4,6 +4,7 @@
 #include "engine/kinds.h"
 #include "format/cp1252.h"
 #include "format/decimal.h"
+#include "format/documents.h"
 #include "generators/registry.h"
 
 #include <QDate>
@@ -17,6 +18,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -607,6 +609,8 @@ struct RegraSoma {
     const char* valorPai;
     std::vector<std::pair<const char*, const char*>> filhos;   // record type and amount field
     std::vector<const char*> chave;
+    // Only the records of the parent type with this value in this field.
+    std::pair<const char*, const char*> soPai{nullptr, nullptr};
 };
 
 const RegraSoma kRegrasSoma[] = {
@@ -621,6 +625,11 @@ const RegraSoma kRegrasSoma[] = {
     {"REC", "10", "vlArrecadado", {{"11", "vlArrecadadoFonte"}}, {"codReceita"}},
     {"PAREC", "10", "vlAcrescidoReduzido", {{"11", "vlFonte"}}, {"codReduzido"}},
     {"ARC", "20", "vlEstornado", {{"21", "vlEstornadoFonte"}}, {"codEstorno"}},
+    // An extra-budget payment entry is its orders, each order its documents.
+    {"EXT", "21", "vlLancamento", {{"22", "vlOP"}}, {"codReduzidoMov"}, {"categoria", "2"}},
+    {"EXT", "22", "vlOP", {{"23", "vlDocumento"}}, {"codReduzidoOP"}},
+    // A decree's credit of each kind is the sum of its origins.
+    {"AOC", "11", "valorAberto", {{"13", "valorAbertoOrigem"}}, {"codReduzidoDecreto"}},
 };
 
 // A record that cites another one, of this remittance or of an earlier month.
@@ -725,6 +734,96 @@ QHash<QString, QDate> citaveisNaBase(db::Connection& conexao, const QList<int>& 
     return r;
 }
 
+// A balance whose movements lead from its opening to its closing: entries
+// ("1" in the direction field) add, exits ("2") subtract.
+struct RegraSaldo {
+    const char* arquivo;
+    const char* tipoSaldo;
+    const char* inicial;
+    const char* final;
+    const char* tipoMovimento;
+    const char* campoSentido;
+    const char* valor;
+    std::vector<const char*> chave;
+};
+
+const RegraSaldo kRegrasSaldo[] = {
+    {"CTB", "20", "vlSaldoInicialFonte", "vlSaldoFinalFonte", "21", "tipoMovimentacao", "valorEntrSaida", {"codCTB", "codFontRecursos"}},
+    {"CAIXA", "11", "vlSaldoInicialFonte", "vlSaldoFinalFonte", "12", "tipoMovimentacao", "valorEntrSaida", {"codFonteCaixa"}},
+};
+
+// A code one file sends that another file of the remittance declares. A
+// record type "" is any record with the fields.
+struct RegraPresenca {
+    const char* arquivo;
+    const char* tipo;
+    std::vector<const char*> chave;
+    const char* onde;
+    const char* tipoOnde;
+    const char* oQue;
+};
+
+const RegraPresenca kRegrasPresenca[] = {
+    {"DSP", "10", {"codOrgao", "codUnidadeSub"}, "UOC", "", "A unidade orçamentária"},
+    {"AMP", "12", {"codOrgao", "codUnidadeSub"}, "UOC", "", "A unidade orçamentária"},
+    {"AMP", "12", {"codPrograma"}, "PRO", "", "O programa"},
+    {"AMP", "12", {"idAcao"}, "AMP", "10", "A ação"},
+    {"INCAMP", "12", {"idAcao"}, "INCAMP", "10", "A ação"},
+};
+
+// Two files that describe the same thing by the same key must agree on the
+// given fields.
+struct RegraConcordancia {
+    const char* arquivo;
+    const char* tipo;
+    const char* outro;
+    const char* tipoOutro;
+    std::vector<const char*> chave;
+    std::vector<const char*> campos;
+};
+
+const RegraConcordancia kRegrasConcordancia[] = {
+    // A revenue nature is a deduction or not, and a deduction has one kind.
+    {"PAREC", "10", "REC", "10", {"naturezaReceita", "eDeducaoDeReceita"}, {"identificadorDeducao"}},
+};
+
+// A field that holds a CPF or CNPJ: its number, and the field of its kind
+// ("1" CPF, "2" CNPJ) or, without one, the kind itself.
+struct CampoDocumento {
+    int numero;
+    int tipo;      // -1: `fixo`
+    int fixo;
+};
+
+std::vector<CampoDocumento> camposDeDocumento(const LayoutRegistro& layout)
+{
+    static const std::pair<const char*, const char*> kPares[] = {
+        {"tipoDocumento", "nroDocumento"},
+        {"tipoDocumentoCredor", "nroDocumento"},
+        {"tipoDocumentoCredor", "nroDocumentoCredor"},
+        {"tipoDocumentoSocio", "nroDocumentoSocio"},
+        {"tipoDocumentoContratado", "nroDocumentoContratado"},
+        {"tipoDocumentoFornSoftware", "nroDocumentoFornSoftware"},
+    };
+    std::vector<CampoDocumento> r;
+    for (const auto& [tipo, numero] : kPares) {
+        const int t = indiceDoCampo(&layout, tipo), n = indiceDoCampo(&layout, numero);
+        if (t >= 0 && n >= 0)
+            r.push_back({n, t, 0});
+    }
+    // "cpfResp", "nroCPFResp", "cnpjOrgao"; never a kind ("tipoDocumentoCNPJ...").
+    for (size_t i = 0; i < layout.campos.size(); ++i) {
+        const QLatin1StringView nome(layout.campos[i].nome);
+        if (nome.startsWith("tipo"_L1))
+            continue;
+        if (nome.startsWith("cpf"_L1, Qt::CaseInsensitive) || nome.contains("CPF"_L1))
+            r.push_back({int(i), -1, 1});
+        else if (nome.startsWith("cnpj"_L1, Qt::CaseInsensitive) || nome.contains("CNPJ"_L1))
+            r.push_back({int(i), -1, 2});
+    }
+    return r;
+}
+
 // A key the court takes once per remittance.
 struct RegraUnica {
     const char* arquivo;
@@ -743,7 +842,22 @@ const RegraUnica kRegrasUnicas[] = {
     {"AOP", "10", {"codReduzido"}},
     {"REC", "10", {"codReceita"}},
     {"AOC", "10", {"nroDecreto"}},
+    {"AOC", "11", {"codReduzidoDecreto"}},
+    {"CONTRATOS", "10", {"codContrato"}},
+    {"CONTRATOS", "20", {"codAditivo"}},
 };
+
+// A key the court takes once in the year: sent in an earlier month's
+// archive, it is not sent again.
+const RegraUnica kRegrasUnicasNoAno[] = {
+    {"CONTRATOS", "10", {"codContrato"}},
+    {"CONTRATOS", "20", {"codAditivo"}},
+};
+
+// The stage files of a procurement process, which ABERLIC opens: each
+// process they cite was opened in ABERLIC of this month or an earlier one.
+const char* const kArquivosFaseLicitacao[] = {"RESPLIC", "HABLIC", "JULGLIC", "HOMOLIC", "PARELIC"};
+const std::vector<const char*> kChaveProcesso{"exercicioLicitacao", "nroProcessoLicitatorio"};
 
 // A person cited by document: tipo '1' CPF, '2' CNPJ (other kinds are not in
 // PESSOA by number). A record type "" is any record with both fields.
@@ -832,6 +946,247 @@ QString mesAno(int mes, const QString& ano)
     return QStringLiteral("%1/%2").arg(mes, 2, 10, QLatin1Char('0')).arg(ano);
 }
 
+// The rules of the files of one remittance, whatever its kind: each rule
+// reads the files it names when they are in the remittance. Every rule keys
+// what it keeps in hashes and reads each file once.
+void aplicaRegras(Verificador& v, const std::map<QString, ArquivoLido>& lidos)
+{
+    auto registrosDe = [&](const char* arquivo) -> const std::vector<Registro>* {
+        const auto it = lidos.find(QLatin1String(arquivo));
+        return it == lidos.end() ? nullptr : &it->second.registros;
+    };
+    auto doTipo = [](const Registro& r, const char* tipo) { return !tipo[0] || r.tipo() == QLatin1String(tipo); };
+
+    // Keys written twice.
+    for (const RegraUnica& regra : kRegrasUnicas) {
+        const std::vector<Registro>* regs = registrosDe(regra.arquivo);
+        if (!regs)
+            continue;
+        QHash<QString, int> vistas;
+        for (const Registro& r : *regs) {
+            if (r.tipo() != QLatin1String(regra.tipo) || !temCampos(r, regra.chave))
+                continue;
+            const QString k = chaveDe(r, regra.chave);
+            if (const auto it = vistas.constFind(k); it != vistas.cend())
+                v.acha(true, QLatin1String(regra.arquivo), r.linha, QStringLiteral("REGISTRO %1").arg(r.tipo()),
+                       QStringLiteral("Chave repetida (%1): já informada na linha %2.").arg(descreveChave(r, regra.chave)).arg(*it),
+                       QStringLiteral("O registro deve ser informado uma só vez na remessa; confira os dados de origem."));
+            else
+                vistas.insert(k, r.linha);
+        }
+    }
+
+    // Breakdowns that do not add up.
+    for (const RegraSoma& regra : kRegrasSoma) {
+        const std::vector<Registro>* regs = registrosDe(regra.arquivo);
+        if (!regs)
+            continue;
+        std::map<QString, std::pair<Decimal, const Registro*>> pais;
+        QHash<QString, Decimal> filhos;
+        for (const Registro& r : *regs) {
+            if (!temCampos(r, regra.chave))
+                continue;
+            if (r.tipo() == QLatin1String(regra.tipoPai)) {
+                if (regra.soPai.first && r.valor(regra.soPai.first) != QLatin1String(regra.soPai.second))
+                    continue;
+                auto& [soma, primeiro] = pais[chaveDe(r, regra.chave)];
+                soma = soma + Decimal::tryParse(r.valor(regra.valorPai)).value_or(Decimal());
+                if (!primeiro)
+                    primeiro = &r;
+                continue;
+            }
+            for (const auto& [tipo, valor] : regra.filhos)
+                if (r.tipo() == QLatin1String(tipo)) {
+                    Decimal& soma = filhos[chaveDe(r, regra.chave)];
+                    soma = soma + Decimal::tryParse(r.valor(valor)).value_or(Decimal());
+                }
+        }
+        QStringList nomesFilhos;
+        for (const auto& [tipo, valor] : regra.filhos)
+            nomesFilhos << QStringLiteral("%1 (%2)").arg(QLatin1String(tipo), QLatin1String(valor));
+        for (const auto& [k, pai] : pais) {
+            const Decimal soma = filhos.value(k);
+            if (soma != pai.first)
+                v.acha(true, QLatin1String(regra.arquivo), pai.second->linha, QLatin1String(regra.valorPai),
+                       QStringLiteral("%1: o registro %2 informa %3 e seus registros %4 somam %5.")
+                           .arg(descreveChave(*pai.second, regra.chave), QLatin1String(regra.tipoPai), pai.first.toString(2),
+                                nomesFilhos.join(QStringLiteral(" + ")), soma.toString(2)),
+                       QStringLiteral("Confira o detalhamento na origem e gere o arquivo novamente."));
+        }
+    }
+
+    // Balances that do not follow from their movements.
+    for (const RegraSaldo& regra : kRegrasSaldo) {
+        const std::vector<Registro>* regs = registrosDe(regra.arquivo);
+        if (!regs)
+            continue;
+        std::vector<const Registro*> saldos;
+        QHash<QString, Decimal> movimento;
+        for (const Registro& r : *regs) {
+            if (!temCampos(r, regra.chave))
+                continue;
+            if (r.tipo() == QLatin1String(regra.tipoSaldo)) {
+                saldos.push_back(&r);
+            } else if (r.tipo() == QLatin1String(regra.tipoMovimento)) {
+                const Decimal valor = Decimal::tryParse(r.valor(regra.valor)).value_or(Decimal());
+                const QString sentido = r.valor(regra.campoSentido);
+                Decimal& m = movimento[chaveDe(r, regra.chave)];
+                if (sentido == QLatin1String("1"))
+                    m = m + valor;
+                else if (sentido == QLatin1String("2"))
+                    m = m - valor;
+            }
+        }
+        for (const Registro* r : saldos) {
+            const Decimal inicial = Decimal::tryParse(r->valor(regra.inicial)).value_or(Decimal());
+            const Decimal final = Decimal::tryParse(r->valor(regra.final)).value_or(Decimal());
+            const Decimal mov = movimento.value(chaveDe(*r, regra.chave));
+            if (inicial + mov != final)
+                v.acha(true, QLatin1String(regra.arquivo), r->linha, QLatin1String(regra.final),
+                       QStringLiteral("%1: saldo inicial %2 + entradas - saídas dos registros %3 (%4) = %5, mas o registro %6 informa "
+                                      "saldo final %7.")
+                           .arg(descreveChave(*r, regra.chave), inicial.toString(2), QLatin1String(regra.tipoMovimento), mov.toString(2),
+                                (inicial + mov).toString(2), QLatin1String(regra.tipoSaldo), final.toString(2)),
+                       QStringLiteral("Confira os saldos e as movimentações da conta na origem e gere o arquivo novamente."));
+        }
+    }
+
+    // Trial-balance breakdowns (records 11 to 22) of an account against its
+    // record 10: opening, debits, credits and closing, each breakdown type
+    // apart, balances signed by their nature ("D" debit, "C" credit).
+    if (const std::vector<Registro>* regs = registrosDe("BALANCETE")) {
+        static const char* const kValores[] = {"saldoInicial", "totalDebitos", "totalCreditos", "saldoFinal"};
+        static const char* const kNaturezas[] = {"naturezaSaldoInicial", nullptr, nullptr, "naturezaSaldoFinal"};
+        using Valores = std::array<Decimal, 4>;
+        auto valoresDe = [&](const Registro& r) {
+            Valores x;
+            for (size_t i = 0; i < 4; ++i) {
+                x[i] = Decimal::tryParse(r.valor(kValores[i])).value_or(Decimal());
+                if (kNaturezas[i] && r.valor(kNaturezas[i]) == QLatin1String("C"))
+                    x[i] = Decimal() - x[i];
+            }
+            return x;
+        };
+        auto temValores = [&](const Registro& r) {
+            return r.tem("contaContabil") && std::all_of(std::begin(kValores), std::end(kValores), [&](const char* c) { return r.tem(c); });
+        };
+        QHash<QString, std::pair<Valores, const Registro*>> contas;
+        std::map<std::pair<QString, QString>, std::pair<Valores, const Registro*>> detalhes;   // (account, type) -> sums, first line
+        for (const Registro& r : *regs) {
+            if (!temValores(r))
+                continue;
+            const QString conta = r.valor("contaContabil");
+            if (r.tipo() == QLatin1String("10")) {
+                contas.insert(conta, {valoresDe(r), &r});
+                continue;
+            }
+            auto& [soma, primeiro] = detalhes[{conta, r.tipo()}];
+            const Valores x = valoresDe(r);
+            for (size_t i = 0; i < 4; ++i)
+                soma[i] = soma[i] + x[i];
+            if (!primeiro)
+                primeiro = &r;
+        }
+        static const char* const kRotulos[] = {"saldo inicial", "débitos", "créditos", "saldo final"};
+        for (const auto& [chave, detalhe] : detalhes) {
+            const auto c = contas.constFind(chave.first);
+            const Valores conta = c == contas.cend() ? Valores{} : c->first;
+            for (size_t i = 0; i < 4; ++i) {
+                if (detalhe.first[i] == conta[i])
+                    continue;
+                v.acha(true, QStringLiteral("BALANCETE"), c == contas.cend() ? detalhe.second->linha : c->second->linha,
+                       QLatin1String(kValores[i]),
+                       QStringLiteral("contaContabil %1: o registro 10 informa %2 %3 e os registros %4 da conta somam %5 (o primeiro na "
+                                      "linha %6).")
+                           .arg(chave.first, QLatin1String(kRotulos[i]),
+                                c == contas.cend() ? QStringLiteral("(sem registro 10)") : conta[i].toString(2), chave.second,
+                                detalhe.first[i].toString(2))
+                           .arg(detalhe.second->linha),
+                       QStringLiteral("Confira os lançamentos da conta e suas contas correntes na origem e gere o balancete novamente."));
+            }
+        }
+    }
+
+    // Codes sent that the files which declare them do not hold.
+    for (const RegraPresenca& regra : kRegrasPresenca) {
+        const std::vector<Registro>* regs = registrosDe(regra.arquivo);
+        const std::vector<Registro>* declarados = registrosDe(regra.onde);
+        if (!regs || !declarados)
+            continue;
+        QSet<QString> chaves;
+        for (const Registro& r : *declarados)
+            if (doTipo(r, regra.tipoOnde) && temCampos(r, regra.chave))
+                chaves.insert(chaveDe(r, regra.chave));
+        QSet<QString> ditas;
+        for (const Registro& r : *regs) {
+            if (!doTipo(r, regra.tipo) || !temCampos(r, regra.chave))
+                continue;
+            const QString k = chaveDe(r, regra.chave);
+            if (chaves.contains(k) || ditas.contains(k))
+                continue;
+            ditas.insert(k);   // each code once per file, at its first line
+            v.acha(true, QLatin1String(regra.arquivo), r.linha, QLatin1String(regra.chave.back()),
+                   QStringLiteral("%1 (%2) não está no arquivo %3.").arg(QString::fromUtf8(regra.oQue), descreveChave(r, regra.chave),
+                                                                       QLatin1String(regra.onde)),
+                   QStringLiteral("Gere os arquivos %1 e %2 juntos, do mesmo cadastro.").arg(QLatin1String(regra.arquivo), QLatin1String(regra.onde)));
+        }
+    }
+
+    // Two files that must describe a revenue alike.
+    for (const RegraConcordancia& regra : kRegrasConcordancia) {
+        const std::vector<Registro>* regs = registrosDe(regra.arquivo);
+        const std::vector<Registro>* outros = registrosDe(regra.outro);
+        if (!regs || !outros)
+            continue;
+        QHash<QString, std::pair<QString, const Registro*>> doOutro;
+        for (const Registro& r : *outros)
+            if (doTipo(r, regra.tipoOutro) && temCampos(r, regra.chave) && temCampos(r, regra.campos))
+                doOutro.insert(chaveDe(r, regra.chave), {chaveDe(r, regra.campos), &r});
+        for (const Registro& r : *regs) {
+            if (!doTipo(r, regra.tipo) || !temCampos(r, regra.chave) || !temCampos(r, regra.campos))
+                continue;
+            const auto o = doOutro.constFind(chaveDe(r, regra.chave));
+            if (o == doOutro.cend() || o->first == chaveDe(r, regra.campos))
+                continue;
+            v.acha(true, QLatin1String(regra.arquivo), r.linha, QLatin1String(regra.campos.back()),
+                   QStringLiteral("%1: o arquivo %2 informa %3 e o arquivo %4 (linha %5) informa %6.")
+                       .arg(descreveChave(r, regra.chave), QLatin1String(regra.arquivo), descreveChave(r, regra.campos),
+                            QLatin1String(regra.outro))
+                       .arg(o->second->linha)
+                       .arg(descreveChave(*o->second, regra.campos)),
+                   QStringLiteral("Confira o cadastro da receita na origem e gere os dois arquivos novamente."));
+        }
+    }
+
+    // CPF and CNPJ whose check digits do not match, once per file and number.
+    for (const auto& [arquivo, lido] : lidos) {
+        QHash<const LayoutRegistro*, std::vector<CampoDocumento>> camposDe;
+        QSet<QString> ditos;
+        for (const Registro& r : lido.registros) {
+            if (!r.layout)
+                continue;
+            auto c = camposDe.find(r.layout);
+            if (c == camposDe.end())
+                c = camposDe.insert(r.layout, camposDeDocumento(*r.layout));
+            for (const CampoDocumento& d : *c) {
+                const QString numero = r.campos.value(d.numero).trimmed();
+                const QString tipo = d.tipo >= 0 ? r.campos.value(d.tipo).trimmed() : QString::number(d.fixo);
+                if (numero.isEmpty() || (tipo != QLatin1String("1") && tipo != QLatin1String("2")))
+                    continue;
+                const bool cpf = tipo == QLatin1String("1");
+                if ((cpf ? ValidaCPF(numero) && numero.size() == 11 : ValidaCNPJ(numero) && numero.size() == 14) ||
+                    ditos.contains(tipo + u':' + numero))
+                    continue;
+                ditos.insert(tipo + u':' + numero);
+                v.acha(true, arquivo, r.linha, QLatin1String(r.layout->campos[size_t(d.numero)].nome),
+                       QStringLiteral("%1 %2 inválido: os dígitos verificadores não conferem (a primeira linha com ele é esta).")
+                           .arg(cpf ? QStringLiteral("CPF") : QStringLiteral("CNPJ"), numero),
+                       QStringLiteral("Corrija o documento no cadastro de origem e gere o arquivo novamente."));
+            }
+        }
+    }
+}
+
 } // namespace
 
 ResultadoVerificacao verificaConteudo(const ConteudoRemessa& remessa, const IdentidadeRemessa& id, const OpcoesVerificacao& opcoes)
@@ -868,6 +1223,7 @@ ResultadoVerificacao verificaConteudo(const ConteudoRemessa& remessa, const Iden
             res.semLeiaute << arquivo;
         lidos[arquivo] = v.analisa(arquivo, bytes);
     }
+    aplicaRegras(v, lidos);
     if (!kind || kind->indice != AcompanhamentoMensal)
         return res;
 
@@ -876,6 +1232,12 @@ ResultadoVerificacao verificaConteudo(const ConteudoRemessa& remessa, const Iden
     std::map<QString, QSet<QString>> tiposCitaveis{{QStringLiteral("PESSOA"), {QStringLiteral("10")}}};
     for (const RegraReferencia& regra : kRegrasReferencia)
         tiposCitaveis[QLatin1String(regra.citado)].insert(QLatin1String(regra.tipoCitado));
+    for (const RegraUnica& regra : kRegrasUnicasNoAno)
+        tiposCitaveis[QLatin1String(regra.arquivo)].insert(QLatin1String(regra.tipo));
+    tiposCitaveis[QStringLiteral("ABERLIC")].insert(QStringLiteral("10"));
+    QSet<QString> processosAbertos;   // ABERLIC's processes of this month and the earlier ones read
+    // Keys of kRegrasUnicasNoAno sent in an earlier month ("0|key") -> "01/2015".
+    QHash<QString, QString> unicasAnteriores;
     Conhecidos anteriores;
     // The folder of the earlier archives and its folder of the kind, where a
     // run writes them; of two archives of one month, the newer.
@@ -925,6 +1287,17 @@ ResultadoVerificacao verificaConteudo(const ConteudoRemessa& remessa, const Iden
             if (const auto t = tiposCitaveis.find(arquivo); t != tiposCitaveis.end() && semAchados.doTipo(arquivo))
                 lidosAnterior[arquivo] = semAchados.analisa(arquivo, bytes, &t->second);
         colhe(lidosAnterior, anteriores);
+        if (const auto it = lidosAnterior.find(QStringLiteral("ABERLIC")); it != lidosAnterior.end())
+            for (const Registro& r : it->second.registros)
+                if (r.tipo() == QLatin1String("10") && temCampos(r, kChaveProcesso))
+                    processosAbertos.insert(chaveDe(r, kChaveProcesso));
+        for (size_t i = 0; i < std::size(kRegrasUnicasNoAno); ++i) {
+            const RegraUnica& regra = kRegrasUnicasNoAno[i];
+            if (const auto it = lidosAnterior.find(QLatin1String(regra.arquivo)); it != lidosAnterior.end())
+                for (const Registro& r : it->second.registros)
+                    if (r.tipo() == QLatin1String(regra.tipo) && temCampos(r, regra.chave))
+                        unicasAnteriores.insert(QString::number(i) + u'|' + chaveDe(r, regra.chave), mesAno(mes, id.ano));
+        }
     }
     const bool faltaMes = !mesesFaltando.isEmpty();
     Conhecidos desta;
@@ -935,58 +1308,49 @@ ResultadoVerificacao verificaConteudo(const ConteudoRemessa& remessa, const Iden
         return it == lidos.end() ? nullptr : &it->second.registros;
     };
 
-    // Keys written twice.
-    for (const RegraUnica& regra : kRegrasUnicas) {
-        const std::vector<Registro>* regs = registrosDe(regra.arquivo);
-        if (!regs)
-            continue;
-        QHash<QString, int> vistas;
-        for (const Registro& r : *regs) {
-            if (r.tipo() != QLatin1String(regra.tipo) || !temCampos(r, regra.chave))
+    // Procurement stages of processes never opened. A process of an earlier
+    // year was opened then; with a month missing, it may have been opened in
+    // that month.
+    if (const std::vector<Registro>* aberturas = registrosDe("ABERLIC"); aberturas && !faltaMes) {
+        for (const Registro& r : *aberturas)
+            if (r.tipo() == QLatin1String("10") && temCampos(r, kChaveProcesso))
+                processosAbertos.insert(chaveDe(r, kChaveProcesso));
+        for (const char* arquivo : kArquivosFaseLicitacao) {
+            const std::vector<Registro>* regs = registrosDe(arquivo);
+            if (!regs)
                 continue;
-            const QString k = chaveDe(r, regra.chave);
-            if (const auto it = vistas.constFind(k); it != vistas.cend())
-                v.acha(true, QLatin1String(regra.arquivo), r.linha, QStringLiteral("REGISTRO %1").arg(r.tipo()),
-                       QStringLiteral("Chave repetida (%1): já informada na linha %2.").arg(descreveChave(r, regra.chave)).arg(*it),
-                       QStringLiteral("O registro deve ser informado uma só vez na remessa; confira os dados de origem."));
-            else
-                vistas.insert(k, r.linha);
+            QSet<QString> ditos;
+            for (const Registro& r : *regs) {
+                if (!temCampos(r, kChaveProcesso) || r.valor("exercicioLicitacao").toInt() < id.ano.toInt())
+                    continue;
+                const QString k = chaveDe(r, kChaveProcesso);
+                if (processosAbertos.contains(k) || ditos.contains(k))
+                    continue;
+                ditos.insert(k);
+                v.acha(true, QLatin1String(arquivo), r.linha, QStringLiteral("nroProcessoLicitatorio"),
+                       QStringLiteral("O processo licitatório (%1) não foi aberto no arquivo ABERLIC desta remessa nem das remessas "
+                                      "anteriores lidas.")
+                           .arg(descreveChave(r, kChaveProcesso)),
+                       QStringLiteral("Gere e envie o arquivo ABERLIC do mês em que o processo foi aberto, ou confira o número do processo."));
+            }
         }
     }
 
-    // Breakdowns that do not add up.
-    for (const RegraSoma& regra : kRegrasSoma) {
+    // Keys of the year sent again.
+    for (size_t i = 0; i < std::size(kRegrasUnicasNoAno) && !unicasAnteriores.isEmpty(); ++i) {
+        const RegraUnica& regra = kRegrasUnicasNoAno[i];
         const std::vector<Registro>* regs = registrosDe(regra.arquivo);
         if (!regs)
             continue;
-        std::map<QString, std::pair<Decimal, const Registro*>> pais;
-        std::map<QString, Decimal> filhos;
         for (const Registro& r : *regs) {
-            if (r.tipo() == QLatin1String(regra.tipoPai) && temCampos(r, regra.chave)) {
-                auto& [soma, primeiro] = pais[chaveDe(r, regra.chave)];
-                soma = soma + Decimal::tryParse(r.valor(regra.valorPai)).value_or(Decimal());
-                if (!primeiro)
-                    primeiro = &r;
-            } else if (temCampos(r, regra.chave)) {
-                for (const auto& [tipo, valor] : regra.filhos)
-                    if (r.tipo() == QLatin1String(tipo)) {
-                        Decimal& soma = filhos[chaveDe(r, regra.chave)];
-                        soma = soma + Decimal::tryParse(r.valor(valor)).value_or(Decimal());
-                    }
-            }
-        }
-        QStringList nomesFilhos;
-        for (const auto& [tipo, valor] : regra.filhos)
-            nomesFilhos << QStringLiteral("%1 (%2)").arg(QLatin1String(tipo), QLatin1String(valor));
-        for (const auto& [k, pai] : pais) {
-            const auto f = filhos.find(k);
-            const Decimal soma = f == filhos.end() ? Decimal() : f->second;
-            if (soma != pai.first)
-                v.acha(true, QLatin1String(regra.arquivo), pai.second->linha, QLatin1String(regra.valorPai),
-                       QStringLiteral("%1: o registro %2 informa %3 e seus registros %4 somam %5.")
-                           .arg(descreveChave(*pai.second, regra.chave), QLatin1String(regra.tipoPai), pai.first.toString(2),
-                                nomesFilhos.join(QStringLiteral(" + ")), soma.toString(2)),
-                       QStringLiteral("Confira o detalhamento por fonte de recursos na origem e gere o arquivo novamente."));
+            if (r.tipo() != QLatin1String(regra.tipo) || !temCampos(r, regra.chave))
+                continue;
+            const auto antes = unicasAnteriores.constFind(QString::number(i) + u'|' + chaveDe(r, regra.chave));
+            if (antes != unicasAnteriores.cend())
+                v.acha(true, QLatin1String(regra.arquivo), r.linha, QStringLiteral("REGISTRO %1").arg(r.tipo()),
+                       QStringLiteral("Chave repetida (%1): já informada no arquivo %2 da remessa de %3.")
+                           .arg(descreveChave(r, regra.chave), QLatin1String(regra.arquivo), *antes),
+                       QStringLiteral("O registro é informado uma só vez, no mês em que foi feito; confira os dados de origem."));
         }
     }
 
