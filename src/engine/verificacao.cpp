@@ -1187,6 +1187,69 @@ void aplicaRegras(Verificador& v, const std::map<QString, ArquivoLido>& lidos)
     }
 }
 
+void confereIdeComNome(const ConteudoRemessa& remessa, const IdentidadeRemessa& id, const OpcoesVerificacao& opcoes,
+                       std::vector<Achado>& achados);
+
+// The bank accounts of the trial balance's breakdown 17 against those the
+// same month's monthly remittance sends in CTB, its archive looked for in the
+// folder of the earlier archives, in its kind folder, and beside the trial
+// balance's own kind folder (where a run writes each kind).
+void confereContasBancarias(Verificador& v, const std::map<QString, ArquivoLido>& lidos, const ConteudoRemessa& remessa,
+                            const IdentidadeRemessa& id, const OpcoesVerificacao& opcoes)
+{
+    const auto balancete = lidos.find(QStringLiteral("BALANCETE"));
+    if (balancete == lidos.end())
+        return;
+    std::vector<const Registro*> contas;
+    for (const Registro& r : balancete->second.registros)
+        if (r.tipo() == QLatin1String("17") && r.tem("codCTB"))
+            contas.push_back(&r);
+    if (contas.empty())
+        return;
+    const RemittanceKind* mensal = tipoGeracao(AcompanhamentoMensal);
+    const QString pasta = opcoes.pastaAnteriores.isEmpty() ? QFileInfo(remessa.origem).absolutePath() : opcoes.pastaAnteriores;
+    const QStringList pastas{pasta, QDir(pasta).filePath(mensal->subpasta), QDir(pasta).filePath(QStringLiteral("../") + mensal->subpasta)};
+    QString arquivo;
+    for (const QString& p : pastas)
+        for (const QFileInfo& z : QDir(p).entryInfoList({QStringLiteral("*.zip"), QStringLiteral("*.ZIP")}, QDir::Files, QDir::Name)) {
+            const std::optional<IdentidadeRemessa> outro = identidadePeloNome(z.fileName());
+            if (outro && outro->tipo == AcompanhamentoMensal && outro->municipio == id.municipio && outro->orgao == id.orgao &&
+                outro->ano == id.ano && outro->mes == id.mes && arquivo.isEmpty())
+                arquivo = z.absoluteFilePath();
+        }
+    QString erro;
+    const std::optional<ConteudoRemessa> am = arquivo.isEmpty() ? std::nullopt : leRemessa(arquivo, &erro);
+    const auto ctb = am ? am->arquivos.find(QStringLiteral("CTB")) : decltype(am->arquivos.cend()){};
+    if (!am || ctb == am->arquivos.cend()) {
+        v.acha(false, QStringLiteral("BALANCETE"), 0, QStringLiteral("REGISTRO 17"),
+               QStringLiteral("As contas bancárias do registro 17 não foram conferidas com o arquivo CTB: %1.")
+                   .arg(arquivo.isEmpty() ? QStringLiteral("a remessa do acompanhamento mensal de %1/%2 não foi encontrada em %3")
+                                                .arg(id.mes, 2, 10, QLatin1Char('0'))
+                                                .arg(id.ano, QDir::toNativeSeparators(pasta))
+                        : !am ? erro
+                              : QStringLiteral("o arquivo %1 não tem CTB").arg(QFileInfo(arquivo).fileName())),
+               QStringLiteral("Deixe o arquivo compactado do acompanhamento mensal do mesmo mês junto do balancete."));
+        return;
+    }
+    Verificador semAchados(opcoes, AcompanhamentoMensal, nullptr);
+    const QSet<QString> soContas{QStringLiteral("10")};
+    QSet<QString> codigos;
+    for (const Registro& r : semAchados.analisa(ctb->first, ctb->second, &soContas).registros)
+        if (r.tipo() == QLatin1String("10") && r.tem("codCTB"))
+            codigos.insert(r.valor("codCTB"));
+    QSet<QString> ditos;
+    for (const Registro* r : contas) {
+        const QString codigo = r->valor("codCTB");
+        if (codigo.isEmpty() || codigos.contains(codigo) || ditos.contains(codigo))
+            continue;
+        ditos.insert(codigo);
+        v.acha(true, QStringLiteral("BALANCETE"), r->linha, QStringLiteral("codCTB"),
+               QStringLiteral("A conta bancária codCTB %1 (contaContabil %2) não está no arquivo CTB de %3.")
+                   .arg(codigo, r->valor("contaContabil"), QFileInfo(arquivo).fileName()),
+               QStringLiteral("Gere o balancete e o acompanhamento mensal do mesmo mês pelo mesmo cadastro de contas bancárias."));
+    }
+}
+
 } // namespace
 
 ResultadoVerificacao verificaConteudo(const ConteudoRemessa& remessa, const IdentidadeRemessa& id, const OpcoesVerificacao& opcoes)
@@ -1224,6 +1287,11 @@ ResultadoVerificacao verificaConteudo(const ConteudoRemessa& remessa, const Iden
         lidos[arquivo] = v.analisa(arquivo, bytes);
     }
     aplicaRegras(v, lidos);
+    // The court files the remittance under its archive's name.
+    if (!QFileInfo(remessa.origem).isDir())
+        confereIdeComNome(remessa, id, opcoes, res.achados);
+    if (kind && kind->indice == BalanceteContabil)
+        confereContasBancarias(v, lidos, remessa, id, opcoes);
     if (!kind || kind->indice != AcompanhamentoMensal)
         return res;
 
@@ -1587,8 +1655,6 @@ ResultadoVerificacao verificaRemessa(const QString& caminho, const OpcoesVerific
         return res;
     }
     res = verificaConteudo(*remessa, *id, opcoes);
-    if (!QFileInfo(caminho).isDir())
-        confereIdeComNome(*remessa, *id, opcoes, res.achados);
     return res;
 }
 

@@ -382,12 +382,18 @@ std::vector<const LayoutRegistro*> layoutsCruzados(const QString& gerador)
     static const LayoutRegistro balancete10{"10", {{"tipoRegistro", "TF", 2}, {"contaContabil", "TF", 9}, VALORES_BALANCETE}};
     static const LayoutRegistro balancete11{"11", {{"tipoRegistro", "TF", 2}, {"contaContabil", "TF", 9}, {"codUnidadeSub", "TF", 5},
                                                    VALORES_BALANCETE}};
+    static const LayoutRegistro balancete17{"17", {{"tipoRegistro", "TF", 2}, {"contaContabil", "TF", 9}, {"codCTB", "ST", 20},
+                                                   VALORES_BALANCETE}};
 #undef VALORES_BALANCETE
+    static const LayoutRegistro ctb10{"10", {{"tipoRegistro", "TF", 2}, {"codCTB", "ST", 20}}};
+    static const LayoutRegistro ide{"", {{"codMunicipio", "TF", 5}, {"cnpjMunicipio", "SP", 14}, {"codOrgao", "TF", 2},
+                                         {"exercicioReferencia", "IN", 4}, {"mesReferencia", "IN", 2}}};
     static const std::map<QString, std::vector<const LayoutRegistro*>> porGerador{
+        {"AcompMens_IDE", {&ide}},
         {"AcompMens_ABERLIC", {&aberlic10}},           {"AcompMens_HABLIC", {&hablic10}},
-        {"AcompMens_RESPLIC", {&resplic10}},           {"Balancete_CONTABIL", {&balancete10, &balancete11}},
+        {"AcompMens_RESPLIC", {&resplic10}},           {"Balancete_CONTABIL", {&balancete10, &balancete11, &balancete17}},
         {"AcompMens_EXT", {&ext21, &ext22, &ext23}},   {"AcompMens_AOC", {&aoc11, &aoc13}},
-        {"AcompMens_CTB", {&ctb20, &ctb21}},           {"AcompMens_CAIXA", {&caixa11, &caixa12}},
+        {"AcompMens_CTB", {&ctb10, &ctb20, &ctb21}},           {"AcompMens_CAIXA", {&caixa11, &caixa12}},
         {"AcompMens_CONTRATOS", {&contratos10, &contratos13, &contratos20}},
         {"AcompMens_PAREC", {&parec10, &parec11}},     {"AcompMens_REC", {&rec10, &rec11}},
         {"InstrPlan_UOC", {&uoc}},                     {"InstrPlan_PRO", {&pro}},
@@ -401,6 +407,7 @@ std::vector<const LayoutRegistro*> layoutsCruzados(const QString& gerador)
 Arquivos mensalCruzado()
 {
     return {
+        {"IDE", "01338;11222333000181;02;2015;01;\r\n"},
         // A receipt entry, without orders; a payment entry of one order in two documents.
         {"EXT", "21;1;1;100,00;\r\n21;2;2;30,00;\r\n22;2;5;30,00;\r\n23;5;10,00;\r\n23;5;20,00;\r\n"},
         {"AOC", "11;7;100,00;\r\n13;7;60,00;\r\n13;7;40,00;\r\n"},
@@ -476,6 +483,10 @@ TEST_F(Verificacao, TheCrossChecksNameEachFaultWithItsFileAndKey)
          {{"CONTRATOS", 2, "cpfRepresentanteLegal", true}}},
         {"a revenue forecast and its collection of other deductions", AcompanhamentoMensal, troca("PAREC", "10;1;1;01;", "10;1;1;02;"),
          {{"PAREC", 1, "identificadorDeducao", true}}},
+        {"an IDE of another month than the archive's name", AcompanhamentoMensal, troca("IDE", ";2015;01;", ";2015;02;"),
+         {{"IDE", 1, "mesReferencia", true}}},
+        {"the municipality's CNPJ with wrong check digits", AcompanhamentoMensal, troca("IDE", "11222333000181", "11222333000191"),
+         {{"IDE", 1, "cnpjMunicipio", true}}},
         {"a stage of a process ABERLIC never opened", AcompanhamentoMensal, troca("HABLIC", "10;2015;000001;", "10;2015;000002;"),
          {{"HABLIC", 1, "nroProcessoLicitatorio", true}}},
         {"a committee member's CPF with wrong check digits", AcompanhamentoMensal, troca("RESPLIC", "12345678909", "12345678908"),
@@ -515,6 +526,24 @@ TEST_F(Verificacao, TheCrossChecksNameEachFaultWithItsFileAndKey)
         id.ano = QStringLiteral("2015");
         const ResultadoVerificacao r = verificaConteudo(remessa, id, opcoes);
         EXPECT_EQ(resumo(r.achados), resumo(c.achados)) << resumo(r.achados).join(u'\n').toStdString();
+    }
+
+    // The bank accounts of the trial balance's breakdown 17 against CTB of
+    // the same month's monthly archive, found beside the trial balance's
+    // kind folder as a run writes them.
+    const QString saida = tmp.file("saida");
+    QDir().mkpath(saida + QStringLiteral("/BALANCETE"));
+    const Arquivos contaBancaria{{"BALANCETE", "10;111110600;10,00;D;0,00;0,00;10,00;D;\r\n17;111110600;101;10,00;D;0,00;0,00;10,00;D;\r\n"}};
+    const QString balancete = empacota(saida + QStringLiteral("/BALANCETE"), QStringLiteral("BALANCETE_01338_02_01_2015.ZIP"), contaBancaria);
+    const Esperado semMensal{"BALANCETE", 0, "REGISTRO 17", false};
+    EXPECT_EQ(resumo(verificaRemessa(balancete, opcoes).achados), resumo({semMensal}));
+    QDir().mkpath(saida + QStringLiteral("/ACOMP_MENS"));
+    for (const bool naCtb : {true, false}) {
+        SCOPED_TRACE(naCtb ? "an account CTB sends" : "an account CTB does not send");
+        empacota(saida + QStringLiteral("/ACOMP_MENS"), QStringLiteral("AM_01338_02_01_2015.ZIP"),
+                 {{"CTB", naCtb ? "10;101;\r\n" : "10;102;\r\n"}});
+        EXPECT_EQ(resumo(verificaRemessa(balancete, opcoes).achados),
+                  naCtb ? QStringList{} : resumo({{"BALANCETE", 2, "codCTB", true}}));
     }
 
     // A contract term January sent, sent again in February.
