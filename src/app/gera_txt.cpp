@@ -808,6 +808,7 @@ QWidget* TFRM_GERA_TXT::montaPastaAnteriores()
     auto* w = new QWidget;
     EdAnteriores = new QLineEdit;
     EdAnteriores->setObjectName(QStringLiteral("EdAnteriores"));
+    EdAnteriores->installEventFilter(this);
     EdAnteriores->setPlaceholderText(QStringLiteral("a pasta onde os arquivos são salvos"));
     EdAnteriores->setToolTip(QStringLiteral("Onde a verificação da remessa procura os arquivos compactados dos meses anteriores"));
     BtnAnteriores = new QToolButton;
@@ -832,7 +833,7 @@ void TFRM_GERA_TXT::vaiParaCampo(bool proximo)
 {
     focusNextPrevChild(proximo);
     QWidget* f = QApplication::focusWidget();
-    if (f == BtnEntidade || f == BtnPasta)
+    if (f == BtnEntidade || f == BtnPasta || f == BtnAnteriores)
         focusNextPrevChild(proximo);
 }
 
@@ -871,7 +872,7 @@ bool TFRM_GERA_TXT::eventFilter(QObject* alvo, QEvent* evento)
                 ComboMunicipio->completer()->popup()->hide();
             vaiParaCampo(true);
             return true;
-        } else if (enter && (alvo == ComboMes || alvo == EdPasta)) {
+        } else if (enter && (alvo == ComboMes || alvo == EdPasta || alvo == EdAnteriores)) {
             vaiParaCampo(true);
             return true;
         }
