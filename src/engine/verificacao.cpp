@@ -1517,8 +1517,9 @@ ResultadoVerificacao verificaConteudo(const ConteudoRemessa& remessa, const Iden
 
     // Persons never sent in a PESSOA file.
     if (registrosDe("PESSOA")) {
-        const bool certo = opcoes.pessoasAnteriores.has_value() && !faltaMes;
+        const bool certo = opcoes.pessoasAnteriores.has_value();
         QHash<QString, bool> ditas;
+        std::map<QString, int> pessoasNaoVerificadas;
         for (const RegraPessoa& regra : kRegrasPessoa) {
             const std::vector<Registro>* regs = registrosDe(regra.arquivo);
             if (!regs)
@@ -1536,6 +1537,11 @@ ResultadoVerificacao verificaConteudo(const ConteudoRemessa& remessa, const Iden
                 // Each person once per file, at the first line that cites it.
                 if (std::exchange(ditas[QLatin1String(regra.arquivo) + u'|' + doc], true))
                     continue;
+                // A missing month may have sent it: counted per file.
+                if (faltaMes) {
+                    ++pessoasNaoVerificadas[QLatin1String(regra.arquivo)];
+                    continue;
+                }
                 v.acha(certo, QLatin1String(regra.arquivo), r.linha, QLatin1String(regra.campoNumero),
                        QStringLiteral("A pessoa informada no documento %1 (%2) não foi localizada no arquivo PESSOA desta remessa nem das "
                                       "remessas anteriores lidas%3.")
@@ -1545,6 +1551,17 @@ ResultadoVerificacao verificaConteudo(const ConteudoRemessa& remessa, const Iden
                              : QStringLiteral("Verifique com --config, que consulta os credores de exercícios anteriores na base de dados."));
             }
         }
+        for (const auto& [arquivo, quantas] : pessoasNaoVerificadas)
+            v.acha(false, arquivo, 0, QStringLiteral("REMESSAS ANTERIORES"),
+                   (quantas == 1 ? QStringLiteral("%1 pessoa citada não localizada no arquivo PESSOA desta remessa nem das remessas anteriores "
+                                                  "lidas, não verificada: %2 em %3.")
+                                 : QStringLiteral("%1 pessoas citadas não localizadas no arquivo PESSOA desta remessa nem das remessas "
+                                                  "anteriores lidas, não verificadas: %2 em %3."))
+                       .arg(quantas)
+                       .arg(faltando.size() == 1 ? QStringLiteral("a remessa de %1 não foi encontrada").arg(faltando.first())
+                                                 : QStringLiteral("as remessas de %1 não foram encontradas").arg(faltando.join(QStringLiteral(", "))),
+                            ondeProcurar),
+                   comoIndicar);
     }
     return res;
 }

@@ -206,8 +206,9 @@ TEST_F(Verificacao, FaultsAcrossTheFilesWithAndWithoutTheEarlierMonth)
         {"a commitment of an earlier year", [](Arquivos& a) { a["LQD"].replace("0001;7;05022015;", "0001;55;10122014;"); }, false,
          opcoesDeTeste(), {semJaneiro}},
         {"a person January sent", [](Arquivos& a) { a["EMP"].replace("7;1;12345678909", "7;2;11222333000181"); }, true, comCadastro, {}},
+        // January may have sent the person: counted, once per file.
         {"the same without January", [](Arquivos& a) { a["EMP"].replace("7;1;12345678909", "7;2;11222333000181"); }, false, comCadastro,
-         {semJaneiro, {"EMP", 4, "nroDocumento", false}}},
+         {semJaneiro, {"EMP", 0, "REMESSAS ANTERIORES", false}}},
         // Every month read and the database's earlier persons known: the
         // person was sent nowhere.
         {"a person never sent", [](Arquivos& a) { a["PESSOA"] = "10;1;98765432100;MARIA;\r\n"; }, true, comCadastro,
