@@ -1190,6 +1190,87 @@ void aplicaRegras(Verificador& v, const std::map<QString, ArquivoLido>& lidos)
 void confereIdeComNome(const ConteudoRemessa& remessa, const IdentidadeRemessa& id, const OpcoesVerificacao& opcoes,
                        std::vector<Achado>& achados);
 
+// The archive of another kind of the same municipality, year (and, for a
+// monthly kind, organ and month), looked for in the folder of the earlier
+// archives, in its folder of that kind, and beside the checked kind's own
+// folder (where a run writes each kind); empty when there is none.
+QString arquivoDeOutroTipo(const ConteudoRemessa& remessa, const IdentidadeRemessa& id, const OpcoesVerificacao& opcoes, int tipo,
+                           QString* pastaProcurada)
+{
+    const RemittanceKind* outroTipo = tipoGeracao(tipo);
+    const QString pasta = opcoes.pastaAnteriores.isEmpty() ? QFileInfo(remessa.origem).absolutePath() : opcoes.pastaAnteriores;
+    *pastaProcurada = QDir::toNativeSeparators(pasta);
+    const QStringList pastas{pasta, QDir(pasta).filePath(outroTipo->subpasta), QDir(pasta).filePath(QStringLiteral("../") + outroTipo->subpasta)};
+    for (const QString& p : pastas)
+        for (const QFileInfo& z : QDir(p).entryInfoList({QStringLiteral("*.zip"), QStringLiteral("*.ZIP")}, QDir::Files, QDir::Name)) {
+            const std::optional<IdentidadeRemessa> outro = identidadePeloNome(z.fileName());
+            if (outro && outro->tipo == tipo && outro->municipio == id.municipio && outro->ano == id.ano &&
+                (!outroTipo->arquivoMensal || (outro->orgao == id.orgao && outro->mes == id.mes)))
+                return z.absoluteFilePath();
+        }
+    return {};
+}
+
+// The units and programmes of the programme inclusion's actions (INCAMP
+// record 12): each is included by the same remittance (IUOC, INCPRO) or was
+// sent by the year's planning instruments (UOC, PRO of the IP archive).
+void confereInclusaoComPlanejamento(Verificador& v, const std::map<QString, ArquivoLido>& lidos, const ConteudoRemessa& remessa,
+                                    const IdentidadeRemessa& id, const OpcoesVerificacao& opcoes)
+{
+    const auto incamp = lidos.find(QStringLiteral("INCAMP"));
+    if (incamp == lidos.end())
+        return;
+    const std::vector<const char*> unidade{"codOrgao", "codUnidadeSub"}, programa{"codPrograma"};
+    std::vector<const Registro*> acoes;
+    for (const Registro& r : incamp->second.registros)
+        if (r.tipo() == QLatin1String("12") && temCampos(r, unidade) && temCampos(r, programa))
+            acoes.push_back(&r);
+    if (acoes.empty())
+        return;
+    QString pasta;
+    const QString arquivo = arquivoDeOutroTipo(remessa, id, opcoes, InstrumentosPlanejamento, &pasta);
+    QString erro;
+    const std::optional<ConteudoRemessa> ip = arquivo.isEmpty() ? std::nullopt : leRemessa(arquivo, &erro);
+    if (!ip) {
+        v.acha(false, QStringLiteral("INCAMP"), 0, QStringLiteral("REGISTRO 12"),
+               QStringLiteral("As unidades e programas das ações não foram conferidos com UOC e PRO dos instrumentos de planejamento: %1.")
+                   .arg(arquivo.isEmpty() ? QStringLiteral("a remessa IP de %1 não foi encontrada em %2").arg(id.ano, pasta) : erro),
+               QStringLiteral("Deixe o arquivo compactado dos instrumentos de planejamento do exercício junto da inclusão de programas."));
+        return;
+    }
+    Verificador semAchados(opcoes, InstrumentosPlanejamento, nullptr);
+    QSet<QString> unidades, programas;
+    auto colheDe = [&](const std::map<QString, ArquivoLido>& arquivos, const char* nomeUnidades, const char* nomeProgramas) {
+        if (const auto u = arquivos.find(QLatin1String(nomeUnidades)); u != arquivos.end())
+            for (const Registro& r : u->second.registros)
+                if (temCampos(r, unidade))
+                    unidades.insert(chaveDe(r, unidade));
+        if (const auto p = arquivos.find(QLatin1String(nomeProgramas)); p != arquivos.end())
+            for (const Registro& r : p->second.registros)
+                if (temCampos(r, programa))
+                    programas.insert(chaveDe(r, programa));
+    };
+    std::map<QString, ArquivoLido> doIp;
+    for (const char* nome : {"UOC", "PRO"})
+        if (const auto it = ip->arquivos.find(QLatin1String(nome)); it != ip->arquivos.end())
+            doIp[it->first] = semAchados.analisa(it->first, it->second);
+    colheDe(doIp, "UOC", "PRO");
+    colheDe(lidos, "IUOC", "INCPRO");
+    QSet<QString> ditos;
+    for (const Registro* r : acoes)
+        for (const auto& [campos, onde] : {std::pair{unidade, QStringLiteral("UOC/IUOC")}, std::pair{programa, QStringLiteral("PRO/INCPRO")}}) {
+            const QString k = chaveDe(*r, campos);
+            if ((campos.size() == 2 ? unidades : programas).contains(k) || ditos.contains(onde + k))
+                continue;
+            ditos.insert(onde + k);
+            v.acha(true, QStringLiteral("INCAMP"), r->linha, QLatin1String(campos.back()),
+                   QStringLiteral("%1 (%2) não está em %3: nem incluído(a) nesta remessa nem no arquivo %4.")
+                       .arg(campos.size() == 2 ? QStringLiteral("A unidade orçamentária") : QStringLiteral("O programa"),
+                            descreveChave(*r, campos), onde, QFileInfo(arquivo).fileName()),
+                   QStringLiteral("Gere a inclusão de programas com as unidades e programas novos, ou confira o código na origem."));
+        }
+}
+
 // The bank accounts of the trial balance's breakdown 17 against those the
 // same month's monthly remittance sends in CTB, its archive looked for in the
 // folder of the earlier archives, in its kind folder, and beside the trial
@@ -1206,17 +1287,8 @@ void confereContasBancarias(Verificador& v, const std::map<QString, ArquivoLido>
             contas.push_back(&r);
     if (contas.empty())
         return;
-    const RemittanceKind* mensal = tipoGeracao(AcompanhamentoMensal);
-    const QString pasta = opcoes.pastaAnteriores.isEmpty() ? QFileInfo(remessa.origem).absolutePath() : opcoes.pastaAnteriores;
-    const QStringList pastas{pasta, QDir(pasta).filePath(mensal->subpasta), QDir(pasta).filePath(QStringLiteral("../") + mensal->subpasta)};
-    QString arquivo;
-    for (const QString& p : pastas)
-        for (const QFileInfo& z : QDir(p).entryInfoList({QStringLiteral("*.zip"), QStringLiteral("*.ZIP")}, QDir::Files, QDir::Name)) {
-            const std::optional<IdentidadeRemessa> outro = identidadePeloNome(z.fileName());
-            if (outro && outro->tipo == AcompanhamentoMensal && outro->municipio == id.municipio && outro->orgao == id.orgao &&
-                outro->ano == id.ano && outro->mes == id.mes && arquivo.isEmpty())
-                arquivo = z.absoluteFilePath();
-        }
+    QString pasta;
+    const QString arquivo = arquivoDeOutroTipo(remessa, id, opcoes, AcompanhamentoMensal, &pasta);
     QString erro;
     const std::optional<ConteudoRemessa> am = arquivo.isEmpty() ? std::nullopt : leRemessa(arquivo, &erro);
     const auto ctb = am ? am->arquivos.find(QStringLiteral("CTB")) : decltype(am->arquivos.cend()){};
@@ -1225,7 +1297,7 @@ void confereContasBancarias(Verificador& v, const std::map<QString, ArquivoLido>
                QStringLiteral("As contas bancárias do registro 17 não foram conferidas com o arquivo CTB: %1.")
                    .arg(arquivo.isEmpty() ? QStringLiteral("a remessa do acompanhamento mensal de %1/%2 não foi encontrada em %3")
                                                 .arg(id.mes, 2, 10, QLatin1Char('0'))
-                                                .arg(id.ano, QDir::toNativeSeparators(pasta))
+                                                .arg(id.ano, pasta)
                         : !am ? erro
                               : QStringLiteral("o arquivo %1 não tem CTB").arg(QFileInfo(arquivo).fileName())),
                QStringLiteral("Deixe o arquivo compactado do acompanhamento mensal do mesmo mês junto do balancete."));
@@ -1292,6 +1364,8 @@ ResultadoVerificacao verificaConteudo(const ConteudoRemessa& remessa, const Iden
         confereIdeComNome(remessa, id, opcoes, res.achados);
     if (kind && kind->indice == BalanceteContabil)
         confereContasBancarias(v, lidos, remessa, id, opcoes);
+    if (kind && kind->indice == InclusaoProgramas)
+        confereInclusaoComPlanejamento(v, lidos, remessa, id, opcoes);
     if (!kind || kind->indice != AcompanhamentoMensal)
         return res;
 

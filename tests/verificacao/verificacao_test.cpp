@@ -399,7 +399,8 @@ std::vector<const LayoutRegistro*> layoutsCruzados(const QString& gerador)
         {"AcompMens_PAREC", {&parec10, &parec11}},     {"AcompMens_REC", {&rec10, &rec11}},
         {"InstrPlan_UOC", {&uoc}},                     {"InstrPlan_PRO", {&pro}},
         {"InstrPlan_AMP", {&amp10, &amp12}},           {"InstrPlan_DSP", {&dsp10}},
-        {"InstrPlan_REC", {&recIp10}},
+        {"InstrPlan_REC", {&recIp10}},                 {"IncluProg_INCAMP", {&amp10, &amp12}},
+        {"IncluProg_IUOC", {&uoc}},                    {"IncluProg_INCPRO", {&pro}},
     };
     const auto it = porGerador.find(gerador);
     return it == porGerador.end() ? std::vector<const LayoutRegistro*>{} : it->second;
@@ -545,6 +546,31 @@ TEST_F(Verificacao, TheCrossChecksNameEachFaultWithItsFileAndKey)
                  {{"CTB", naCtb ? "10;101;\r\n" : "10;102;\r\n"}});
         EXPECT_EQ(resumo(verificaRemessa(balancete, opcoes).achados),
                   naCtb ? QStringList{} : resumo({{"BALANCETE", 2, "codCTB", true}}));
+    }
+
+    // The units and programmes of the programme inclusion's actions: new
+    // ones in IUOC and INCPRO, the others in UOC and PRO of the year's
+    // planning instruments, found where a run writes them.
+    QDir().mkpath(saida + QStringLiteral("/INCL_PROG"));
+    auto inclusao = [&](const char* acao) {
+        return empacota(saida + QStringLiteral("/INCL_PROG"), QStringLiteral("AIP_01338_2015.ZIP"),
+                        {{"INCAMP", QByteArray("10;1001;\r\n12;") + acao + ";1001;\r\n"}, {"IUOC", "02;02005;\r\n"}, {"INCPRO", "0005;\r\n"}});
+    };
+    EXPECT_EQ(resumo(verificaRemessa(inclusao("02;02001;0001"), opcoes).achados), resumo({{"INCAMP", 0, "REGISTRO 12", false}}));
+    QDir().mkpath(saida + QStringLiteral("/INSTR_PLAN"));
+    empacota(saida + QStringLiteral("/INSTR_PLAN"), QStringLiteral("IP_01338_2015.ZIP"), {{"UOC", "02;02001;\r\n"}, {"PRO", "0001;\r\n"}});
+    const struct {
+        const char* acao;
+        std::initializer_list<Esperado> achados;
+    } inclusoes[] = {
+        {"02;02001;0001", {}},
+        {"02;02005;0005", {}},
+        {"02;02009;0001", {{"INCAMP", 2, "codUnidadeSub", true}}},
+        {"02;02001;0009", {{"INCAMP", 2, "codPrograma", true}}},
+    };
+    for (const auto& c : inclusoes) {
+        SCOPED_TRACE(c.acao);
+        EXPECT_EQ(resumo(verificaRemessa(inclusao(c.acao), opcoes).achados), resumo(c.achados));
     }
 
     // A contract term January sent, sent again in February.
