@@ -1211,6 +1211,21 @@ QString arquivoDeOutroTipo(const ConteudoRemessa& remessa, const IdentidadeRemes
     return {};
 }
 
+// That archive read; without it, why not in *motivo ("a remessa IP de 2015
+// não foi encontrada em ...", or the reading's error).
+std::optional<ConteudoRemessa> leRemessaDeOutroTipo(const ConteudoRemessa& remessa, const IdentidadeRemessa& id, const OpcoesVerificacao& opcoes,
+                                                    int tipo, QString* arquivo, QString* motivo)
+{
+    QString pasta;
+    *arquivo = arquivoDeOutroTipo(remessa, id, opcoes, tipo, &pasta);
+    if (!arquivo->isEmpty())
+        return leRemessa(*arquivo, motivo);
+    const RemittanceKind* k = tipoGeracao(tipo);
+    *motivo = QStringLiteral("a remessa %1 de %2 não foi encontrada em %3")
+                  .arg(k->codigo, k->arquivoMensal ? QStringLiteral("%1/%2").arg(id.mes, 2, 10, QLatin1Char('0')).arg(id.ano) : id.ano, pasta);
+    return std::nullopt;
+}
+
 // The units and programmes of the programme inclusion's actions (INCAMP
 // record 12): each is included by the same remittance (IUOC, INCPRO) or was
 // sent by the year's planning instruments (UOC, PRO of the IP archive).
@@ -1227,14 +1242,12 @@ void confereInclusaoComPlanejamento(Verificador& v, const std::map<QString, Arqu
             acoes.push_back(&r);
     if (acoes.empty())
         return;
-    QString pasta;
-    const QString arquivo = arquivoDeOutroTipo(remessa, id, opcoes, InstrumentosPlanejamento, &pasta);
-    QString erro;
-    const std::optional<ConteudoRemessa> ip = arquivo.isEmpty() ? std::nullopt : leRemessa(arquivo, &erro);
+    QString arquivo, motivo;
+    const std::optional<ConteudoRemessa> ip = leRemessaDeOutroTipo(remessa, id, opcoes, InstrumentosPlanejamento, &arquivo, &motivo);
     if (!ip) {
         v.acha(false, QStringLiteral("INCAMP"), 0, QStringLiteral("REGISTRO 12"),
                QStringLiteral("As unidades e programas das ações não foram conferidos com UOC e PRO dos instrumentos de planejamento: %1.")
-                   .arg(arquivo.isEmpty() ? QStringLiteral("a remessa IP de %1 não foi encontrada em %2").arg(id.ano, pasta) : erro),
+                   .arg(motivo),
                QStringLiteral("Deixe o arquivo compactado dos instrumentos de planejamento do exercício junto da inclusão de programas."));
         return;
     }
@@ -1287,19 +1300,13 @@ void confereContasBancarias(Verificador& v, const std::map<QString, ArquivoLido>
             contas.push_back(&r);
     if (contas.empty())
         return;
-    QString pasta;
-    const QString arquivo = arquivoDeOutroTipo(remessa, id, opcoes, AcompanhamentoMensal, &pasta);
-    QString erro;
-    const std::optional<ConteudoRemessa> am = arquivo.isEmpty() ? std::nullopt : leRemessa(arquivo, &erro);
+    QString arquivo, motivo;
+    const std::optional<ConteudoRemessa> am = leRemessaDeOutroTipo(remessa, id, opcoes, AcompanhamentoMensal, &arquivo, &motivo);
     const auto ctb = am ? am->arquivos.find(QStringLiteral("CTB")) : decltype(am->arquivos.cend()){};
     if (!am || ctb == am->arquivos.cend()) {
         v.acha(false, QStringLiteral("BALANCETE"), 0, QStringLiteral("REGISTRO 17"),
                QStringLiteral("As contas bancárias do registro 17 não foram conferidas com o arquivo CTB: %1.")
-                   .arg(arquivo.isEmpty() ? QStringLiteral("a remessa do acompanhamento mensal de %1/%2 não foi encontrada em %3")
-                                                .arg(id.mes, 2, 10, QLatin1Char('0'))
-                                                .arg(id.ano, pasta)
-                        : !am ? erro
-                              : QStringLiteral("o arquivo %1 não tem CTB").arg(QFileInfo(arquivo).fileName())),
+                   .arg(am ? QStringLiteral("o arquivo %1 não tem CTB").arg(QFileInfo(arquivo).fileName()) : motivo),
                QStringLiteral("Deixe o arquivo compactado do acompanhamento mensal do mesmo mês junto do balancete."));
         return;
     }
