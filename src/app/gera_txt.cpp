@@ -191,6 +191,9 @@ void TFRM_GERA_TXT::montaTela()
                                    BtnPasta,  ChLicitacao,    chAmbiente, ChZipar,     BtnIniciar, BtnFechar};
     for (qsizetype i = 0; i + 1 < ordem.size(); ++i)
         setTabOrder(ordem[i], ordem[i + 1]);
+    setTabOrder(BtnPasta, EdAnteriores);
+    setTabOrder(EdAnteriores, BtnAnteriores);
+    setTabOrder(BtnAnteriores, ChLicitacao);
 }
 
 QWidget* TFRM_GERA_TXT::montaPaginaPrincipal()
@@ -330,6 +333,7 @@ QWidget* TFRM_GERA_TXT::montaPaginaPrincipal()
     mesLrf->addWidget(grupo(QStringLiteral("  Relatórios da LRF  "), ComboLRF, pagina), 1);
     esquerda->addLayout(mesLrf);
     esquerda->addWidget(grupo(QStringLiteral("  Salvar Arquivos em  "), pasta, pagina));
+    esquerda->addWidget(grupo(QStringLiteral("  Remessas anteriores em  "), montaPastaAnteriores(), pagina));
     esquerda->addWidget(ChLicitacao);
     auto* ambiente = new QHBoxLayout;
     ambiente->addWidget(chAmbiente);
@@ -666,6 +670,7 @@ void TFRM_GERA_TXT::carregaParametros()
     }
     ComboLRF->setCurrentIndex(p.TipoLRF >= 0 && p.TipoLRF < ComboLRF->count() ? p.TipoLRF : -1);
     ChLicitacao->setChecked(p.ChLicitacao);
+    EdAnteriores->setText(p.Anteriores);
 }
 
 void TFRM_GERA_TXT::defineMunicipioPorIndice(int indice)
@@ -795,11 +800,40 @@ void TFRM_GERA_TXT::BtnPastaClick()
     EdPasta->setText(pasta);
 }
 
+// The folder where the check of the packed archive looks for the earlier
+// months' archives (and in its folder of the kind); empty, the output folder,
+// where the runs wrote them.
+QWidget* TFRM_GERA_TXT::montaPastaAnteriores()
+{
+    auto* w = new QWidget;
+    EdAnteriores = new QLineEdit;
+    EdAnteriores->setObjectName(QStringLiteral("EdAnteriores"));
+    EdAnteriores->installEventFilter(this);
+    EdAnteriores->setPlaceholderText(QStringLiteral("a pasta onde os arquivos são salvos"));
+    EdAnteriores->setToolTip(QStringLiteral("Onde a verificação da remessa procura os arquivos compactados dos meses anteriores"));
+    BtnAnteriores = new QToolButton;
+    BtnAnteriores->setObjectName(QStringLiteral("BtnAnteriores"));
+    BtnAnteriores->setText(QStringLiteral("..."));
+    BtnAnteriores->setToolTip(QStringLiteral("Escolher a pasta das remessas anteriores"));
+    BtnAnteriores->setFocusPolicy(Qt::TabFocus);
+    connect(BtnAnteriores, &QToolButton::clicked, this, [this] {
+        const QString escolhida =
+            dialogos().escolhePasta(this, EdAnteriores->text().trimmed().isEmpty() ? EdPasta->text() : EdAnteriores->text());
+        if (!escolhida.isEmpty())
+            EdAnteriores->setText(QDir::toNativeSeparators(escolhida));
+    });
+    auto* l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(EdAnteriores, 1);
+    l->addWidget(BtnAnteriores);
+    return w;
+}
+
 void TFRM_GERA_TXT::vaiParaCampo(bool proximo)
 {
     focusNextPrevChild(proximo);
     QWidget* f = QApplication::focusWidget();
-    if (f == BtnEntidade || f == BtnPasta)
+    if (f == BtnEntidade || f == BtnPasta || f == BtnAnteriores)
         focusNextPrevChild(proximo);
 }
 
@@ -838,7 +872,7 @@ bool TFRM_GERA_TXT::eventFilter(QObject* alvo, QEvent* evento)
                 ComboMunicipio->completer()->popup()->hide();
             vaiParaCampo(true);
             return true;
-        } else if (enter && (alvo == ComboMes || alvo == EdPasta)) {
+        } else if (enter && (alvo == ComboMes || alvo == EdPasta || alvo == EdAnteriores)) {
             vaiParaCampo(true);
             return true;
         }
@@ -890,6 +924,7 @@ ParametrosExecucao TFRM_GERA_TXT::parametros() const
     p.ambienteTeste = chAmbiente->isChecked();
     p.zipar = ChZipar->isChecked();
     p.naoExportarLicitacao = ChLicitacao->isChecked();
+    p.pastaAnteriores = EdAnteriores->text().trimmed();
     for (QTableWidgetItem* item : itensChecklist())
         if ((item->flags() & Qt::ItemIsEnabled) && item->checkState() == Qt::Checked)
             p.arquivos << item->text().left(4);

@@ -81,6 +81,7 @@ protected:
 private:
     void montaTela();
     QWidget* montaPaginaPrincipal();
+    QWidget* montaPastaAnteriores();
     QWidget* montaPaginaArquivos();
     QWidget* montaPaginaLog();
     void FormShow();
@@ -153,6 +154,8 @@ public:
     QComboBox* ComboLRF = nullptr;
     QLineEdit* EdPasta = nullptr;
     QToolButton* BtnPasta = nullptr;
+    QLineEdit* EdAnteriores = nullptr;    // the folder of the earlier months' archives; empty: EdPasta
+    QToolButton* BtnAnteriores = nullptr;
     QCheckBox* ChLicitacao = nullptr;
     QCheckBox* chAmbiente = nullptr;
     QLabel* LbAmbiente = nullptr;

@@ -32,13 +32,17 @@ int cmdVerifica(const QStringList& args)
     OpcoesVerificacao opcoes;
     opcoes.pastaAnteriores = a.value(QStringLiteral("anteriores"));
     // With the installation, the persons registered before the fiscal year
-    // count as sent in earlier years.
+    // count as sent in earlier years, and the commitments, liquidations and
+    // orders of a month whose archive is not at hand are looked up in the
+    // database of the remittance's organ.
+    std::unique_ptr<TDM> dm;
     if (a.has(QStringLiteral("config"))) {
         try {
             const config::ConfigContext ctx = contextFor(a.value(QStringLiteral("config")));
             config::setDefaultContext(ctx);
-            TDM dm(ctx);
-            opcoes.pessoasAnteriores = pessoasCadastradasAntes(dm.Conexao(), QDate(dm.CdsCliente().MEXER.toInt(), 1, 1));
+            dm = std::make_unique<TDM>(ctx);
+            opcoes.pessoasAnteriores = pessoasCadastradasAntes(dm->Conexao(), QDate(dm->CdsCliente().MEXER.toInt(), 1, 1));
+            opcoes.base = &dm->Conexao();
         } catch (const std::exception& e) {
             return falhou(e);
         }
@@ -60,7 +64,7 @@ int cmdVerifica(const QStringList& args)
     out() << Qt::endl;
     if (id.mes > 1)
         out() << "Remessas anteriores lidas: " << (r.mesesAnteriores.isEmpty() ? QStringLiteral("nenhuma") : r.mesesAnteriores.join(QStringLiteral(", ")))
-              << Qt::endl;
+              << " (procuradas em " << r.pastasAnteriores.join(QStringLiteral(" e ")) << ")" << Qt::endl;
     if (!r.semLeiaute.isEmpty())
         out() << "Arquivos sem leiaute declarado (linhas não verificadas): " << r.semLeiaute.join(QStringLiteral(", ")) << Qt::endl;
     if (!r.achados.empty()) {

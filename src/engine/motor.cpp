@@ -532,6 +532,7 @@ void MotorGeracao::salvaParametros(const ParametrosExecucao& p)
     ini.TipoDoc = p.tipo ? int(*p.tipo) : -1;
     ini.TipoLRF = p.tipoLrf - 1;
     ini.ChLicitacao = p.naoExportarLicitacao;
+    ini.Anteriores = p.pastaAnteriores;
     ini.save(caminho);
 }
 
@@ -727,6 +728,11 @@ void MotorGeracao::verificaArquivoZip(const RemittanceKind& tipo, const QString&
     OpcoesVerificacao opcoes;
     opcoes.exigeTodosOsArquivos = false;
     opcoes.larguraNumerica = false;
+    // The earlier archives where the user keeps them, by default where the
+    // runs wrote them; what they lack the database answers.
+    opcoes.pastaAnteriores = QDir::fromNativeSeparators(p.pastaAnteriores.trimmed().isEmpty() ? p.pasta : p.pastaAnteriores.trimmed());
+    opcoes.base = &conexao();
+    opcoes.entidades = {sessao_.CodEntidade};
     // The layouts the file was written with, and those its generator
     // declares for the lines it writes by hand; a generator put in place of
     // the registry's (tests) has only the former.

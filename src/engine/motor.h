@@ -123,6 +123,9 @@ struct ParametrosExecucao {
     // between the files and to the earlier months' archives of the folder);
     // the findings join the run's log.
     bool verificaRemessa = true;
+    // Where that check looks for the earlier months' archives (in the folder
+    // and in its folder of the kind); empty: the output folder.
+    QString pastaAnteriores;
 };
 
 struct ResultadoExecucao {

@@ -15,6 +15,7 @@ const QString KeyMes = QStringLiteral("MES");
 const QString KeyTipoDoc = QStringLiteral("TIPODOC");
 const QString KeyTipoLrf = QStringLiteral("TIPOLRF");
 const QString KeyChLicitacao = QStringLiteral("CHLICITACAO");
+const QString KeyAnteriores = QStringLiteral("ANTERIORES");
 
 std::optional<int> inteiro(const QString& texto)
 {
@@ -55,6 +56,7 @@ bool ParametrosTCEMG::load(const QString& caminho)
     TipoDoc = leInteiro(ini, KeyTipoDoc, TipoDoc);
     TipoLRF = leInteiro(ini, KeyTipoLrf, TipoLRF);
     ChLicitacao = leVerdade(ini, KeyChLicitacao, ChLicitacao);
+    Anteriores = ini.value(SecaoParametros, KeyAnteriores, Anteriores);
     return true;
 }
 
@@ -70,6 +72,7 @@ void ParametrosTCEMG::save(const QString& caminho) const
     ini.setValue(SecaoParametros, KeyTipoDoc, QString::number(TipoDoc));
     ini.setValue(SecaoParametros, KeyTipoLrf, QString::number(TipoLRF));
     ini.setValue(SecaoParametros, KeyChLicitacao, ChLicitacao ? QStringLiteral("1") : QStringLiteral("0"));
+    ini.setValue(SecaoParametros, KeyAnteriores, Anteriores);
     ini.save(caminho);
 }
 

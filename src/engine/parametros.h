@@ -19,6 +19,7 @@ struct ParametrosTCEMG {
     int TipoDoc = 2;           // TIPODOC: index in the kind list (monthly)
     int TipoLRF = -1;          // TIPOLRF: index in the LRF list
     bool ChLicitacao = false;  // CHLICITACAO: "Não Exportar Nº de Licitação nos Empenhos"
+    QString Anteriores;        // ANTERIORES: folder of the earlier months' archives; empty: the output folder
 
     // Reads the file (its name found without regard to case). Every key that
     // is absent or cannot be read keeps its default; a missing file gives the
@@ -32,7 +33,7 @@ struct ParametrosTCEMG {
     // case are accepted, so a file edited by hand still works.
     bool load(const QString& caminho);
 
-    // Writes the seven keys, keeping whatever else the file holds. Throws
+    // Writes the eight keys, keeping whatever else the file holds. Throws
     // config::ConfigError when the file cannot be written.
     void save(const QString& caminho) const;
 

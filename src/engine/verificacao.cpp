@@ -4,6 +4,7 @@
 #include "engine/kinds.h"
 #include "format/cp1252.h"
 #include "format/decimal.h"
+#include "format/documents.h"
 #include "generators/registry.h"
 
 #include <QDate>
@@ -17,6 +18,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -607,6 +609,8 @@ struct RegraSoma {
     const char* valorPai;
     std::vector<std::pair<const char*, const char*>> filhos;   // record type and amount field
     std::vector<const char*> chave;
+    // Only the records of the parent type with this value in this field.
+    std::pair<const char*, const char*> soPai{nullptr, nullptr};
 };
 
 const RegraSoma kRegrasSoma[] = {
@@ -621,11 +625,18 @@ const RegraSoma kRegrasSoma[] = {
     {"REC", "10", "vlArrecadado", {{"11", "vlArrecadadoFonte"}}, {"codReceita"}},
     {"PAREC", "10", "vlAcrescidoReduzido", {{"11", "vlFonte"}}, {"codReduzido"}},
     {"ARC", "20", "vlEstornado", {{"21", "vlEstornadoFonte"}}, {"codEstorno"}},
+    // An extra-budget payment entry is its orders, each order its documents.
+    {"EXT", "21", "vlLancamento", {{"22", "vlOP"}}, {"codReduzidoMov"}, {"categoria", "2"}},
+    {"EXT", "22", "vlOP", {{"23", "vlDocumento"}}, {"codReduzidoOP"}},
+    // A decree's credit of each kind is the sum of its origins.
+    {"AOC", "11", "valorAberto", {{"13", "valorAbertoOrigem"}}, {"codReduzidoDecreto"}},
 };
 
 // A record that cites another one, of this remittance or of an earlier month.
 // A citation dated in an earlier year (a commitment carried over) is not
 // looked for: those come in the files of the carried-over commitments.
+enum class Citado { Empenho, Liquidacao, Ordem };
+
 struct RegraReferencia {
     const char* arquivo;
     const char* tipo;
@@ -635,16 +646,183 @@ struct RegraReferencia {
     const char* tipoCitado;
     std::vector<const char*> chaveCitada;
     const char* oQue;              // "o empenho"
+    Citado tipoCitacao;            // what the database is asked about it
 };
 
 const RegraReferencia kRegrasReferencia[] = {
-    {"ANL", "10", {"nroEmpenho"}, "dtEmpenho", "EMP", "10", {"nroEmpenho"}, "o empenho"},
-    {"LQD", "10", {"nroEmpenho"}, "dtEmpenho", "EMP", "10", {"nroEmpenho"}, "o empenho"},
-    {"ALQ", "10", {"nroEmpenho", "nroLiquidacao"}, "dtLiquidacao", "LQD", "10", {"nroEmpenho", "nroLiquidacao"}, "a liquidação"},
-    {"OPS", "11", {"nroEmpenho"}, "dtEmpenho", "EMP", "10", {"nroEmpenho"}, "o empenho"},
-    {"OPS", "11", {"nroEmpenho", "nroLiquidacao"}, "dtLiquidacao", "LQD", "10", {"nroEmpenho", "nroLiquidacao"}, "a liquidação"},
-    {"AOP", "10", {"nroOP"}, "dtPagamento", "OPS", "10", {"nroOP"}, "a ordem de pagamento"},
+    {"ANL", "10", {"nroEmpenho"}, "dtEmpenho", "EMP", "10", {"nroEmpenho"}, "o empenho", Citado::Empenho},
+    {"LQD", "10", {"nroEmpenho"}, "dtEmpenho", "EMP", "10", {"nroEmpenho"}, "o empenho", Citado::Empenho},
+    {"ALQ", "10", {"nroEmpenho", "nroLiquidacao"}, "dtLiquidacao", "LQD", "10", {"nroEmpenho", "nroLiquidacao"}, "a liquidação",
+     Citado::Liquidacao},
+    {"OPS", "11", {"nroEmpenho"}, "dtEmpenho", "EMP", "10", {"nroEmpenho"}, "o empenho", Citado::Empenho},
+    {"OPS", "11", {"nroEmpenho", "nroLiquidacao"}, "dtLiquidacao", "LQD", "10", {"nroEmpenho", "nroLiquidacao"}, "a liquidação",
+     Citado::Liquidacao},
+    {"AOP", "10", {"nroOP"}, "dtPagamento", "OPS", "10", {"nroOP"}, "a ordem de pagamento", Citado::Ordem},
 };
+
+QString pluralDe(Citado c)
+{
+    switch (c) {
+    case Citado::Empenho:
+        return QStringLiteral("empenhos");
+    case Citado::Liquidacao:
+        return QStringLiteral("liquidações");
+    case Citado::Ordem:
+        break;
+    }
+    return QStringLiteral("ordens de pagamento");
+}
+
+// A key as the database's numbers compare: each part trimmed, leading zeros
+// of a number left out ("007|1" is "7|1").
+QString chaveNumerica(const QString& chave)
+{
+    QStringList partes = chave.split(u'|');
+    for (QString& p : partes) {
+        p = p.trimmed();
+        if (soDigitos(p)) {
+            qsizetype i = 0;
+            while (i + 1 < p.size() && p[i] == u'0')
+                ++i;
+            p = p.mid(i);
+        }
+    }
+    return partes.join(u'|');
+}
+
+// The commitments, liquidations or payment orders of the entities in the
+// database, by key (as chaveNumerica), each with its date: one query for the
+// whole kind, matched in memory.
+QHash<QString, QDate> citaveisNaBase(db::Connection& conexao, const QList<int>& entidades, Citado tipo)
+{
+    QStringList marcas;
+    db::Params params;
+    for (const int e : entidades) {
+        marcas << QStringLiteral("?");
+        params.emplace_back(e);
+    }
+    const QString em = marcas.join(QStringLiteral(", "));
+    QString sql;
+    switch (tipo) {
+    case Citado::Empenho:
+        sql = QStringLiteral("select d.NEMPG, d.DATAE from DESPES d join DESDIS dd on dd.FICHA = d.FICHA "
+                             "where dd.EMPRESA in (%1)").arg(em);
+        break;
+    case Citado::Liquidacao:
+        sql = QStringLiteral("select d.NEMPG, l.NUMSUB, l.DATAE from DESLIQ l join DESPES d on d.PKEMP = l.PKEMP "
+                             "join DESDIS dd on dd.FICHA = d.FICHA where l.VADEM > 0 and dd.EMPRESA in (%1)").arg(em);
+        break;
+    case Citado::Ordem:
+        sql = QStringLiteral("select o.ORDPG, coalesce(o.DTPAG, o.DATAE) from ORDPAG o where o.VALOR > 0 and o.EMPRESA in (%1)").arg(em);
+        break;
+    }
+    QHash<QString, QDate> r;
+    db::ResultSet rs = conexao.query(sql, params);
+    const int colunaData = rs.columnCount() - 1;
+    while (rs.next()) {
+        QStringList partes;
+        for (int i = 0; i < colunaData; ++i)
+            partes << rs[i].toText();
+        const QDate data = rs[colunaData].toDate();
+        const QString k = chaveNumerica(partes.join(u'|'));
+        const auto it = r.find(k);
+        if (it == r.end())
+            r.insert(k, data);
+        else if (data.isValid() && (!it->isValid() || data < *it))
+            *it = data;   // the first of its dates
+    }
+    return r;
+}
+
+// A balance whose movements lead from its opening to its closing: entries
+// ("1" in the direction field) add, exits ("2") subtract.
+struct RegraSaldo {
+    const char* arquivo;
+    const char* tipoSaldo;
+    const char* inicial;
+    const char* final;
+    const char* tipoMovimento;
+    const char* campoSentido;
+    const char* valor;
+    std::vector<const char*> chave;
+};
+
+const RegraSaldo kRegrasSaldo[] = {
+    {"CTB", "20", "vlSaldoInicialFonte", "vlSaldoFinalFonte", "21", "tipoMovimentacao", "valorEntrSaida", {"codCTB", "codFontRecursos"}},
+    {"CAIXA", "11", "vlSaldoInicialFonte", "vlSaldoFinalFonte", "12", "tipoMovimentacao", "valorEntrSaida", {"codFonteCaixa"}},
+};
+
+// A code one file sends that another file of the remittance declares. A
+// record type "" is any record with the fields.
+struct RegraPresenca {
+    const char* arquivo;
+    const char* tipo;
+    std::vector<const char*> chave;
+    const char* onde;
+    const char* tipoOnde;
+    const char* oQue;
+};
+
+const RegraPresenca kRegrasPresenca[] = {
+    {"DSP", "10", {"codOrgao", "codUnidadeSub"}, "UOC", "", "A unidade orçamentária"},
+    {"AMP", "12", {"codOrgao", "codUnidadeSub"}, "UOC", "", "A unidade orçamentária"},
+    {"AMP", "12", {"codPrograma"}, "PRO", "", "O programa"},
+    {"AMP", "12", {"idAcao"}, "AMP", "10", "A ação"},
+    {"INCAMP", "12", {"idAcao"}, "INCAMP", "10", "A ação"},
+};
+
+// Two files that describe the same thing by the same key must agree on the
+// given fields.
+struct RegraConcordancia {
+    const char* arquivo;
+    const char* tipo;
+    const char* outro;
+    const char* tipoOutro;
+    std::vector<const char*> chave;
+    std::vector<const char*> campos;
+};
+
+const RegraConcordancia kRegrasConcordancia[] = {
+    // A revenue nature is a deduction or not, and a deduction has one kind.
+    {"PAREC", "10", "REC", "10", {"naturezaReceita", "eDeducaoDeReceita"}, {"identificadorDeducao"}},
+};
+
+// A field that holds a CPF or CNPJ: its number, and the field of its kind
+// ("1" CPF, "2" CNPJ) or, without one, the kind itself.
+struct CampoDocumento {
+    int numero;
+    int tipo;      // -1: `fixo`
+    int fixo;
+};
+
+std::vector<CampoDocumento> camposDeDocumento(const LayoutRegistro& layout)
+{
+    static const std::pair<const char*, const char*> kPares[] = {
+        {"tipoDocumento", "nroDocumento"},
+        {"tipoDocumentoCredor", "nroDocumento"},
+        {"tipoDocumentoCredor", "nroDocumentoCredor"},
+        {"tipoDocumentoSocio", "nroDocumentoSocio"},
+        {"tipoDocumentoContratado", "nroDocumentoContratado"},
+        {"tipoDocumentoFornSoftware", "nroDocumentoFornSoftware"},
+    };
+    std::vector<CampoDocumento> r;
+    for (const auto& [tipo, numero] : kPares) {
+        const int t = indiceDoCampo(&layout, tipo), n = indiceDoCampo(&layout, numero);
+        if (t >= 0 && n >= 0)
+            r.push_back({n, t, 0});
+    }
+    // "cpfResp", "nroCPFResp", "cnpjOrgao"; never a kind ("tipoDocumentoCNPJ...").
+    for (size_t i = 0; i < layout.campos.size(); ++i) {
+        const QLatin1StringView nome(layout.campos[i].nome);
+        if (nome.startsWith("tipo"_L1))
+            continue;
+        if (nome.startsWith("cpf"_L1, Qt::CaseInsensitive) || nome.contains("CPF"_L1))
+            r.push_back({int(i), -1, 1});
+        else if (nome.startsWith("cnpj"_L1, Qt::CaseInsensitive) || nome.contains("CNPJ"_L1))
+            r.push_back({int(i), -1, 2});
+    }
+    return r;
+}
 
 // A key the court takes once per remittance.
 struct RegraUnica {
@@ -664,7 +842,22 @@ const RegraUnica kRegrasUnicas[] = {
     {"AOP", "10", {"codReduzido"}},
     {"REC", "10", {"codReceita"}},
     {"AOC", "10", {"nroDecreto"}},
+    {"AOC", "11", {"codReduzidoDecreto"}},
+    {"CONTRATOS", "10", {"codContrato"}},
+    {"CONTRATOS", "20", {"codAditivo"}},
 };
+
+// A key the court takes once in the year: sent in an earlier month's
+// archive, it is not sent again.
+const RegraUnica kRegrasUnicasNoAno[] = {
+    {"CONTRATOS", "10", {"codContrato"}},
+    {"CONTRATOS", "20", {"codAditivo"}},
+};
+
+// The stage files of a procurement process, which ABERLIC opens: each
+// process they cite was opened in ABERLIC of this month or an earlier one.
+const char* const kArquivosFaseLicitacao[] = {"RESPLIC", "HABLIC", "JULGLIC", "HOMOLIC", "PARELIC"};
+const std::vector<const char*> kChaveProcesso{"exercicioLicitacao", "nroProcessoLicitatorio"};
 
 // A person cited by document: tipo '1' CPF, '2' CNPJ (other kinds are not in
 // PESSOA by number). A record type "" is any record with both fields.
@@ -753,6 +946,389 @@ QString mesAno(int mes, const QString& ano)
     return QStringLiteral("%1/%2").arg(mes, 2, 10, QLatin1Char('0')).arg(ano);
 }
 
+// The rules of the files of one remittance, whatever its kind: each rule
+// reads the files it names when they are in the remittance. Every rule keys
+// what it keeps in hashes and reads each file once.
+void aplicaRegras(Verificador& v, const std::map<QString, ArquivoLido>& lidos)
+{
+    auto registrosDe = [&](const char* arquivo) -> const std::vector<Registro>* {
+        const auto it = lidos.find(QLatin1String(arquivo));
+        return it == lidos.end() ? nullptr : &it->second.registros;
+    };
+    auto doTipo = [](const Registro& r, const char* tipo) { return !tipo[0] || r.tipo() == QLatin1String(tipo); };
+
+    // Keys written twice.
+    for (const RegraUnica& regra : kRegrasUnicas) {
+        const std::vector<Registro>* regs = registrosDe(regra.arquivo);
+        if (!regs)
+            continue;
+        QHash<QString, int> vistas;
+        for (const Registro& r : *regs) {
+            if (r.tipo() != QLatin1String(regra.tipo) || !temCampos(r, regra.chave))
+                continue;
+            const QString k = chaveDe(r, regra.chave);
+            if (const auto it = vistas.constFind(k); it != vistas.cend())
+                v.acha(true, QLatin1String(regra.arquivo), r.linha, QStringLiteral("REGISTRO %1").arg(r.tipo()),
+                       QStringLiteral("Chave repetida (%1): já informada na linha %2.").arg(descreveChave(r, regra.chave)).arg(*it),
+                       QStringLiteral("O registro deve ser informado uma só vez na remessa; confira os dados de origem."));
+            else
+                vistas.insert(k, r.linha);
+        }
+    }
+
+    // Breakdowns that do not add up.
+    for (const RegraSoma& regra : kRegrasSoma) {
+        const std::vector<Registro>* regs = registrosDe(regra.arquivo);
+        if (!regs)
+            continue;
+        std::map<QString, std::pair<Decimal, const Registro*>> pais;
+        QHash<QString, Decimal> filhos;
+        for (const Registro& r : *regs) {
+            if (!temCampos(r, regra.chave))
+                continue;
+            if (r.tipo() == QLatin1String(regra.tipoPai)) {
+                if (regra.soPai.first && r.valor(regra.soPai.first) != QLatin1String(regra.soPai.second))
+                    continue;
+                auto& [soma, primeiro] = pais[chaveDe(r, regra.chave)];
+                soma = soma + Decimal::tryParse(r.valor(regra.valorPai)).value_or(Decimal());
+                if (!primeiro)
+                    primeiro = &r;
+                continue;
+            }
+            for (const auto& [tipo, valor] : regra.filhos)
+                if (r.tipo() == QLatin1String(tipo)) {
+                    Decimal& soma = filhos[chaveDe(r, regra.chave)];
+                    soma = soma + Decimal::tryParse(r.valor(valor)).value_or(Decimal());
+                }
+        }
+        QStringList nomesFilhos;
+        for (const auto& [tipo, valor] : regra.filhos)
+            nomesFilhos << QStringLiteral("%1 (%2)").arg(QLatin1String(tipo), QLatin1String(valor));
+        for (const auto& [k, pai] : pais) {
+            const Decimal soma = filhos.value(k);
+            if (soma != pai.first)
+                v.acha(true, QLatin1String(regra.arquivo), pai.second->linha, QLatin1String(regra.valorPai),
+                       QStringLiteral("%1: o registro %2 informa %3 e seus registros %4 somam %5.")
+                           .arg(descreveChave(*pai.second, regra.chave), QLatin1String(regra.tipoPai), pai.first.toString(2),
+                                nomesFilhos.join(QStringLiteral(" + ")), soma.toString(2)),
+                       QStringLiteral("Confira o detalhamento na origem e gere o arquivo novamente."));
+        }
+    }
+
+    // Balances that do not follow from their movements.
+    for (const RegraSaldo& regra : kRegrasSaldo) {
+        const std::vector<Registro>* regs = registrosDe(regra.arquivo);
+        if (!regs)
+            continue;
+        std::vector<const Registro*> saldos;
+        QHash<QString, Decimal> movimento;
+        for (const Registro& r : *regs) {
+            if (!temCampos(r, regra.chave))
+                continue;
+            if (r.tipo() == QLatin1String(regra.tipoSaldo)) {
+                saldos.push_back(&r);
+            } else if (r.tipo() == QLatin1String(regra.tipoMovimento)) {
+                const Decimal valor = Decimal::tryParse(r.valor(regra.valor)).value_or(Decimal());
+                const QString sentido = r.valor(regra.campoSentido);
+                Decimal& m = movimento[chaveDe(r, regra.chave)];
+                if (sentido == QLatin1String("1"))
+                    m = m + valor;
+                else if (sentido == QLatin1String("2"))
+                    m = m - valor;
+            }
+        }
+        for (const Registro* r : saldos) {
+            const Decimal inicial = Decimal::tryParse(r->valor(regra.inicial)).value_or(Decimal());
+            const Decimal final = Decimal::tryParse(r->valor(regra.final)).value_or(Decimal());
+            const Decimal mov = movimento.value(chaveDe(*r, regra.chave));
+            if (inicial + mov != final)
+                v.acha(true, QLatin1String(regra.arquivo), r->linha, QLatin1String(regra.final),
+                       QStringLiteral("%1: saldo inicial %2 + entradas - saídas dos registros %3 (%4) = %5, mas o registro %6 informa "
+                                      "saldo final %7.")
+                           .arg(descreveChave(*r, regra.chave), inicial.toString(2), QLatin1String(regra.tipoMovimento), mov.toString(2),
+                                (inicial + mov).toString(2), QLatin1String(regra.tipoSaldo), final.toString(2)),
+                       QStringLiteral("Confira os saldos e as movimentações da conta na origem e gere o arquivo novamente."));
+        }
+    }
+
+    // Trial-balance breakdowns (records 11 to 22) of an account against its
+    // record 10: opening, debits, credits and closing, each breakdown type
+    // apart, balances signed by their nature ("D" debit, "C" credit).
+    if (const std::vector<Registro>* regs = registrosDe("BALANCETE")) {
+        static const char* const kValores[] = {"saldoInicial", "totalDebitos", "totalCreditos", "saldoFinal"};
+        static const char* const kNaturezas[] = {"naturezaSaldoInicial", nullptr, nullptr, "naturezaSaldoFinal"};
+        using Valores = std::array<Decimal, 4>;
+        auto valoresDe = [&](const Registro& r) {
+            Valores x;
+            for (size_t i = 0; i < 4; ++i) {
+                x[i] = Decimal::tryParse(r.valor(kValores[i])).value_or(Decimal());
+                if (kNaturezas[i] && r.valor(kNaturezas[i]) == QLatin1String("C"))
+                    x[i] = Decimal() - x[i];
+            }
+            return x;
+        };
+        auto temValores = [&](const Registro& r) {
+            return r.tem("contaContabil") && std::all_of(std::begin(kValores), std::end(kValores), [&](const char* c) { return r.tem(c); });
+        };
+        QHash<QString, std::pair<Valores, const Registro*>> contas;
+        std::map<std::pair<QString, QString>, std::pair<Valores, const Registro*>> detalhes;   // (account, type) -> sums, first line
+        for (const Registro& r : *regs) {
+            if (!temValores(r))
+                continue;
+            const QString conta = r.valor("contaContabil");
+            if (r.tipo() == QLatin1String("10")) {
+                contas.insert(conta, {valoresDe(r), &r});
+                continue;
+            }
+            auto& [soma, primeiro] = detalhes[{conta, r.tipo()}];
+            const Valores x = valoresDe(r);
+            for (size_t i = 0; i < 4; ++i)
+                soma[i] = soma[i] + x[i];
+            if (!primeiro)
+                primeiro = &r;
+        }
+        static const char* const kRotulos[] = {"saldo inicial", "débitos", "créditos", "saldo final"};
+        for (const auto& [chave, detalhe] : detalhes) {
+            const auto c = contas.constFind(chave.first);
+            const Valores conta = c == contas.cend() ? Valores{} : c->first;
+            for (size_t i = 0; i < 4; ++i) {
+                if (detalhe.first[i] == conta[i])
+                    continue;
+                v.acha(true, QStringLiteral("BALANCETE"), c == contas.cend() ? detalhe.second->linha : c->second->linha,
+                       QLatin1String(kValores[i]),
+                       QStringLiteral("contaContabil %1: o registro 10 informa %2 %3 e os registros %4 da conta somam %5 (o primeiro na "
+                                      "linha %6).")
+                           .arg(chave.first, QLatin1String(kRotulos[i]),
+                                c == contas.cend() ? QStringLiteral("(sem registro 10)") : conta[i].toString(2), chave.second,
+                                detalhe.first[i].toString(2))
+                           .arg(detalhe.second->linha),
+                       QStringLiteral("Confira os lançamentos da conta e suas contas correntes na origem e gere o balancete novamente."));
+            }
+        }
+    }
+
+    // Codes sent that the files which declare them do not hold.
+    for (const RegraPresenca& regra : kRegrasPresenca) {
+        const std::vector<Registro>* regs = registrosDe(regra.arquivo);
+        const std::vector<Registro>* declarados = registrosDe(regra.onde);
+        if (!regs || !declarados)
+            continue;
+        QSet<QString> chaves;
+        for (const Registro& r : *declarados)
+            if (doTipo(r, regra.tipoOnde) && temCampos(r, regra.chave))
+                chaves.insert(chaveDe(r, regra.chave));
+        QSet<QString> ditas;
+        for (const Registro& r : *regs) {
+            if (!doTipo(r, regra.tipo) || !temCampos(r, regra.chave))
+                continue;
+            const QString k = chaveDe(r, regra.chave);
+            if (chaves.contains(k) || ditas.contains(k))
+                continue;
+            ditas.insert(k);   // each code once per file, at its first line
+            v.acha(true, QLatin1String(regra.arquivo), r.linha, QLatin1String(regra.chave.back()),
+                   QStringLiteral("%1 (%2) não está no arquivo %3.").arg(QString::fromUtf8(regra.oQue), descreveChave(r, regra.chave),
+                                                                       QLatin1String(regra.onde)),
+                   QStringLiteral("Gere os arquivos %1 e %2 juntos, do mesmo cadastro.").arg(QLatin1String(regra.arquivo), QLatin1String(regra.onde)));
+        }
+    }
+
+    // Two files that must describe a revenue alike.
+    for (const RegraConcordancia& regra : kRegrasConcordancia) {
+        const std::vector<Registro>* regs = registrosDe(regra.arquivo);
+        const std::vector<Registro>* outros = registrosDe(regra.outro);
+        if (!regs || !outros)
+            continue;
+        QHash<QString, std::pair<QString, const Registro*>> doOutro;
+        for (const Registro& r : *outros)
+            if (doTipo(r, regra.tipoOutro) && temCampos(r, regra.chave) && temCampos(r, regra.campos))
+                doOutro.insert(chaveDe(r, regra.chave), {chaveDe(r, regra.campos), &r});
+        for (const Registro& r : *regs) {
+            if (!doTipo(r, regra.tipo) || !temCampos(r, regra.chave) || !temCampos(r, regra.campos))
+                continue;
+            const auto o = doOutro.constFind(chaveDe(r, regra.chave));
+            if (o == doOutro.cend() || o->first == chaveDe(r, regra.campos))
+                continue;
+            v.acha(true, QLatin1String(regra.arquivo), r.linha, QLatin1String(regra.campos.back()),
+                   QStringLiteral("%1: o arquivo %2 informa %3 e o arquivo %4 (linha %5) informa %6.")
+                       .arg(descreveChave(r, regra.chave), QLatin1String(regra.arquivo), descreveChave(r, regra.campos),
+                            QLatin1String(regra.outro))
+                       .arg(o->second->linha)
+                       .arg(descreveChave(*o->second, regra.campos)),
+                   QStringLiteral("Confira o cadastro da receita na origem e gere os dois arquivos novamente."));
+        }
+    }
+
+    // CPF and CNPJ whose check digits do not match, once per file and number.
+    for (const auto& [arquivo, lido] : lidos) {
+        QHash<const LayoutRegistro*, std::vector<CampoDocumento>> camposDe;
+        QSet<QString> ditos;
+        for (const Registro& r : lido.registros) {
+            if (!r.layout)
+                continue;
+            auto c = camposDe.find(r.layout);
+            if (c == camposDe.end())
+                c = camposDe.insert(r.layout, camposDeDocumento(*r.layout));
+            for (const CampoDocumento& d : *c) {
+                const QString numero = r.campos.value(d.numero).trimmed();
+                const QString tipo = d.tipo >= 0 ? r.campos.value(d.tipo).trimmed() : QString::number(d.fixo);
+                if (numero.isEmpty() || (tipo != QLatin1String("1") && tipo != QLatin1String("2")))
+                    continue;
+                const bool cpf = tipo == QLatin1String("1");
+                if ((cpf ? ValidaCPF(numero) && numero.size() == 11 : ValidaCNPJ(numero) && numero.size() == 14) ||
+                    ditos.contains(tipo + u':' + numero))
+                    continue;
+                ditos.insert(tipo + u':' + numero);
+                v.acha(true, arquivo, r.linha, QLatin1String(r.layout->campos[size_t(d.numero)].nome),
+                       QStringLiteral("%1 %2 inválido: os dígitos verificadores não conferem (a primeira linha com ele é esta).")
+                           .arg(cpf ? QStringLiteral("CPF") : QStringLiteral("CNPJ"), numero),
+                       QStringLiteral("Corrija o documento no cadastro de origem e gere o arquivo novamente."));
+            }
+        }
+    }
+}
+
+void confereIdeComNome(const ConteudoRemessa& remessa, const IdentidadeRemessa& id, const OpcoesVerificacao& opcoes,
+                       std::vector<Achado>& achados);
+
+// The archive of another kind of the same municipality, year (and, for a
+// monthly kind, organ and month), looked for in the folder of the earlier
+// archives, in its folder of that kind, and beside the checked kind's own
+// folder (where a run writes each kind); empty when there is none.
+QString arquivoDeOutroTipo(const ConteudoRemessa& remessa, const IdentidadeRemessa& id, const OpcoesVerificacao& opcoes, int tipo,
+                           QString* pastaProcurada)
+{
+    const RemittanceKind* outroTipo = tipoGeracao(tipo);
+    const QString pasta = opcoes.pastaAnteriores.isEmpty() ? QFileInfo(remessa.origem).absolutePath() : opcoes.pastaAnteriores;
+    *pastaProcurada = QDir::toNativeSeparators(pasta);
+    const QStringList pastas{pasta, QDir(pasta).filePath(outroTipo->subpasta), QDir(pasta).filePath(QStringLiteral("../") + outroTipo->subpasta)};
+    for (const QString& p : pastas)
+        for (const QFileInfo& z : QDir(p).entryInfoList({QStringLiteral("*.zip"), QStringLiteral("*.ZIP")}, QDir::Files, QDir::Name)) {
+            const std::optional<IdentidadeRemessa> outro = identidadePeloNome(z.fileName());
+            if (outro && outro->tipo == tipo && outro->municipio == id.municipio && outro->ano == id.ano &&
+                (!outroTipo->arquivoMensal || (outro->orgao == id.orgao && outro->mes == id.mes)))
+                return z.absoluteFilePath();
+        }
+    return {};
+}
+
+// That archive read; without it, why not in *motivo ("a remessa IP de 2015
+// não foi encontrada em ...", or the reading's error).
+std::optional<ConteudoRemessa> leRemessaDeOutroTipo(const ConteudoRemessa& remessa, const IdentidadeRemessa& id, const OpcoesVerificacao& opcoes,
+                                                    int tipo, QString* arquivo, QString* motivo)
+{
+    QString pasta;
+    *arquivo = arquivoDeOutroTipo(remessa, id, opcoes, tipo, &pasta);
+    if (!arquivo->isEmpty())
+        return leRemessa(*arquivo, motivo);
+    const RemittanceKind* k = tipoGeracao(tipo);
+    *motivo = QStringLiteral("a remessa %1 de %2 não foi encontrada em %3")
+                  .arg(k->codigo, k->arquivoMensal ? QStringLiteral("%1/%2").arg(id.mes, 2, 10, QLatin1Char('0')).arg(id.ano) : id.ano, pasta);
+    return std::nullopt;
+}
+
+// The units and programmes of the programme inclusion's actions (INCAMP
+// record 12): each is included by the same remittance (IUOC, INCPRO) or was
+// sent by the year's planning instruments (UOC, PRO of the IP archive).
+void confereInclusaoComPlanejamento(Verificador& v, const std::map<QString, ArquivoLido>& lidos, const ConteudoRemessa& remessa,
+                                    const IdentidadeRemessa& id, const OpcoesVerificacao& opcoes)
+{
+    const auto incamp = lidos.find(QStringLiteral("INCAMP"));
+    if (incamp == lidos.end())
+        return;
+    const std::vector<const char*> unidade{"codOrgao", "codUnidadeSub"}, programa{"codPrograma"};
+    std::vector<const Registro*> acoes;
+    for (const Registro& r : incamp->second.registros)
+        if (r.tipo() == QLatin1String("12") && temCampos(r, unidade) && temCampos(r, programa))
+            acoes.push_back(&r);
+    if (acoes.empty())
+        return;
+    QString arquivo, motivo;
+    const std::optional<ConteudoRemessa> ip = leRemessaDeOutroTipo(remessa, id, opcoes, InstrumentosPlanejamento, &arquivo, &motivo);
+    if (!ip) {
+        v.acha(false, QStringLiteral("INCAMP"), 0, QStringLiteral("REGISTRO 12"),
+               QStringLiteral("As unidades e programas das ações não foram conferidos com UOC e PRO dos instrumentos de planejamento: %1.")
+                   .arg(motivo),
+               QStringLiteral("Deixe o arquivo compactado dos instrumentos de planejamento do exercício junto da inclusão de programas."));
+        return;
+    }
+    Verificador semAchados(opcoes, InstrumentosPlanejamento, nullptr);
+    QSet<QString> unidades, programas;
+    auto colheDe = [&](const std::map<QString, ArquivoLido>& arquivos, const char* nomeUnidades, const char* nomeProgramas) {
+        if (const auto u = arquivos.find(QLatin1String(nomeUnidades)); u != arquivos.end())
+            for (const Registro& r : u->second.registros)
+                if (temCampos(r, unidade))
+                    unidades.insert(chaveDe(r, unidade));
+        if (const auto p = arquivos.find(QLatin1String(nomeProgramas)); p != arquivos.end())
+            for (const Registro& r : p->second.registros)
+                if (temCampos(r, programa))
+                    programas.insert(chaveDe(r, programa));
+    };
+    std::map<QString, ArquivoLido> doIp;
+    for (const char* nome : {"UOC", "PRO"})
+        if (const auto it = ip->arquivos.find(QLatin1String(nome)); it != ip->arquivos.end())
+            doIp[it->first] = semAchados.analisa(it->first, it->second);
+    colheDe(doIp, "UOC", "PRO");
+    colheDe(lidos, "IUOC", "INCPRO");
+    QSet<QString> ditos;
+    for (const Registro* r : acoes)
+        for (const auto& [campos, onde] : {std::pair{unidade, QStringLiteral("UOC/IUOC")}, std::pair{programa, QStringLiteral("PRO/INCPRO")}}) {
+            const QString k = chaveDe(*r, campos);
+            if ((campos.size() == 2 ? unidades : programas).contains(k) || ditos.contains(onde + k))
+                continue;
+            ditos.insert(onde + k);
+            v.acha(true, QStringLiteral("INCAMP"), r->linha, QLatin1String(campos.back()),
+                   QStringLiteral("%1 (%2) não está em %3: nem incluído(a) nesta remessa nem no arquivo %4.")
+                       .arg(campos.size() == 2 ? QStringLiteral("A unidade orçamentária") : QStringLiteral("O programa"),
+                            descreveChave(*r, campos), onde, QFileInfo(arquivo).fileName()),
+                   QStringLiteral("Gere a inclusão de programas com as unidades e programas novos, ou confira o código na origem."));
+        }
+}
+
+// The bank accounts of the trial balance's breakdown 17 against those the
+// same month's monthly remittance sends in CTB, its archive looked for in the
+// folder of the earlier archives, in its kind folder, and beside the trial
+// balance's own kind folder (where a run writes each kind).
+void confereContasBancarias(Verificador& v, const std::map<QString, ArquivoLido>& lidos, const ConteudoRemessa& remessa,
+                            const IdentidadeRemessa& id, const OpcoesVerificacao& opcoes)
+{
+    const auto balancete = lidos.find(QStringLiteral("BALANCETE"));
+    if (balancete == lidos.end())
+        return;
+    std::vector<const Registro*> contas;
+    for (const Registro& r : balancete->second.registros)
+        if (r.tipo() == QLatin1String("17") && r.tem("codCTB"))
+            contas.push_back(&r);
+    if (contas.empty())
+        return;
+    QString arquivo, motivo;
+    const std::optional<ConteudoRemessa> am = leRemessaDeOutroTipo(remessa, id, opcoes, AcompanhamentoMensal, &arquivo, &motivo);
+    const auto ctb = am ? am->arquivos.find(QStringLiteral("CTB")) : decltype(am->arquivos.cend()){};
+    if (!am || ctb == am->arquivos.cend()) {
+        v.acha(false, QStringLiteral("BALANCETE"), 0, QStringLiteral("REGISTRO 17"),
+               QStringLiteral("As contas bancárias do registro 17 não foram conferidas com o arquivo CTB: %1.")
+                   .arg(am ? QStringLiteral("o arquivo %1 não tem CTB").arg(QFileInfo(arquivo).fileName()) : motivo),
+               QStringLiteral("Deixe o arquivo compactado do acompanhamento mensal do mesmo mês junto do balancete."));
+        return;
+    }
+    Verificador semAchados(opcoes, AcompanhamentoMensal, nullptr);
+    const QSet<QString> soContas{QStringLiteral("10")};
+    QSet<QString> codigos;
+    for (const Registro& r : semAchados.analisa(ctb->first, ctb->second, &soContas).registros)
+        if (r.tipo() == QLatin1String("10") && r.tem("codCTB"))
+            codigos.insert(r.valor("codCTB"));
+    QSet<QString> ditos;
+    for (const Registro* r : contas) {
+        const QString codigo = r->valor("codCTB");
+        if (codigo.isEmpty() || codigos.contains(codigo) || ditos.contains(codigo))
+            continue;
+        ditos.insert(codigo);
+        v.acha(true, QStringLiteral("BALANCETE"), r->linha, QStringLiteral("codCTB"),
+               QStringLiteral("A conta bancária codCTB %1 (contaContabil %2) não está no arquivo CTB de %3.")
+                   .arg(codigo, r->valor("contaContabil"), QFileInfo(arquivo).fileName()),
+               QStringLiteral("Gere o balancete e o acompanhamento mensal do mesmo mês pelo mesmo cadastro de contas bancárias."));
+    }
+}
+
 } // namespace
 
 ResultadoVerificacao verificaConteudo(const ConteudoRemessa& remessa, const IdentidadeRemessa& id, const OpcoesVerificacao& opcoes)
@@ -797,6 +1373,14 @@ ResultadoVerificacao verificaConteudo(const ConteudoRemessa& remessa, const Iden
         }
         lidos[arquivo] = v.analisa(arquivo, bytes);
     }
+    aplicaRegras(v, lidos);
+    // The court files the remittance under its archive's name.
+    if (!QFileInfo(remessa.origem).isDir())
+        confereIdeComNome(remessa, id, opcoes, res.achados);
+    if (kind && kind->indice == BalanceteContabil)
+        confereContasBancarias(v, lidos, remessa, id, opcoes);
+    if (kind && kind->indice == InclusaoProgramas)
+        confereInclusaoComPlanejamento(v, lidos, remessa, id, opcoes);
     if (!kind || kind->indice != AcompanhamentoMensal)
         return res;
 
@@ -805,27 +1389,52 @@ ResultadoVerificacao verificaConteudo(const ConteudoRemessa& remessa, const Iden
     std::map<QString, QSet<QString>> tiposCitaveis{{QStringLiteral("PESSOA"), {QStringLiteral("10")}}};
     for (const RegraReferencia& regra : kRegrasReferencia)
         tiposCitaveis[QLatin1String(regra.citado)].insert(QLatin1String(regra.tipoCitado));
+    for (const RegraUnica& regra : kRegrasUnicasNoAno)
+        tiposCitaveis[QLatin1String(regra.arquivo)].insert(QLatin1String(regra.tipo));
+    tiposCitaveis[QStringLiteral("ABERLIC")].insert(QStringLiteral("10"));
+    QSet<QString> processosAbertos;   // ABERLIC's processes of this month and the earlier ones read
+    // Keys of kRegrasUnicasNoAno sent in an earlier month ("0|key") -> "01/2015".
+    QHash<QString, QString> unicasAnteriores;
     Conhecidos anteriores;
-    bool faltaMes = false;
+    // The folder of the earlier archives and its folder of the kind, where a
+    // run writes them; of two archives of one month, the newer.
     const QString pasta = opcoes.pastaAnteriores.isEmpty() ? QFileInfo(remessa.origem).absolutePath() : opcoes.pastaAnteriores;
-    const QStringList zips = QDir(pasta).entryList({QStringLiteral("*.zip"), QStringLiteral("*.ZIP")}, QDir::Files, QDir::Name);
-    for (int mes = 1; mes < id.mes; ++mes) {
-        QString achado;
-        for (const QString& z : zips) {
-            const std::optional<IdentidadeRemessa> outro = identidadePeloNome(z);
-            if (outro && outro->tipo == id.tipo && outro->municipio == id.municipio && outro->orgao == id.orgao &&
-                outro->ano == id.ano && outro->mes == mes)
-                achado = QDir(pasta).filePath(z);
+    QStringList pastas{pasta};
+    if (!kind->subpasta.isEmpty() && QFileInfo(pasta).fileName().compare(kind->subpasta, Qt::CaseInsensitive) != 0 &&
+        QFileInfo(QDir(pasta).filePath(kind->subpasta)).isDir())
+        pastas << QDir(pasta).filePath(kind->subpasta);
+    std::map<int, QFileInfo> arquivoDoMes;
+    for (const QString& p : pastas) {
+        res.pastasAnteriores << QDir::toNativeSeparators(p);
+        for (const QFileInfo& z : QDir(p).entryInfoList({QStringLiteral("*.zip"), QStringLiteral("*.ZIP")}, QDir::Files, QDir::Name)) {
+            const std::optional<IdentidadeRemessa> outro = identidadePeloNome(z.fileName());
+            if (!outro || outro->tipo != id.tipo || outro->municipio != id.municipio || outro->orgao != id.orgao || outro->ano != id.ano ||
+                outro->mes < 1 || outro->mes >= id.mes)
+                continue;
+            const auto atual = arquivoDoMes.find(outro->mes);
+            if (atual == arquivoDoMes.end() || z.lastModified() > atual->second.lastModified())
+                arquivoDoMes[outro->mes] = z;
         }
+    }
+    const QString ondeProcurar = res.pastasAnteriores.join(QStringLiteral(" e "));
+    const QString comoIndicar =
+        QStringLiteral("Deixe os arquivos compactados dos meses anteriores em %1, ou indique a pasta onde estão (\"Remessas anteriores em\" na "
+                       "tela de geração; --anteriores no sicomgen verifica).")
+            .arg(QDir::toNativeSeparators(pasta));
+    QSet<int> mesesFaltando;
+    for (int mes = 1; mes < id.mes; ++mes) {
+        const auto achado = arquivoDoMes.find(mes);
         QString erro;
-        const std::optional<ConteudoRemessa> anterior = achado.isEmpty() ? std::nullopt : leRemessa(achado, &erro);
+        const std::optional<ConteudoRemessa> anterior =
+            achado == arquivoDoMes.end() ? std::nullopt : leRemessa(achado->second.absoluteFilePath(), &erro);
         if (!anterior) {
-            faltaMes = true;
+            mesesFaltando.insert(mes);
             v.acha(false, QString(), 0, QStringLiteral("REMESSAS ANTERIORES"),
-                   achado.isEmpty() ? QStringLiteral("Remessa de %1 não encontrada: referências a meses anteriores não verificadas.").arg(mesAno(mes, id.ano))
-                                    : erro,
-                   QStringLiteral("Deixe os arquivos compactados dos meses anteriores na pasta %1 ou indique-a com --anteriores.")
-                       .arg(QDir::toNativeSeparators(pasta)));
+                   achado == arquivoDoMes.end()
+                       ? QStringLiteral("Remessa de %1 não encontrada em %2: referências a meses anteriores não verificadas.")
+                             .arg(mesAno(mes, id.ano), ondeProcurar)
+                       : erro,
+                   comoIndicar);
             continue;
         }
         res.mesesAnteriores << mesAno(mes, id.ano);
@@ -835,7 +1444,19 @@ ResultadoVerificacao verificaConteudo(const ConteudoRemessa& remessa, const Iden
             if (const auto t = tiposCitaveis.find(arquivo); t != tiposCitaveis.end() && semAchados.doTipo(arquivo))
                 lidosAnterior[arquivo] = semAchados.analisa(arquivo, bytes, &t->second);
         colhe(lidosAnterior, anteriores);
+        if (const auto it = lidosAnterior.find(QStringLiteral("ABERLIC")); it != lidosAnterior.end())
+            for (const Registro& r : it->second.registros)
+                if (r.tipo() == QLatin1String("10") && temCampos(r, kChaveProcesso))
+                    processosAbertos.insert(chaveDe(r, kChaveProcesso));
+        for (size_t i = 0; i < std::size(kRegrasUnicasNoAno); ++i) {
+            const RegraUnica& regra = kRegrasUnicasNoAno[i];
+            if (const auto it = lidosAnterior.find(QLatin1String(regra.arquivo)); it != lidosAnterior.end())
+                for (const Registro& r : it->second.registros)
+                    if (r.tipo() == QLatin1String(regra.tipo) && temCampos(r, regra.chave))
+                        unicasAnteriores.insert(QString::number(i) + u'|' + chaveDe(r, regra.chave), mesAno(mes, id.ano));
+        }
     }
+    const bool faltaMes = !mesesFaltando.isEmpty();
     Conhecidos desta;
     colhe(lidos, desta);
 
@@ -844,63 +1465,63 @@ ResultadoVerificacao verificaConteudo(const ConteudoRemessa& remessa, const Iden
         return it == lidos.end() ? nullptr : &it->second.registros;
     };
 
-    // Keys written twice.
-    for (const RegraUnica& regra : kRegrasUnicas) {
+    // Procurement stages of processes never opened. A process of an earlier
+    // year was opened then; with a month missing, it may have been opened in
+    // that month.
+    if (const std::vector<Registro>* aberturas = registrosDe("ABERLIC"); aberturas && !faltaMes) {
+        for (const Registro& r : *aberturas)
+            if (r.tipo() == QLatin1String("10") && temCampos(r, kChaveProcesso))
+                processosAbertos.insert(chaveDe(r, kChaveProcesso));
+        for (const char* arquivo : kArquivosFaseLicitacao) {
+            const std::vector<Registro>* regs = registrosDe(arquivo);
+            if (!regs)
+                continue;
+            QSet<QString> ditos;
+            for (const Registro& r : *regs) {
+                if (!temCampos(r, kChaveProcesso) || r.valor("exercicioLicitacao").toInt() < id.ano.toInt())
+                    continue;
+                const QString k = chaveDe(r, kChaveProcesso);
+                if (processosAbertos.contains(k) || ditos.contains(k))
+                    continue;
+                ditos.insert(k);
+                v.acha(true, QLatin1String(arquivo), r.linha, QStringLiteral("nroProcessoLicitatorio"),
+                       QStringLiteral("O processo licitatório (%1) não foi aberto no arquivo ABERLIC desta remessa nem das remessas "
+                                      "anteriores lidas.")
+                           .arg(descreveChave(r, kChaveProcesso)),
+                       QStringLiteral("Gere e envie o arquivo ABERLIC do mês em que o processo foi aberto, ou confira o número do processo."));
+            }
+        }
+    }
+
+    // Keys of the year sent again.
+    for (size_t i = 0; i < std::size(kRegrasUnicasNoAno) && !unicasAnteriores.isEmpty(); ++i) {
+        const RegraUnica& regra = kRegrasUnicasNoAno[i];
         const std::vector<Registro>* regs = registrosDe(regra.arquivo);
         if (!regs)
             continue;
-        QHash<QString, int> vistas;
         for (const Registro& r : *regs) {
             if (r.tipo() != QLatin1String(regra.tipo) || !temCampos(r, regra.chave))
                 continue;
-            const QString k = chaveDe(r, regra.chave);
-            if (const auto it = vistas.constFind(k); it != vistas.cend())
+            const auto antes = unicasAnteriores.constFind(QString::number(i) + u'|' + chaveDe(r, regra.chave));
+            if (antes != unicasAnteriores.cend())
                 v.acha(true, QLatin1String(regra.arquivo), r.linha, QStringLiteral("REGISTRO %1").arg(r.tipo()),
-                       QStringLiteral("Chave repetida (%1): já informada na linha %2.").arg(descreveChave(r, regra.chave)).arg(*it),
-                       QStringLiteral("O registro deve ser informado uma só vez na remessa; confira os dados de origem."));
-            else
-                vistas.insert(k, r.linha);
+                       QStringLiteral("Chave repetida (%1): já informada no arquivo %2 da remessa de %3.")
+                           .arg(descreveChave(r, regra.chave), QLatin1String(regra.arquivo), *antes),
+                       QStringLiteral("O registro é informado uma só vez, no mês em que foi feito; confira os dados de origem."));
         }
     }
 
-    // Breakdowns that do not add up.
-    for (const RegraSoma& regra : kRegrasSoma) {
-        const std::vector<Registro>* regs = registrosDe(regra.arquivo);
-        if (!regs)
-            continue;
-        std::map<QString, std::pair<Decimal, const Registro*>> pais;
-        std::map<QString, Decimal> filhos;
-        for (const Registro& r : *regs) {
-            if (r.tipo() == QLatin1String(regra.tipoPai) && temCampos(r, regra.chave)) {
-                auto& [soma, primeiro] = pais[chaveDe(r, regra.chave)];
-                soma = soma + Decimal::tryParse(r.valor(regra.valorPai)).value_or(Decimal());
-                if (!primeiro)
-                    primeiro = &r;
-            } else if (temCampos(r, regra.chave)) {
-                for (const auto& [tipo, valor] : regra.filhos)
-                    if (r.tipo() == QLatin1String(tipo)) {
-                        Decimal& soma = filhos[chaveDe(r, regra.chave)];
-                        soma = soma + Decimal::tryParse(r.valor(valor)).value_or(Decimal());
-                    }
-            }
-        }
-        QStringList nomesFilhos;
-        for (const auto& [tipo, valor] : regra.filhos)
-            nomesFilhos << QStringLiteral("%1 (%2)").arg(QLatin1String(tipo), QLatin1String(valor));
-        for (const auto& [k, pai] : pais) {
-            const auto f = filhos.find(k);
-            const Decimal soma = f == filhos.end() ? Decimal() : f->second;
-            if (soma != pai.first)
-                v.acha(true, QLatin1String(regra.arquivo), pai.second->linha, QLatin1String(regra.valorPai),
-                       QStringLiteral("%1: o registro %2 informa %3 e seus registros %4 somam %5.")
-                           .arg(descreveChave(*pai.second, regra.chave), QLatin1String(regra.tipoPai), pai.first.toString(2),
-                                nomesFilhos.join(QStringLiteral(" + ")), soma.toString(2)),
-                       QStringLiteral("Confira o detalhamento por fonte de recursos na origem e gere o arquivo novamente."));
-        }
-    }
-
-    // Citations of records never sent.
+    // Citations of records never sent. One dated in a month whose archive
+    // was not found may be in that archive: the database says whether it
+    // exists and when; without the database each file says how many went
+    // unchecked.
     const int ano = id.ano.toInt();
+    const QDate inicioDoMes(ano, std::clamp(id.mes, 1, 12), 1);
+    const QDate fimDoMes = inicioDoMes.addMonths(1);
+    std::map<Citado, QHash<QString, QDate>> naBase;
+    QList<int> entidades;
+    QString falhaBase;
+    std::map<std::pair<QString, Citado>, int> naoVerificadas;
     for (const RegraReferencia& regra : kRegrasReferencia) {
         const std::vector<Registro>* regs = registrosDe(regra.arquivo);
         if (!regs || !registrosDe(regra.citado))
@@ -908,6 +1529,10 @@ ResultadoVerificacao verificaConteudo(const ConteudoRemessa& remessa, const Iden
         const QString nome = nomeCitavel(regra.citado, regra.tipoCitado, regra.chaveCitada);
         const QSet<QString> nesta = desta.citaveis.value(nome);
         const QSet<QString> antes = anteriores.citaveis.value(nome);
+        const QString oQue = QString::fromUtf8(regra.oQue);
+        const QString naoInformado = QStringLiteral("%1 (%2) não foi informado(a) no arquivo %3 desta remessa nem das remessas anteriores lidas");
+        const QString resolver =
+            QStringLiteral("Gere e envie o arquivo %1 do mês em que foi feito(a), ou confira o número na origem.").arg(QLatin1String(regra.citado));
         for (const Registro& r : *regs) {
             if (r.tipo() != QLatin1String(regra.tipo) || !temCampos(r, regra.chave))
                 continue;
@@ -919,17 +1544,71 @@ ResultadoVerificacao verificaConteudo(const ConteudoRemessa& remessa, const Iden
             const QString k = chaveDe(r, regra.chave);
             if (nesta.contains(k) || antes.contains(k))
                 continue;
+            const QString descricao = naoInformado.arg(oQue, descreveChave(r, regra.chave), QLatin1String(regra.citado));
+            const int mesCitado = data.size() == 8 && data.right(4).toInt() == ano ? data.mid(2, 2).toInt() : 0;
+            // Dated in a month read (or this one): it should be there.
+            if (!faltaMes || (mesCitado > 0 && !mesesFaltando.contains(mesCitado))) {
+                v.acha(true, QLatin1String(regra.arquivo), r.linha, QStringLiteral("REGISTRO %1").arg(r.tipo()), descricao + u'.', resolver);
+                continue;
+            }
+            if (opcoes.base && falhaBase.isEmpty() && !naBase.count(regra.tipoCitacao)) {
+                try {
+                    if (entidades.isEmpty())
+                        entidades = opcoes.entidades.isEmpty() ? entidadesDoOrgao(*opcoes.base, id.orgao) : opcoes.entidades;
+                    if (entidades.isEmpty())
+                        falhaBase = QStringLiteral("o órgão %1 não está cadastrado em nenhuma entidade").arg(id.orgao);
+                    else
+                        naBase[regra.tipoCitacao] = citaveisNaBase(*opcoes.base, entidades, regra.tipoCitacao);
+                } catch (const db::DbError& e) {
+                    falhaBase = e.message();
+                }
+            }
+            const auto base = naBase.find(regra.tipoCitacao);
+            if (base == naBase.end()) {
+                ++naoVerificadas[{QLatin1String(regra.arquivo), regra.tipoCitacao}];
+                continue;
+            }
+            const auto naBaseIt = base->second.constFind(chaveNumerica(k));
+            if (naBaseIt == base->second.cend()) {
+                v.acha(true, QLatin1String(regra.arquivo), r.linha, QStringLiteral("REGISTRO %1").arg(r.tipo()),
+                       descricao + QStringLiteral(", e não consta da base de dados."), resolver);
+                continue;
+            }
+            const QDate quando = *naBaseIt;
+            const bool deMesFaltando = quando.isValid() && quando < inicioDoMes &&
+                                       (quando.year() < ano || mesesFaltando.contains(quando.month()));
+            if (deMesFaltando)
+                continue;   // in the archive not found
             v.acha(true, QLatin1String(regra.arquivo), r.linha, QStringLiteral("REGISTRO %1").arg(r.tipo()),
-                   QStringLiteral("%1 (%2) não foi informado(a) no arquivo %3 desta remessa nem das remessas anteriores lidas.")
-                       .arg(QString::fromUtf8(regra.oQue), descreveChave(r, regra.chave), QLatin1String(regra.citado)),
-                   QStringLiteral("Gere e envie o arquivo %1 do mês em que foi feito(a), ou confira o número na origem.").arg(QLatin1String(regra.citado)));
+                   descricao +
+                       (quando.isValid() && quando >= fimDoMes
+                            ? QStringLiteral(": na base de dados é de %1, posterior ao mês da remessa.")
+                            : QStringLiteral(": na base de dados é de %1, mês cuja remessa foi lida sem ele(a)."))
+                           .arg(quando.toString(QStringLiteral("dd/MM/yyyy"))),
+                   resolver);
         }
     }
+    QStringList faltando;
+    for (int mes = 1; mes < id.mes; ++mes)
+        if (mesesFaltando.contains(mes))
+            faltando << mesAno(mes, id.ano);
+    for (const auto& [arquivoTipo, quantas] : naoVerificadas)
+        v.acha(false, arquivoTipo.first, 0, QStringLiteral("REMESSAS ANTERIORES"),
+               (quantas == 1 ? QStringLiteral("%1 referência a %2 de meses anteriores não verificada: %3 em %4%5.")
+                             : QStringLiteral("%1 referências a %2 de meses anteriores não verificadas: %3 em %4%5."))
+                   .arg(quantas)
+                   .arg(pluralDe(arquivoTipo.second),
+                        faltando.size() == 1 ? QStringLiteral("a remessa de %1 não foi encontrada").arg(faltando.first())
+                                             : QStringLiteral("as remessas de %1 não foram encontradas").arg(faltando.join(QStringLiteral(", "))),
+                        ondeProcurar,
+                        falhaBase.isEmpty() ? QString() : QStringLiteral(" (a consulta à base de dados falhou: %1)").arg(falhaBase)),
+               comoIndicar + (opcoes.base ? QString() : QStringLiteral(" Com --config, a base de dados responde por elas.")));
 
     // Persons never sent in a PESSOA file.
     if (registrosDe("PESSOA")) {
-        const bool certo = opcoes.pessoasAnteriores.has_value() && !faltaMes;
+        const bool certo = opcoes.pessoasAnteriores.has_value();
         QHash<QString, bool> ditas;
+        std::map<QString, int> pessoasNaoVerificadas;
         for (const RegraPessoa& regra : kRegrasPessoa) {
             const std::vector<Registro>* regs = registrosDe(regra.arquivo);
             if (!regs)
@@ -947,6 +1626,11 @@ ResultadoVerificacao verificaConteudo(const ConteudoRemessa& remessa, const Iden
                 // Each person once per file, at the first line that cites it.
                 if (std::exchange(ditas[QLatin1String(regra.arquivo) + u'|' + doc], true))
                     continue;
+                // A missing month may have sent it: counted per file.
+                if (faltaMes) {
+                    ++pessoasNaoVerificadas[QLatin1String(regra.arquivo)];
+                    continue;
+                }
                 v.acha(certo, QLatin1String(regra.arquivo), r.linha, QLatin1String(regra.campoNumero),
                        QStringLiteral("A pessoa informada no documento %1 (%2) não foi localizada no arquivo PESSOA desta remessa nem das "
                                       "remessas anteriores lidas%3.")
@@ -956,8 +1640,36 @@ ResultadoVerificacao verificaConteudo(const ConteudoRemessa& remessa, const Iden
                              : QStringLiteral("Verifique com --config, que consulta os credores de exercícios anteriores na base de dados."));
             }
         }
+        for (const auto& [arquivo, quantas] : pessoasNaoVerificadas)
+            v.acha(false, arquivo, 0, QStringLiteral("REMESSAS ANTERIORES"),
+                   (quantas == 1 ? QStringLiteral("%1 pessoa citada não localizada no arquivo PESSOA desta remessa nem das remessas anteriores "
+                                                  "lidas, não verificada: %2 em %3.")
+                                 : QStringLiteral("%1 pessoas citadas não localizadas no arquivo PESSOA desta remessa nem das remessas "
+                                                  "anteriores lidas, não verificadas: %2 em %3."))
+                       .arg(quantas)
+                       .arg(faltando.size() == 1 ? QStringLiteral("a remessa de %1 não foi encontrada").arg(faltando.first())
+                                                 : QStringLiteral("as remessas de %1 não foram encontradas").arg(faltando.join(QStringLiteral(", "))),
+                            ondeProcurar),
+                   comoIndicar);
     }
     return res;
+}
+
+QList<int> entidadesDoOrgao(db::Connection& conexao, const QString& orgao)
+{
+    QList<int> r;
+    bool numero = false;
+    const int codigo = orgao.trimmed().toInt(&numero);
+    if (!numero)
+        return r;
+    // The code is kept as typed ("2", "02"): compared as a number here.
+    db::ResultSet rs = conexao.query(QStringLiteral("SELECT EMPRESA, CODAUDESP FROM TABEMPRESA WHERE CODAUDESP IS NOT NULL"));
+    while (rs.next()) {
+        bool ok = false;
+        if (rs[1].toText().trimmed().toInt(&ok) == codigo && ok)
+            r << int(rs[0].toInt());
+    }
+    return r;
 }
 
 QSet<QString> pessoasCadastradasAntes(db::Connection& conexao, const QDate& inicioExercicio)
@@ -1049,8 +1761,6 @@ ResultadoVerificacao verificaRemessa(const QString& caminho, const OpcoesVerific
         return res;
     }
     res = verificaConteudo(*remessa, *id, opcoes);
-    if (!QFileInfo(caminho).isDir())
-        confereIdeComNome(*remessa, *id, opcoes, res.achados);
     return res;
 }
 

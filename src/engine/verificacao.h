@@ -74,8 +74,9 @@ struct IdentidadeRemessa {
 std::optional<IdentidadeRemessa> identidadePeloNome(const QString& nomeArquivoZip);
 
 struct OpcoesVerificacao {
-    // Where the earlier months' archives are looked for; empty: the folder of
-    // the archive checked.
+    // Where the earlier months' archives are looked for, in the folder and in
+    // its folder of the kind ("ACOMP_MENS"), where a run writes them; empty:
+    // the folder of the archive checked.
     QString pastaAnteriores;
     // A file of the kind that is not in the archive is an error. A run that
     // ticked some files only leaves it off.
@@ -92,7 +93,21 @@ struct OpcoesVerificacao {
     // in no PESSOA file is an error; without them it is a warning, since the
     // archives cannot show what earlier years sent.
     std::optional<QSet<QString>> pessoasAnteriores;
+    // The accounting database and the entities of the remittance's organ.
+    // With it, a commitment, liquidation or payment order cited from a month
+    // whose archive was not found is looked up there (one query per kind of
+    // reference): only one that exists nowhere, or is dated after the month,
+    // is an error. Without it each file says, once per kind of reference, how
+    // many such citations went unchecked.
+    db::Connection* base = nullptr;
+    // The entities (TABEMPRESA.EMPRESA) of the remittance; empty: those of
+    // its organ code.
+    QList<int> entidades;
 };
+
+// The entities (TABEMPRESA.EMPRESA) whose court organ code is `orgao`
+// ("02"), as the database registers them.
+QList<int> entidadesDoOrgao(db::Connection& conexao, const QString& orgao);
 
 // The suppliers registered before `inicioExercicio` with a CPF or CNPJ, in
 // the form of OpcoesVerificacao::pessoasAnteriores.
@@ -104,6 +119,7 @@ struct ResultadoVerificacao {
     std::optional<IdentidadeRemessa> identidade;
     std::vector<Achado> achados;
     QStringList mesesAnteriores;     // "01/2015" of each earlier archive read
+    QStringList pastasAnteriores;    // the folders the earlier archives were looked for in
     QStringList semLeiaute;          // files of the kind whose layouts nobody declared (not checked line by line)
     int erros() const;
     int advertencias() const;

@@ -212,6 +212,11 @@ TEST(Cli, SeveralEntitiesAndMonthsRunMonthByMonthWithASummaryAndTheWorstExit)
     EXPECT_EQ(v.codigo, 1) << v.out.toStdString() << v.err.toStdString();
     EXPECT_TRUE(v.out.contains(QStringLiteral("Remessas anteriores lidas: 01/2015"))) << v.out.toStdString();
     EXPECT_TRUE(v.out.contains(QStringLiteral("O arquivo EMP.CSV não está na remessa."))) << v.out.toStdString();
+    // The output folder itself finds the archives its kind folder holds.
+    const QString copia = tmp.file(QStringLiteral("AM_01338_02_02_2015.ZIP"));
+    ASSERT_TRUE(QFile::copy(fev, copia));
+    const Saida naSaida = sicomgen({"verifica", copia, "--anteriores", saida});
+    EXPECT_TRUE(naSaida.out.contains(QStringLiteral("Remessas anteriores lidas: 01/2015"))) << naSaida.out.toStdString();
     EXPECT_EQ(sicomgen({"verifica", inst.root + QStringLiteral("kepl.ini")}).codigo, 3);
     const Saida c = sicomgen({"compara", jan, fev});
     EXPECT_EQ(c.codigo, 1) << c.err.toStdString();

@@ -195,7 +195,8 @@ TEST_F(TelaGeracao, OpensWithItsCaptionsListsAndDefaults)
     for (const QGroupBox* g : t.findChildren<QGroupBox*>())
         grupos << g->title();
     EXPECT_EQ(grupos, QStringList({"  Tipo de Geração  ", "  Selecione o Cod. do TCE do Município  ", "  Entidade Contábil  ",
-                                   "  Selecione a Referência  ", "  Relatórios da LRF  ", "  Salvar Arquivos em  "}));
+                                   "  Selecione a Referência  ", "  Relatórios da LRF  ", "  Salvar Arquivos em  ",
+                                   "  Remessas anteriores em  "}));
 
     QStringList tipos;
     for (int i = 0; i < t.ListaTipo->count(); ++i)
@@ -268,6 +269,7 @@ TEST_F(TelaGeracao, RememberedChoicesComeBackAndTheEntityIsLookedUp)
     p.TipoDoc = InstrumentosPlanejamento;
     p.TipoLRF = 1;
     p.ChLicitacao = true;
+    p.Anteriores = QStringLiteral("/remessas/enviadas/");
     p.save(ParametrosTCEMG::caminho(inst->ctx));
 
     TFRM_GERA_TXT& t = abre();
@@ -281,6 +283,7 @@ TEST_F(TelaGeracao, RememberedChoicesComeBackAndTheEntityIsLookedUp)
     EXPECT_EQ(t.ListaTipo->currentRow(), int(InstrumentosPlanejamento));
     EXPECT_EQ(t.ComboLRF->currentIndex(), 1);
     EXPECT_TRUE(t.ChLicitacao->isChecked());
+    EXPECT_EQ(t.EdAnteriores->text(), QStringLiteral("/remessas/enviadas/"));
     EXPECT_EQ(checklist(t).size(), 14u);
     EXPECT_EQ(dlg.pesquisasEntidade, 0);
 
@@ -288,6 +291,7 @@ TEST_F(TelaGeracao, RememberedChoicesComeBackAndTheEntityIsLookedUp)
     EXPECT_EQ(e.municipio, 1339);
     EXPECT_EQ(e.indiceMunicipio, 1);
     EXPECT_TRUE(e.naoExportarLicitacao);
+    EXPECT_EQ(e.pastaAnteriores, QStringLiteral("/remessas/enviadas/"));
     EXPECT_EQ(e.arquivos.size(), 14);
 
     // A code the court's table lacks is taken as typed; one it has, as its item.
@@ -423,8 +427,9 @@ TEST_F(TelaGeracao, TabGoesThroughTheChoicesInOrderAndF4OpensTheLookUps)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tipo);
         t.ListaTipo->setCurrentRow(c.tipo);
-        const std::vector<QWidget*> ordem = {t.ListaTipo, t.ComboMunicipio, t.EdEntidade, t.BtnEntidade, c.referencia, t.EdPasta,
-                                             t.BtnPasta,  t.ChLicitacao,    t.chAmbiente, t.ChZipar,     t.BtnIniciar,  t.BtnFechar};
+        const std::vector<QWidget*> ordem = {t.ListaTipo,     t.ComboMunicipio, t.EdEntidade,  t.BtnEntidade, c.referencia,
+                                             t.EdPasta,       t.BtnPasta,       t.EdAnteriores, t.BtnAnteriores, t.ChLicitacao,
+                                             t.chAmbiente,    t.ChZipar,        t.BtnIniciar,  t.BtnFechar};
         auto nome = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : std::string(); };
         t.ListaTipo->setFocus();
         for (size_t i = 0; i < ordem.size(); ++i) {
@@ -527,7 +532,8 @@ TEST_F(TelaGeracao, EntityBoxLooksUpSearchesAndMovesWithTheKeys)
     } teclas[] = {
         {t.EdEntidade, Qt::Key_Return, t.ComboMes},   {t.EdEntidade, Qt::Key_Down, t.ComboMes},
         {t.EdEntidade, Qt::Key_Up, t.ComboMunicipio}, {t.ComboMunicipio, Qt::Key_Return, t.EdEntidade},
-        {t.ComboMes, Qt::Key_Return, t.EdPasta},      {t.EdPasta, Qt::Key_Return, t.ChLicitacao},
+        {t.ComboMes, Qt::Key_Return, t.EdPasta},      {t.EdPasta, Qt::Key_Return, t.EdAnteriores},
+        {t.EdAnteriores, Qt::Key_Return, t.ChLicitacao},
     };
     for (const Tecla& k : teclas) {
         SCOPED_TRACE(k.de->objectName().toStdString() + " " + std::to_string(int(k.tecla)));

@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 using namespace sicom;
@@ -77,6 +78,21 @@ TEST(VerificacaoDemo, TheFirstQuarterShowsOnlyTheDeliberateFaultsAndADamagedCopy
     }
     EXPECT_TRUE(anuladaNoMes && extraAnulada && retencao);
 
+    // The documents of those suppliers fail their check digits wherever a
+    // file carries them.
+    QStringList documentosRuins;
+    {
+        db::ResultSet rs = dm.Conexao().query(QStringLiteral("select CODIF, INSMF from DESFOR where INSMF is not null"));
+        const QStringList ruins = demo::suppliersWithBadDocument();
+        while (rs.next())
+            if (ruins.contains(rs[0].toText().trimmed()) && !rs[1].toText().trimmed().isEmpty())
+                documentosRuins << rs[1].toText().remove(QRegularExpression(QStringLiteral("\\D")));
+    }
+    ASSERT_FALSE(documentosRuins.isEmpty());
+    auto documentoRuim = [&](const Achado& a) {
+        return a.problema.contains(QStringLiteral("dígitos verificadores")) &&
+               std::any_of(documentosRuins.begin(), documentosRuins.end(), [&](const QString& d) { return a.problema.contains(d); });
+    };
     for (const QString& zip : zips) {
         SCOPED_TRACE(zip.toStdString());
         const ResultadoVerificacao r = verificaRemessa(zip, opcoes);
@@ -84,7 +100,7 @@ TEST(VerificacaoDemo, TheFirstQuarterShowsOnlyTheDeliberateFaultsAndADamagedCopy
         EXPECT_EQ(r.mesesAnteriores.size(), r.identidade->mes - 1);
         for (const Achado& a : r.achados) {
             const bool naoGerado = a.campo == QLatin1String("ARQUIVO") && !a.erro;
-            EXPECT_TRUE(naoGerado || esperados.count({a.arquivo, a.campo}))
+            EXPECT_TRUE(naoGerado || documentoRuim(a) || esperados.count({a.arquivo, a.campo}))
                 << a.arquivo.toStdString() << " " << a.linha << " " << a.campo.toStdString() << ": " << a.problema.toStdString();
         }
     }
