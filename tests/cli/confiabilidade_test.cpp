@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <iostream>
 #include <memory>
 
@@ -142,6 +143,34 @@ TEST_F(ConfiabilidadeCli, CtrlCCancelsARunningGenerateAsTheCancelButtonDoes)
         << pasta.entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).join(' ').toStdString();
 }
 
+// Whether process `pid` has `arquivo` open (the same file, whatever the path).
+bool temAberto(pid_t pid, const QString& arquivo)
+{
+    struct stat alvo {};
+    if (::stat(QFile::encodeName(arquivo).constData(), &alvo) != 0)
+        return false;
+    const QString pastaFd = QStringLiteral("/proc/%1/fd").arg(pid);
+    for (const QString& fd : QDir(pastaFd).entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(pastaFd + QLatin1Char('/') + fd).constData(), &st) == 0 && st.st_dev == alvo.st_dev &&
+            st.st_ino == alvo.st_ino)
+            return true;
+    }
+    return false;
+}
+
+// Whether process `pid` catches `sinal` with a handler of its own.
+bool capturaSinal(pid_t pid, int sinal)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& linha : f.readAll().split('\n'))
+        if (linha.startsWith("SigCgt:"))
+            return linha.mid(7).trimmed().toULongLong(nullptr, 16) & (1ULL << (sinal - 1));
+    return false;
+}
+
 TEST_F(ConfiabilidadeCli, SignalsEndTheDesktopProgramAndFreeTheDatabase)
 {
     if (!QFile::exists(programa("sicomgen-gui")))
@@ -154,23 +183,28 @@ TEST_F(ConfiabilidadeCli, SignalsEndTheDesktopProgramAndFreeTheDatabase)
         p.setProcessEnvironment(env);
         p.start(programa("sicomgen-gui"), {"--config", demo_});
         ASSERT_TRUE(p.waitForStarted());
-        // Once the program catches the signal (its own handler is in place).
-        const QString status = QStringLiteral("/proc/%1/status").arg(p.processId());
-        bool capturado = false;
-        for (int i = 0; i < 1200 && !capturado && p.state() == QProcess::Running; ++i) {
-            QFile f(status);
-            if (f.open(QIODevice::ReadOnly)) {
-                for (const QByteArray& linha : f.readAll().split('\n'))
-                    if (linha.startsWith("SigCgt:"))
-                        capturado = linha.mid(7).trimmed().toULongLong(nullptr, 16) & (1ULL << (sinal - 1));
-            }
-            if (!capturado)
+        // Once the program holds the database open (a descriptor of its own
+        // on the database file) and catches the signal (its handler is in
+        // place, which happens before the database is opened).
+        const QString banco = TDM(contextoDemo()).caminhoConexao();
+        const pid_t pid = pid_t(p.processId());
+        bool aberto = false;
+        for (int i = 0; i < 1200 && !aberto && p.state() == QProcess::Running; ++i) {
+            aberto = temAberto(pid, banco) && capturaSinal(pid, sinal);
+            if (!aberto)
                 QThread::msleep(50);
         }
-        ASSERT_TRUE(capturado);
-        ::kill(pid_t(p.processId()), sinal);
-        const Saida s = termina(p);
-        EXPECT_EQ(s.codigo, 0) << s.err.toStdString();
+        ASSERT_TRUE(aberto) << banco.toStdString();
+        ::kill(pid, sinal);
+        // Ends within 2 s, by itself, with the database closed.
+        p.waitForFinished(2000);
+        if (p.state() != QProcess::NotRunning) {
+            p.kill();
+            p.waitForFinished();
+            FAIL() << "still running 2 s after the signal";
+        }
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         // The database is free again.
         TDM dm(contextoDemo());
         EXPECT_NO_THROW(dm.Conexao());
@@ -378,6 +412,7 @@ TEST_F(ConfiabilidadeCli, BatchListsAreCheckedBeforeTheFirstRun)
 }
 
 // Archives and folders a hostile sender could hand to verifica and compara.
+// A "|" of an entry's name becomes a NUL byte in the archive.
 void escreveZip(const QString& caminho, const std::vector<std::pair<const char*, QByteArray>>& entradas)
 {
     int erro = 0;
@@ -391,6 +426,14 @@ void escreveZip(const QString& caminho, const std::vector<std::pair<const char*,
         ASSERT_GE(zip_file_add(z, nome, src, ZIP_FL_ENC_UTF_8), 0) << nome;
     }
     ASSERT_EQ(zip_close(z), 0);
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    for (const auto& [nome, conteudo] : entradas)
+        if (std::strchr(nome, '|'))
+            bytes.replace(QByteArray(nome), QByteArray(nome).replace('|', '\0'));
+    ASSERT_TRUE(f.seek(0));
+    ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
 TEST_F(ConfiabilidadeCli, VerificaAndComparaReadWithinBoundsAndReportEveryEntry)
@@ -410,6 +453,10 @@ TEST_F(ConfiabilidadeCli, VerificaAndComparaReadWithinBoundsAndReportEveryEntry)
         {"a name with folders", "AM_01338_02_01_2015.ZIP", {{"../LQD.CSV", "99;\r\n"}}, 1, "A entrada ../LQD.CSV tem pastas no nome"},
         {"NUL bytes", "AM_01338_02_01_2015.ZIP", {{"LQD.CSV", QByteArray("99;\r\n99;\0\r\n", 10)}}, 1,
          "O arquivo LQD.CSV tem bytes nulos (NUL) a partir da linha 2"},
+        {"a NUL byte after a file's name", "AM_01338_02_01_2015.ZIP", {{"LQD.CSV|", "99;\r\n"}}, 1,
+         "A entrada \"LQD.CSV \" tem bytes nulos (NUL), espaços ou caracteres de controle no nome"},
+        {"a NUL byte inside a name", "AM_01338_02_01_2015.ZIP", {{"LQD.CSV|EMP.CSV", "99;\r\n"}}, 1,
+         "A entrada \"LQD.CSV EMP.CSV\" tem bytes nulos (NUL)"},
         {"the IDE of another month", "AM_01338_02_01_2015.ZIP", {}, 1, "mas o nome do arquivo AM_01338_02_01_2015.ZIP diz 1"},
         {"month 13 of the monthly kind", "AM_01338_02_13_2015.ZIP", {{"LQD.CSV", "99;\r\n"}}, 3, "não é o de uma remessa"},
         {"month 00", "BALANCETE_01338_02_00_2015.ZIP", {{"LQD.CSV", "99;\r\n"}}, 3, "não é o de uma remessa"},
@@ -426,7 +473,9 @@ TEST_F(ConfiabilidadeCli, VerificaAndComparaReadWithinBoundsAndReportEveryEntry)
     }
     QFile fevereiro(remessa.path() + QStringLiteral("/ACOMP_MENS/") + ide);
     ASSERT_TRUE(fevereiro.open(QIODevice::ReadOnly));
-    casos[5].entradas = {{"IDE.CSV", fevereiro.readAll()}};
+    std::find_if(std::begin(casos), std::end(casos), [](const Caso& c) {
+        return QLatin1String(c.nome) == QLatin1String("the IDE of another month");
+    })->entradas = {{"IDE.CSV", fevereiro.readAll()}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         test::TempDir d;
