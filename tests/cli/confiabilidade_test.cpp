@@ -7,6 +7,7 @@
 #include "support/support.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
@@ -54,11 +55,13 @@ Saida roda(const QString& programa, const QStringList& args, const QProcessEnvir
 }
 
 // The command line with `pasta` mounted as a tiny file system of its own
-// (4 KiB, "cheio" filled up, or "ro" read-only) in a private namespace; the
-// files left on it are listed after the program's output.
+// (4 KiB, "cheio" filled up; 16 KiB, "pequeno", room for the lock and a
+// small file; or "ro" read-only) in a private namespace; the files left on
+// it are listed after the program's output.
 const char* const kMontaEExecuta =
     "d=$1; modo=$2; shift 2\n"
     "if [ \"$modo\" = ro ]; then mount -t tmpfs -o ro tmpfs \"$d\" || exit 99; "
+    "elif [ \"$modo\" = pequeno ]; then mount -t tmpfs -o size=16k tmpfs \"$d\" || exit 99; "
     "else mount -t tmpfs -o size=4k tmpfs \"$d\" || exit 99; fi\n"
     "[ \"$modo\" = cheio ] && dd if=/dev/zero of=\"$d/.cheio\" bs=4096 count=1 2>/dev/null\n"
     "\"$@\"; rc=$?\n"
@@ -195,14 +198,18 @@ TEST_F(ConfiabilidadeCli, SignalsEndTheDesktopProgramAndFreeTheDatabase)
                 QThread::msleep(50);
         }
         ASSERT_TRUE(aberto) << banco.toStdString();
+        QElapsedTimer relogio;
+        relogio.start();
         ::kill(pid, sinal);
         // Ends within 2 s, by itself, with the database closed.
-        p.waitForFinished(2000);
+        p.waitForFinished(10000);
+        const qint64 decorrido = relogio.elapsed();
         if (p.state() != QProcess::NotRunning) {
             p.kill();
             p.waitForFinished();
-            FAIL() << "still running 2 s after the signal";
+            FAIL() << "still running 10 s after the signal";
         }
+        EXPECT_LE(decorrido, 2000) << "ms from the signal to the end";
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         // The database is free again.
@@ -233,12 +240,16 @@ TEST_F(ConfiabilidadeCli, ArchiveOrReportThatCannotBeWrittenIsAFailureNamingPath
     const char* const zip = "/ACOMP_MENS/AM_01338_02_01_2015.ZIP";
     struct Caso {
         const char* nome;
-        const char* disco;      // "cheio" or "ro" on a file system of its own; nullptr: a folder in the file's place
+        const char* disco;      // "cheio", "pequeno" or "ro" on a file system of its own; nullptr: a folder in the file's place
         bool relatorio;         // log --pdf instead of generate
         const char* alvo;       // the file the message names
         const char* motivo;
+        const char* arquivos = "IDE";
     } casos[] = {
+        // The folder's lock is the first file the run writes there.
         {"output folder on a full disk", "cheio", false, "/ACOMP_MENS/.sicomgen-geracao.lock", "Disco cheio"},
+        // IDE.CSV fits; the disk fills up while the large EMP.CSV is written.
+        {"a disk that fills up while a file is written", "pequeno", false, "/ACOMP_MENS/EMP.CSV", "Disco cheio", "IDE,EMP"},
         {"generate on a read-only disk", "ro", false, "/ACOMP_MENS/.sicomgen-geracao.lock", "Sistema de arquivos somente leitura"},
         {"report on a full disk", "cheio", true, pdf, "Disco cheio"},
         {"report on a read-only disk", "ro", true, pdf, "Sistema de arquivos somente leitura"},
@@ -254,9 +265,10 @@ TEST_F(ConfiabilidadeCli, ArchiveOrReportThatCannotBeWrittenIsAFailureNamingPath
         test::TempDir destino;
         const QString alvo = destino.path() + QLatin1String(c.alvo);
         const QStringList args = c.relatorio ? QStringList{"log", "--config", demo_, "--pdf", alvo}
-                                             : gera(destino.path(), {"--arquivos", "IDE"});
-        if (!c.disco)
+                                             : gera(destino.path(), {"--arquivos", QLatin1String(c.arquivos)});
+        if (!c.disco) {
             ASSERT_TRUE(QDir().mkpath(alvo + QStringLiteral("/dentro")));
+        }
         const Saida s = c.disco ? rodaEmDiscoPequeno(destino.path(), c.disco, args) : roda(programa("sicomgen"), args);
         EXPECT_EQ(s.codigo, 3) << s.out.toStdString() << s.err.toStdString();
         EXPECT_TRUE(s.err.contains(alvo + QStringLiteral(": ") + QString::fromUtf8(c.motivo))) << s.err.toStdString();
@@ -265,6 +277,10 @@ TEST_F(ConfiabilidadeCli, ArchiveOrReportThatCannotBeWrittenIsAFailureNamingPath
         // Nothing under the final name (a folder put there stays a folder).
         const QString arquivos = s.out.mid(s.out.indexOf(QStringLiteral("ARQUIVOS:")));
         EXPECT_FALSE(arquivos.contains(QStringLiteral(".ZIP")) || arquivos.contains(QStringLiteral(".pdf"))) << arquivos.toStdString();
+        // Nor any file of the run (a failed run leaves the folder as it was).
+        if (c.disco) {
+            EXPECT_FALSE(arquivos.contains(QStringLiteral(".CSV"))) << arquivos.toStdString();
+        }
         EXPECT_FALSE(QFileInfo(alvo).isFile());
     }
 }
