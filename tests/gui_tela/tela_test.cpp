@@ -1065,8 +1065,14 @@ TEST_F(TelaGeracao, ADatabaseErrorIsShownTranslatedAndTheScreenGoesOn)
     t.ChMarcarTodos->click();
     t.ListaArquivosMarcados->item(0, 0)->setCheckState(Qt::Checked);
     gera();
-    EXPECT_EQ(dlg.mensagens.back().m.text, QStringLiteral("Arquivos Gerados com Sucesso!"));
     EXPECT_EQ(coluna(t.ListaArquivos, 0), QStringList({"IDE.CSV"}));
+    // IDE alone was ticked, in an empty folder: every other file of the
+    // remittance is missing from the archive, an error each.
+    EXPECT_EQ(dlg.mensagens.back().m.text, QStringLiteral("Existem Arquivos Gerados com Erro!"));
+    const std::vector<LogEntry>& log = t.modeloLog().entradas();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const LogEntry& e) { return e.TIPOARQUIVO == QLatin1String("ARQUIVO NÃO GERADO"); }),
+              tipoGeracao(AcompanhamentoMensal)->itens.size() - 1);
+    EXPECT_TRUE(std::none_of(log.begin(), log.end(), [](const LogEntry& e) { return e.ARQUIVO == QLatin1String("IDE"); }));
 }
 
 TEST_F(TelaGeracao, AMonthlyRunOnTheDemonstrationInstallation)
