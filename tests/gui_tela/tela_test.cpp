@@ -1070,7 +1070,7 @@ TEST_F(TelaGeracao, ADatabaseErrorIsShownTranslatedAndTheScreenGoesOn)
     // remittance is missing from the archive, an error each.
     EXPECT_EQ(dlg.mensagens.back().m.text, QStringLiteral("Existem Arquivos Gerados com Erro!"));
     const std::vector<LogEntry>& log = t.modeloLog().entradas();
-    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const LogEntry& e) { return e.TIPOARQUIVO == QLatin1String("ARQUIVO NÃO GERADO"); }),
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const LogEntry& e) { return e.TIPOARQUIVO == QStringLiteral("ARQUIVO NÃO GERADO"); }),
               tipoGeracao(AcompanhamentoMensal)->itens.size() - 1);
     EXPECT_TRUE(std::none_of(log.begin(), log.end(), [](const LogEntry& e) { return e.ARQUIVO == QLatin1String("IDE"); }));
 }
