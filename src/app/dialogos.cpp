@@ -90,6 +90,12 @@ std::unique_ptr<QFileDialog> caixaPasta(QWidget* pai, const QString& inicial)
     return caixa;
 }
 
+QString Dialogos::escolheLog(QWidget* pai, const QString& inicial)
+{
+    return QFileDialog::getOpenFileName(pai, QStringLiteral("Abrir Log de Erros"), inicial,
+                                        QStringLiteral("Logs de erros (*LOG_ERROS.XML *log_erros.xml);;Todos os arquivos (*)"));
+}
+
 QString Dialogos::escolhePasta(QWidget* pai, const QString& inicial)
 {
     const std::unique_ptr<QFileDialog> caixa = caixaPasta(pai, inicial);
@@ -180,11 +186,11 @@ void mostraErro(QWidget* pai, TDM& dm, const std::exception& e)
     }
 }
 
-void abreRelatorioLog(QWidget* pai, TDM& dm, const QString& fabricante, const QString& pdfSugerido)
+void abreRelatorioLog(QWidget* pai, TDM& dm, const QString& fabricante, const QString& pdfSugerido, const QString& arquivo)
 {
     try {
         UserMessage problema;
-        std::optional<DadosRelatorioLog> dados = carregaRelatorioLog(dm, fabricante, &problema);
+        std::optional<DadosRelatorioLog> dados = carregaRelatorioLog(dm, fabricante, &problema, arquivo);
         if (!dados) {
             dialogos().mensagem(pai, problema);
             return;

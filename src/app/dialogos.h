@@ -43,6 +43,9 @@ public:
     virtual Resposta perguntaSalvar(QWidget* pai, const QString& titulo, const QString& texto);
     // The folder picker; empty when the user gives up.
     virtual QString escolhePasta(QWidget* pai, const QString& inicial);
+    // The picker of a validation log ("LOG_ERROS.XML", or a run's own beside
+    // its archive), starting in `inicial`; empty when the user gives up.
+    virtual QString escolheLog(QWidget* pai, const QString& inicial);
     // The entity search; nothing when cancelled.
     virtual std::optional<EntidadeEscolhida> localizaEntidade(QWidget* pai, TDM& dm, const QString& atual);
     // The generic search with the heading given, over the rows of `sql`; the
@@ -82,7 +85,8 @@ void mostraErroBanco(QWidget* pai, TDM& dm, const QString& textoErro);
 
 // The printed log from "LOG_ERROS.XML": the preview, or the box
 // "Arquivo de Log não Econtrado!" when the file is missing.
-// `pdfSugerido` is where its "Salvar PDF" starts (DadosRelatorioLog).
-void abreRelatorioLog(QWidget* pai, TDM& dm, const QString& fabricante, const QString& pdfSugerido = {});
+// `pdfSugerido` is where its "Salvar PDF" starts (DadosRelatorioLog);
+// `arquivo`, the log to print instead of the data folder's.
+void abreRelatorioLog(QWidget* pai, TDM& dm, const QString& fabricante, const QString& pdfSugerido = {}, const QString& arquivo = {});
 
 } // namespace sicom

@@ -502,6 +502,10 @@ QWidget* TFRM_GERA_TXT::montaPaginaLog()
     BtnImprimir = new QPushButton(QStringLiteral("Im&primir"));
     BtnImprimir->setObjectName(QStringLiteral("BtnImprimir"));
     connect(BtnImprimir, &QPushButton::clicked, this, &TFRM_GERA_TXT::BtnImprimirClick);
+    BtnAbrirLog = new QPushButton(QStringLiteral("A&brir…"));
+    BtnAbrirLog->setObjectName(QStringLiteral("BtnAbrirLog"));
+    BtnAbrirLog->setToolTip(QStringLiteral("Abre o log de erros de outra geração (LOG_ERROS.XML)"));
+    connect(BtnAbrirLog, &QPushButton::clicked, this, &TFRM_GERA_TXT::BtnAbrirLogClick);
     // The entries grouped by file and problem: a line per kind of problem.
     ChResumo = new QCheckBox(QStringLiteral("&Resumo por problema"));
     ChResumo->setObjectName(QStringLiteral("ChResumo"));
@@ -515,6 +519,7 @@ QWidget* TFRM_GERA_TXT::montaPaginaLog()
     filtros->addSpacing(8);
     filtros->addWidget(LbErrosLog, 1);
     filtros->addWidget(ChResumo);
+    filtros->addWidget(BtnAbrirLog);
     filtros->addWidget(BtnImprimir);
 
     GridLog = new QTableView;
@@ -960,6 +965,7 @@ void TFRM_GERA_TXT::BtnIniciarClick()
         ComboArquivo->addItems(itensFiltroArquivo({}));
     }
     modeloLog_->limpa();
+    logAberto_.clear();
     MemoCelula->clear();
     filtraLog();
     cancelado_ = false;
@@ -1341,7 +1347,57 @@ void TFRM_GERA_TXT::BtnImprimirClick()
     } else if (!EdPasta->text().trimmed().isEmpty()) {
         pdf = QDir(EdPasta->text().trimmed()).filePath(QStringLiteral("LOG_ERROS.pdf"));
     }
-    abreRelatorioLog(this, dm_, fabricante_, pdf);
+    abreRelatorioLog(this, dm_, fabricante_, pdf, logAberto_);
+}
+
+void TFRM_GERA_TXT::BtnAbrirLogClick()
+{
+    if (executando())
+        return;
+    // Where the logs are: the last archive's folder, or the chosen kind's
+    // folder under the output folder (each run keeps its log beside its archive).
+    QString inicial;
+    if (!ultimoZip_.isEmpty()) {
+        inicial = QFileInfo(ultimoZip_).absolutePath();
+    } else if (const QString pasta = EdPasta->text().trimmed(); !pasta.isEmpty()) {
+        const RemittanceKind* tipo = tipoGeracao(ListaTipo->currentRow());
+        inicial = tipo && QFileInfo(QDir(pasta).filePath(tipo->subpasta)).isDir() ? QDir(pasta).filePath(tipo->subpasta) : pasta;
+    }
+    const QString arquivo = dialogos().escolheLog(this, inicial);
+    if (arquivo.isEmpty())
+        return;
+    std::vector<LogEntry> entradas;
+    try {
+        entradas = carregaXml(arquivo);
+    } catch (const LogArquivoErro& e) {
+        dialogos().mensagem(this, {QStringLiteral("Atenção"), UserMessage::Icon::Error, e.mensagem(), false});
+        return;
+    }
+    // The grid, the filters and the counters show the opened log alone.
+    const int erros = int(std::count_if(entradas.begin(), entradas.end(), [](const LogEntry& e) { return e.STATUS == kStatusErro; }));
+    rotuloErros_ = erros == 0 ? QStringLiteral("...")
+                              : QString::number(erros) + (erros == 1 ? QStringLiteral(" Erro Encontrado.") : QStringLiteral(" Erros Encontrados."));
+    errosLog_ = erros;
+    logAberto_ = arquivo;
+    // A run's own log ("AM_01338_02_01_2015.LOG_ERROS.XML") names its archive,
+    // after which the printed log is named.
+    const QString sufixo = QLatin1Char('.') + kNomeArquivoLog;
+    ultimoZip_ = arquivo.endsWith(sufixo, Qt::CaseInsensitive) ? arquivo.chopped(sufixo.size()) + QStringLiteral(".ZIP") : QString();
+    {
+        const QSignalBlocker b(ComboArquivo);
+        ComboArquivo->clear();
+        ComboArquivo->addItems(itensFiltroArquivo({}));
+        for (const LogEntry& e : entradas)
+            if (ComboArquivo->findText(e.ARQUIVO, Qt::MatchExactly) < 0 && ComboArquivo->count() <= LogErros::kMaxNomesArquivos)
+                ComboArquivo->addItem(e.ARQUIVO);
+    }
+    modeloLog_->limpa();
+    modeloLog_->acrescenta(entradas);
+    MemoCelula->clear();
+    filtraLog();
+    setWindowTitle(kCaption + QStringLiteral(" - ") + QDir::toNativeSeparators(arquivo));
+    PageControl->setTabVisible(PaginaLog, true);
+    PageControl->setCurrentIndex(PaginaLog);
 }
 
 } // namespace sicom

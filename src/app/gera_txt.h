@@ -67,6 +67,9 @@ public slots:
     void BtnEntidadeClick();
     void BtnPastaClick();
     void BtnImprimirClick();
+    // "Abrir...": a log of an earlier run (the data folder's, or one kept
+    // beside its archive) in the log tab, in place of the last run's.
+    void BtnAbrirLogClick();
     void EdEntidadeExit();
 
 protected:
@@ -133,6 +136,7 @@ private:
     QString ultimaEntidade_;      // the entity the look-up ran for last
     QString anoExercicio_;
     QString ultimoZip_;           // the archive of the last run, to name its printed log
+    QString logAberto_;           // the log opened by "Abrir...", printed in place of the data folder's
     QString rotuloErros_ = QStringLiteral("...");   // the run's error label
     int errosLog_ = 0;            // errors in the log of the last run
 
@@ -185,6 +189,7 @@ public:
     QTextEdit* MemoCelula = nullptr;      // the current entry: field, problem, how to resolve
     QLabel* LbErrosLog = nullptr;
     QPushButton* BtnImprimir = nullptr;
+    QPushButton* BtnAbrirLog = nullptr;
 };
 
 } // namespace sicom

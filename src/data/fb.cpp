@@ -1,6 +1,7 @@
 #include "data/fb.h"
 
 #include "data/plataforma.h"
+#include "data/traduz_erro.h"
 #include "format/cp1252.h"
 #include "format/helpers.h"
 
@@ -49,6 +50,27 @@ void ensureLockFolder()
     });
 }
 
+// The isc_* codes of a status vector, in order.
+std::vector<intptr_t> gdsCodes(const intptr_t* v)
+{
+    std::vector<intptr_t> codes;
+    while (v && *v != isc_arg_end) {
+        switch (*v) {
+        case isc_arg_gds:
+            codes.push_back(v[1]);
+            v += 2;
+            break;
+        case isc_arg_cstring:
+            v += 3;
+            break;
+        default:
+            v += 2;
+            break;
+        }
+    }
+    return codes;
+}
+
 [[noreturn]] void raise(const FbException& e)
 {
     IStatus* st = e.getStatus();
@@ -60,6 +82,10 @@ void ensureLockFolder()
         code = v[1];
     char state[FB_SQLSTATE_SIZE] = {};
     fb_sqlstate(state, v);
+    // A connection lost half way is said in the user's words; the engine's
+    // own text names a network operation.
+    if (const std::optional<QString> perdida = textoConexaoPerdida(gdsCodes(v)))
+        throw DbError(*perdida, code, QString::fromLatin1(state));
     throw DbError(fromCp1252(buf, qsizetype(std::strlen(buf))).trimmed(), code, QString::fromLatin1(state));
 }
 

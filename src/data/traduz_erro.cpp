@@ -2,6 +2,10 @@
 
 #include <QRegularExpression>
 
+#include <ibase.h>
+
+#include <algorithm>
+
 namespace sicom {
 namespace {
 
@@ -84,6 +88,24 @@ std::vector<UserMessage> TraduzErroBanco(const QString& errorText, const LeBloqu
     if (out.empty())
         out.push_back(erro(QStringLiteral("Ocorreram Problemas...\n") + errorText));
     return out;
+}
+
+std::optional<QString> textoConexaoPerdida(std::span<const std::intptr_t> codigos)
+{
+    const auto tem = [&](std::initializer_list<std::intptr_t> quais) {
+        return std::any_of(codigos.begin(), codigos.end(),
+                           [&](std::intptr_t c) { return std::find(quais.begin(), quais.end(), c) != quais.end(); });
+    };
+    // The network error heads both a connection that broke and one that
+    // was never made; the codes after it tell them apart.
+    const bool perdida = tem({isc_net_read_err, isc_net_write_err, isc_conn_lost, isc_lost_db_connection, isc_att_shutdown}) ||
+                         (tem({isc_network_error}) &&
+                          !tem({isc_net_connect_err, isc_net_connect_listen_err, isc_net_lookup_err, isc_net_init_error,
+                                isc_net_event_connect_err}));
+    if (!perdida)
+        return std::nullopt;
+    return QStringLiteral("Conexão com o servidor de banco de dados perdida: o servidor parou ou a rede caiu. "
+                          "Verifique se o servidor está no ar e gere a remessa novamente.");
 }
 
 namespace {

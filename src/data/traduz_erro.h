@@ -3,8 +3,10 @@
 
 #include "data/messages.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace sicom {
@@ -22,6 +24,12 @@ using LeBloqueio = std::function<std::optional<BloqueioBanco>()>;
 // an error that matches none gives the generic one. The lock is read only for
 // the blocked-database patterns.
 std::vector<UserMessage> TraduzErroBanco(const QString& errorText, const LeBloqueio& leBloqueio = {});
+
+// The text of an error whose status codes (the isc_* codes of the status
+// vector, in order) say the connection to the database server was lost: the
+// server stopped, the network went down or the server shut the connection.
+// Nothing for any other error, a connection that could not be made included.
+std::optional<QString> textoConexaoPerdida(std::span<const std::intptr_t> codigos);
 
 // The message of a write that gave up waiting for a row another user holds:
 // "Registro bloqueado por outro usuário em <table>; tente novamente", the

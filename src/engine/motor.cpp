@@ -664,9 +664,11 @@ void MotorGeracao::publicaArquivos(const RemittanceKind& tipo)
 // wrote, and for a file it did not write the folder's copy only when the
 // manifest says it belongs to this same remittance (the user regenerating a
 // few files of it). Any other CSV of the folder, left by another month,
-// entity or installation, is never packed, and when its file was left
-// unticked that is an error of the checked remittance: the user meant to
-// send the folder's copy, which is not of this remittance.
+// entity or installation, is never packed. A file left unticked (a vetoed
+// one aside) that has no copy of this remittance in the folder is an error
+// of the checked remittance, whether the folder holds another remittance's
+// copy or none: the user meant to send a copy that is not there, and the
+// archive would go without the file.
 QStringList MotorGeracao::arquivosDaRemessa(const RemittanceKind& tipo, const ParametrosExecucao& p)
 {
     QSet<QString> escritos;
@@ -682,7 +684,7 @@ QStringList MotorGeracao::arquivosDaRemessa(const RemittanceKind& tipo, const Pa
         } else if (pastaRemessa_->pertence(nome, remessa)) {
             arquivos << sessao_.PastaDestino + nome;
             anteriores << sessao_.PastaDestino + nome;
-        } else if (!marcado && p.verificaRemessa && QFileInfo::exists(sessao_.PastaDestino + nome)) {
+        } else if (!marcado && p.verificaRemessa && !itemVetado(item)) {
             log_.iniciaArquivo(nomeDaDescricao(item));
             log_.RegistraErro(QStringLiteral("ARQUIVO NÃO GERADO"),
                               QStringLiteral("ARQUIVO NÃO GERADO: desmarcado e sem versão desta remessa na pasta (%1).").arg(nome),

@@ -179,6 +179,24 @@ std::optional<ConteudoRemessa> leZip(const QString& caminho, QString* erro)
         if (zip_stat_index(zip, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
             return falha(QStringLiteral("entrada %1: %2").arg(i + 1).arg(textoErroZip(zip_get_error(zip))));
         const QString nome = QString::fromUtf8(st.name);
+        // The zip library gives a NUL byte of a name as a blank, so "IDE.CSV"
+        // followed by a NUL reads "IDE.CSV ": a name of a CSV with a blank or
+        // a control character (never one the program writes) is refused,
+        // named by what comes before it, rather than skipped or taken for
+        // another file.
+        const qsizetype estranho = std::distance(nome.begin(), std::find_if(nome.begin(), nome.end(), [](QChar c) {
+                                                     return c.isSpace() || c.category() == QChar::Other_Control;
+                                                 }));
+        if (estranho < nome.size() && nome.contains(QStringLiteral(".csv"), Qt::CaseInsensitive)) {
+            const QString antes = nome.left(estranho);
+            r.achados.push_back({true, antes.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive) ? nomeDoArquivo(antes) : QString(), 0,
+                                 QStringLiteral("ARQUIVO"),
+                                 QStringLiteral("A entrada \"%1\" tem bytes nulos (NUL), espaços ou caracteres de controle no nome; "
+                                                "o TCE-MG espera só o nome do arquivo. Não foi verificada.")
+                                     .arg(nome),
+                                 QStringLiteral("Gere a remessa novamente: o programa grava cada arquivo pelo nome, sem outros caracteres.")});
+            continue;
+        }
         if (!nome.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
             continue;
         if (nome.contains(QLatin1Char('/')) || nome.contains(QLatin1Char('\\')) || nome.contains(QStringLiteral(".."))) {

@@ -180,8 +180,10 @@ TEST(Cli, SeveralEntitiesAndMonthsRunMonthByMonthWithASummaryAndTheWorstExit)
     QDir().mkpath(saida);
     const QStringList base = {"generate", "--config", inst.root, "--tipo", "AM", "--municipio", "1338", "--saida", saida, "--arquivos", "IDE"};
 
+    // Each run ticks IDE alone in an empty folder: the files left unticked
+    // are errors of its archive, so every run, and the batch, ends with 1.
     const Saida lote = sicomgen(base + QStringList{"--entidade", "1,2", "--mes", "01-02"});
-    EXPECT_EQ(lote.codigo, 0) << lote.out.toStdString() << lote.err.toStdString();
+    EXPECT_EQ(lote.codigo, 1) << lote.out.toStdString() << lote.err.toStdString();
     // One archive per run, the summary in the order they ran.
     const QStringList esperadas{"AM_01338_02_01_2015.ZIP", "AM_01338_01_01_2015.ZIP", "AM_01338_02_02_2015.ZIP", "AM_01338_01_02_2015.ZIP"};
     qsizetype depois = lote.out.indexOf(QStringLiteral("ARQUIVO COMPACTADO"));

@@ -7,6 +7,7 @@
 #include "support/support.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <iostream>
 #include <memory>
 
@@ -53,11 +55,13 @@ Saida roda(const QString& programa, const QStringList& args, const QProcessEnvir
 }
 
 // The command line with `pasta` mounted as a tiny file system of its own
-// (4 KiB, "cheio" filled up, or "ro" read-only) in a private namespace; the
-// files left on it are listed after the program's output.
+// (4 KiB, "cheio" filled up; 16 KiB, "pequeno", room for the lock and a
+// small file; or "ro" read-only) in a private namespace; the files left on
+// it are listed after the program's output.
 const char* const kMontaEExecuta =
     "d=$1; modo=$2; shift 2\n"
     "if [ \"$modo\" = ro ]; then mount -t tmpfs -o ro tmpfs \"$d\" || exit 99; "
+    "elif [ \"$modo\" = pequeno ]; then mount -t tmpfs -o size=16k tmpfs \"$d\" || exit 99; "
     "else mount -t tmpfs -o size=4k tmpfs \"$d\" || exit 99; fi\n"
     "[ \"$modo\" = cheio ] && dd if=/dev/zero of=\"$d/.cheio\" bs=4096 count=1 2>/dev/null\n"
     "\"$@\"; rc=$?\n"
@@ -142,6 +146,34 @@ TEST_F(ConfiabilidadeCli, CtrlCCancelsARunningGenerateAsTheCancelButtonDoes)
         << pasta.entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).join(' ').toStdString();
 }
 
+// Whether process `pid` has `arquivo` open (the same file, whatever the path).
+bool temAberto(pid_t pid, const QString& arquivo)
+{
+    struct stat alvo {};
+    if (::stat(QFile::encodeName(arquivo).constData(), &alvo) != 0)
+        return false;
+    const QString pastaFd = QStringLiteral("/proc/%1/fd").arg(pid);
+    for (const QString& fd : QDir(pastaFd).entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(pastaFd + QLatin1Char('/') + fd).constData(), &st) == 0 && st.st_dev == alvo.st_dev &&
+            st.st_ino == alvo.st_ino)
+            return true;
+    }
+    return false;
+}
+
+// Whether process `pid` catches `sinal` with a handler of its own.
+bool capturaSinal(pid_t pid, int sinal)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& linha : f.readAll().split('\n'))
+        if (linha.startsWith("SigCgt:"))
+            return linha.mid(7).trimmed().toULongLong(nullptr, 16) & (1ULL << (sinal - 1));
+    return false;
+}
+
 TEST_F(ConfiabilidadeCli, SignalsEndTheDesktopProgramAndFreeTheDatabase)
 {
     if (!QFile::exists(programa("sicomgen-gui")))
@@ -154,23 +186,32 @@ TEST_F(ConfiabilidadeCli, SignalsEndTheDesktopProgramAndFreeTheDatabase)
         p.setProcessEnvironment(env);
         p.start(programa("sicomgen-gui"), {"--config", demo_});
         ASSERT_TRUE(p.waitForStarted());
-        // Once the program catches the signal (its own handler is in place).
-        const QString status = QStringLiteral("/proc/%1/status").arg(p.processId());
-        bool capturado = false;
-        for (int i = 0; i < 1200 && !capturado && p.state() == QProcess::Running; ++i) {
-            QFile f(status);
-            if (f.open(QIODevice::ReadOnly)) {
-                for (const QByteArray& linha : f.readAll().split('\n'))
-                    if (linha.startsWith("SigCgt:"))
-                        capturado = linha.mid(7).trimmed().toULongLong(nullptr, 16) & (1ULL << (sinal - 1));
-            }
-            if (!capturado)
+        // Once the program holds the database open (a descriptor of its own
+        // on the database file) and catches the signal (its handler is in
+        // place, which happens before the database is opened).
+        const QString banco = TDM(contextoDemo()).caminhoConexao();
+        const pid_t pid = pid_t(p.processId());
+        bool aberto = false;
+        for (int i = 0; i < 1200 && !aberto && p.state() == QProcess::Running; ++i) {
+            aberto = temAberto(pid, banco) && capturaSinal(pid, sinal);
+            if (!aberto)
                 QThread::msleep(50);
         }
-        ASSERT_TRUE(capturado);
-        ::kill(pid_t(p.processId()), sinal);
-        const Saida s = termina(p);
-        EXPECT_EQ(s.codigo, 0) << s.err.toStdString();
+        ASSERT_TRUE(aberto) << banco.toStdString();
+        QElapsedTimer relogio;
+        relogio.start();
+        ::kill(pid, sinal);
+        // Ends within 2 s, by itself, with the database closed.
+        p.waitForFinished(10000);
+        const qint64 decorrido = relogio.elapsed();
+        if (p.state() != QProcess::NotRunning) {
+            p.kill();
+            p.waitForFinished();
+            FAIL() << "still running 10 s after the signal";
+        }
+        EXPECT_LE(decorrido, 2000) << "ms from the signal to the end";
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         // The database is free again.
         TDM dm(contextoDemo());
         EXPECT_NO_THROW(dm.Conexao());
@@ -199,12 +240,16 @@ TEST_F(ConfiabilidadeCli, ArchiveOrReportThatCannotBeWrittenIsAFailureNamingPath
     const char* const zip = "/ACOMP_MENS/AM_01338_02_01_2015.ZIP";
     struct Caso {
         const char* nome;
-        const char* disco;      // "cheio" or "ro" on a file system of its own; nullptr: a folder in the file's place
+        const char* disco;      // "cheio", "pequeno" or "ro" on a file system of its own; nullptr: a folder in the file's place
         bool relatorio;         // log --pdf instead of generate
         const char* alvo;       // the file the message names
         const char* motivo;
+        const char* arquivos = "IDE";
     } casos[] = {
+        // The folder's lock is the first file the run writes there.
         {"output folder on a full disk", "cheio", false, "/ACOMP_MENS/.sicomgen-geracao.lock", "Disco cheio"},
+        // IDE.CSV fits; the disk fills up while the large EMP.CSV is written.
+        {"a disk that fills up while a file is written", "pequeno", false, "/ACOMP_MENS/EMP.CSV", "Disco cheio", "IDE,EMP"},
         {"generate on a read-only disk", "ro", false, "/ACOMP_MENS/.sicomgen-geracao.lock", "Sistema de arquivos somente leitura"},
         {"report on a full disk", "cheio", true, pdf, "Disco cheio"},
         {"report on a read-only disk", "ro", true, pdf, "Sistema de arquivos somente leitura"},
@@ -220,9 +265,10 @@ TEST_F(ConfiabilidadeCli, ArchiveOrReportThatCannotBeWrittenIsAFailureNamingPath
         test::TempDir destino;
         const QString alvo = destino.path() + QLatin1String(c.alvo);
         const QStringList args = c.relatorio ? QStringList{"log", "--config", demo_, "--pdf", alvo}
-                                             : gera(destino.path(), {"--arquivos", "IDE"});
-        if (!c.disco)
+                                             : gera(destino.path(), {"--arquivos", QLatin1String(c.arquivos)});
+        if (!c.disco) {
             ASSERT_TRUE(QDir().mkpath(alvo + QStringLiteral("/dentro")));
+        }
         const Saida s = c.disco ? rodaEmDiscoPequeno(destino.path(), c.disco, args) : roda(programa("sicomgen"), args);
         EXPECT_EQ(s.codigo, 3) << s.out.toStdString() << s.err.toStdString();
         EXPECT_TRUE(s.err.contains(alvo + QStringLiteral(": ") + QString::fromUtf8(c.motivo))) << s.err.toStdString();
@@ -231,6 +277,10 @@ TEST_F(ConfiabilidadeCli, ArchiveOrReportThatCannotBeWrittenIsAFailureNamingPath
         // Nothing under the final name (a folder put there stays a folder).
         const QString arquivos = s.out.mid(s.out.indexOf(QStringLiteral("ARQUIVOS:")));
         EXPECT_FALSE(arquivos.contains(QStringLiteral(".ZIP")) || arquivos.contains(QStringLiteral(".pdf"))) << arquivos.toStdString();
+        // Nor any file of the run (a failed run leaves the folder as it was).
+        if (c.disco) {
+            EXPECT_FALSE(arquivos.contains(QStringLiteral(".CSV"))) << arquivos.toStdString();
+        }
         EXPECT_FALSE(QFileInfo(alvo).isFile());
     }
 }
@@ -378,6 +428,7 @@ TEST_F(ConfiabilidadeCli, BatchListsAreCheckedBeforeTheFirstRun)
 }
 
 // Archives and folders a hostile sender could hand to verifica and compara.
+// A "|" of an entry's name becomes a NUL byte in the archive.
 void escreveZip(const QString& caminho, const std::vector<std::pair<const char*, QByteArray>>& entradas)
 {
     int erro = 0;
@@ -391,6 +442,14 @@ void escreveZip(const QString& caminho, const std::vector<std::pair<const char*,
         ASSERT_GE(zip_file_add(z, nome, src, ZIP_FL_ENC_UTF_8), 0) << nome;
     }
     ASSERT_EQ(zip_close(z), 0);
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    for (const auto& [nome, conteudo] : entradas)
+        if (std::strchr(nome, '|'))
+            bytes.replace(QByteArray(nome), QByteArray(nome).replace('|', '\0'));
+    ASSERT_TRUE(f.seek(0));
+    ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
 TEST_F(ConfiabilidadeCli, VerificaAndComparaReadWithinBoundsAndReportEveryEntry)
@@ -410,6 +469,10 @@ TEST_F(ConfiabilidadeCli, VerificaAndComparaReadWithinBoundsAndReportEveryEntry)
         {"a name with folders", "AM_01338_02_01_2015.ZIP", {{"../LQD.CSV", "99;\r\n"}}, 1, "A entrada ../LQD.CSV tem pastas no nome"},
         {"NUL bytes", "AM_01338_02_01_2015.ZIP", {{"LQD.CSV", QByteArray("99;\r\n99;\0\r\n", 10)}}, 1,
          "O arquivo LQD.CSV tem bytes nulos (NUL) a partir da linha 2"},
+        {"a NUL byte after a file's name", "AM_01338_02_01_2015.ZIP", {{"LQD.CSV|", "99;\r\n"}}, 1,
+         "A entrada \"LQD.CSV \" tem bytes nulos (NUL), espaços ou caracteres de controle no nome"},
+        {"a NUL byte inside a name", "AM_01338_02_01_2015.ZIP", {{"LQD.CSV|EMP.CSV", "99;\r\n"}}, 1,
+         "A entrada \"LQD.CSV EMP.CSV\" tem bytes nulos (NUL)"},
         {"the IDE of another month", "AM_01338_02_01_2015.ZIP", {}, 1, "mas o nome do arquivo AM_01338_02_01_2015.ZIP diz 1"},
         {"month 13 of the monthly kind", "AM_01338_02_13_2015.ZIP", {{"LQD.CSV", "99;\r\n"}}, 3, "não é o de uma remessa"},
         {"month 00", "BALANCETE_01338_02_00_2015.ZIP", {{"LQD.CSV", "99;\r\n"}}, 3, "não é o de uma remessa"},
@@ -426,7 +489,9 @@ TEST_F(ConfiabilidadeCli, VerificaAndComparaReadWithinBoundsAndReportEveryEntry)
     }
     QFile fevereiro(remessa.path() + QStringLiteral("/ACOMP_MENS/") + ide);
     ASSERT_TRUE(fevereiro.open(QIODevice::ReadOnly));
-    casos[5].entradas = {{"IDE.CSV", fevereiro.readAll()}};
+    std::find_if(std::begin(casos), std::end(casos), [](const Caso& c) {
+        return QLatin1String(c.nome) == QLatin1String("the IDE of another month");
+    })->entradas = {{"IDE.CSV", fevereiro.readAll()}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         test::TempDir d;

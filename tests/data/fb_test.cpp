@@ -303,3 +303,36 @@ TEST(FbServer, ReachesADatabaseThroughAServerOnLoopback)
 }
 
 } // namespace
+
+namespace {
+
+// A server that stops while a connection is open: the next statement says in
+// Portuguese that the connection was lost, whatever the network call that
+// failed.
+TEST(FbServer, AServerThatStopsMidRunIsALostConnectionInPortuguese)
+{
+    if (!test::FirebirdServer::available())
+        GTEST_SKIP() << "Firebird server not installed";
+    auto server = std::make_unique<test::FirebirdServer>(QStringLiteral("s3nh@-teste"));
+    test::TempDir tmp;
+    const QString path = tmp.file("srv.fdb");
+    {
+        Connection c = test::createDatabase(path);
+        runScript(c, QStringLiteral("CREATE TABLE CADCLI (MEXER VARCHAR(4));"));
+    }
+    ConnectParams p;
+    p.database = server->databaseUrl(path);
+    p.user = QStringLiteral("SYSDBA");
+    p.password = QStringLiteral("s3nh@-teste");
+    Connection remote = Connection::open(p);
+    EXPECT_FALSE(remote.query(QStringLiteral("SELECT MEXER FROM CADCLI")).next());
+    server.reset();
+    try {
+        remote.query(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS")).next();
+        FAIL() << "a query answered without a server";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Conexão com o servidor de banco de dados perdida"))) << e.message().toStdString();
+    }
+}
+
+} // namespace

@@ -69,3 +69,36 @@ TEST(TraduzErroBanco, BlockedDatabaseReadsTheLock)
 }
 
 } // namespace
+
+TEST(TraduzErroBanco, ALostConnectionIsSaidInPortuguese)
+{
+    // Status codes as the client library lists them (isc_* numbers).
+    constexpr std::intptr_t networkError = 335544721, netReadErr = 335544726, netWriteErr = 335544727, connectErr = 335544722,
+                            lookupErr = 335544704, lostDbConnection = 335544741, attShutdown = 335544856, connLost = 335544648,
+                            lockConflict = 335544345, ioError = 335544344;
+    struct Caso {
+        const char* nome;
+        std::vector<std::intptr_t> codigos;
+        bool perdida;
+    } casos[] = {
+        {"server died during a read", {networkError, netReadErr}, true},
+        {"server died during a write", {networkError, netWriteErr}, true},
+        {"network error alone", {networkError}, true},
+        {"connection lost to database", {lostDbConnection}, true},
+        {"connection shut down by the server", {attShutdown}, true},
+        {"pipe connection lost", {connLost}, true},
+        {"server never reached", {networkError, connectErr}, false},
+        {"host name unknown", {networkError, lookupErr}, false},
+        {"a row held by another user", {lockConflict}, false},
+        {"a file error of the embedded engine", {ioError}, false},
+        {"no code", {}, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::optional<QString> texto = textoConexaoPerdida(c.codigos);
+        ASSERT_EQ(texto.has_value(), c.perdida);
+        if (texto) {
+            EXPECT_TRUE(texto->startsWith(QStringLiteral("Conexão com o servidor de banco de dados perdida"))) << texto->toStdString();
+        }
+    }
+}

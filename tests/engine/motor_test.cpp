@@ -123,6 +123,9 @@ protected:
         p.mesReferencia = 1;
         p.pasta = saida;
         p.zipar = false;
+        // The tests tick a few files: the remittance's check (where
+        // every unticked file without a copy is an error) is for its own tests.
+        p.verificaRemessa = false;
     }
     ResultadoExecucao roda()
     {
@@ -210,7 +213,6 @@ TEST_F(MotorTest, ZippingRemovesOnlyThisRunsFilesAndPacksOlderOnesOfTheSameRemit
         ASSERT_TRUE(manifesto.open(QIODevice::WriteOnly));
         manifesto.write("CTB.CSV;AM;F0043;1;01;2015\nEMP.CSV;AM;F0043;1;02;2015\n");
     }
-    p.verificaRemessa = false;
     // A link is never packed, whatever it points at; a killed run's hidden
     // temporary archive is cleared.
     ASSERT_TRUE(QFile::link(inst.root + QStringLiteral("kepl.ini"), pastaAM() + QStringLiteral("SEGREDO.CSV")));
@@ -235,6 +237,64 @@ TEST_F(MotorTest, ZippingRemovesOnlyThisRunsFilesAndPacksOlderOnesOfTheSameRemit
     EXPECT_EQ(log[0].ARQUIVO, QStringLiteral("CTB"));
     EXPECT_EQ(log[0].TIPOARQUIVO, QStringLiteral("ARQUIVO NÃO GERADO NESTA EXECUÇÃO"));
     EXPECT_TRUE(log[0].DESCRICAO.contains(QStringLiteral("CTB.CSV, de 10/12/2014 08:15,"))) << log[0].DESCRICAO.toStdString();
+}
+
+TEST_F(MotorTest, AnUntickedFileIsPackedOnlyFromACopyOfThisRemittanceAndIsAnErrorWithout)
+{
+    // The run ticks IDE only, as the desktop's checklist or --arquivos does;
+    // the folder holds PESSOA.CSV of this remittance and ORGAO.CSV of the
+    // month before, and no EMP.CSV at all.
+    QDir().mkpath(pastaAM());
+    for (const char* nome : {"PESSOA.CSV", "ORGAO.CSV"}) {
+        QFile velho(pastaAM() + QLatin1String(nome));
+        ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
+        velho.write("99;\r\n");
+    }
+    {
+        QFile manifesto(pastaAM() + QStringLiteral(".sicomgen-remessa"));
+        ASSERT_TRUE(manifesto.open(QIODevice::WriteOnly));
+        manifesto.write("PESSOA.CSV;AM;F0043;1;01;2015\nORGAO.CSV;AM;F0043;1;12;2014\n");
+    }
+    comportamentos()[QStringLiteral("AcompMens_IDE")] = {"4.01 IDE - Identificação da Remessa", escreveEntidades};
+    p.arquivos = {QStringLiteral("4.01")};
+    p.ambienteTeste = true;
+    p.verificaRemessa = true;
+
+    const ResultadoExecucao r = roda();
+    ASSERT_EQ(r.estado, ResultadoExecucao::ComErros) << r.mensagem.text.toStdString();
+    const QStringList noZip = nomesNoZip(r.arquivoZip);
+    const std::vector<LogEntry> log = carregaXml(r.arquivoLog);
+    struct Caso {
+        const char* arquivo;
+        bool empacotado;
+        const QString* status;      // of the file's one log entry; none without entry
+        const char* tipo;
+    } casos[] = {
+        {"PESSOA", true, &kStatusAdvertencia, "ARQUIVO NÃO GERADO NESTA EXECUÇÃO"},
+        {"ORGAO", false, &kStatusErro, "ARQUIVO NÃO GERADO"},
+        {"EMP", false, &kStatusErro, "ARQUIVO NÃO GERADO"},
+        {"IDE", true, nullptr, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.arquivo);
+        EXPECT_EQ(noZip.contains(QLatin1String(c.arquivo) + QStringLiteral(".CSV")), c.empacotado) << noZip.join(' ').toStdString();
+        std::vector<LogEntry> doArquivo;
+        std::copy_if(log.begin(), log.end(), std::back_inserter(doArquivo), [&](const LogEntry& e) { return e.ARQUIVO == QLatin1String(c.arquivo); });
+        if (!c.status) {
+            EXPECT_TRUE(doArquivo.empty());
+            continue;
+        }
+        ASSERT_EQ(doArquivo.size(), 1u);
+        EXPECT_EQ(doArquivo[0].STATUS, *c.status);
+        EXPECT_EQ(doArquivo[0].TIPOARQUIVO, QString::fromUtf8(c.tipo));
+        if (c.status == &kStatusErro) {
+            EXPECT_EQ(doArquivo[0].DESCRICAO,
+                      QStringLiteral("ARQUIVO NÃO GERADO: desmarcado e sem versão desta remessa na pasta (%1.CSV).").arg(QLatin1String(c.arquivo)));
+        }
+    }
+    // Every other file of the kind was left unticked without a copy: one error each.
+    EXPECT_EQ(r.totalErros, int(tipoGeracao(AcompanhamentoMensal)->itens.size()) - 2);
+    EXPECT_EQ(noZip, (QStringList{"IDE.CSV", "PESSOA.CSV"}));
 }
 
 TEST_F(MotorTest, LogEntriesMarkTheFileAndTheRun)
@@ -400,8 +460,6 @@ TEST_F(MotorTest, RunsThatWriteNothingOrSkipUnbuiltFilesNeverEndInSuccess)
                 e.RegistraErro(QStringLiteral("CPF"), QStringLiteral("INVÁLIDO."), QStringLiteral("CORRIGIR."));
         };
         p.arquivos = c.arquivos;
-        // The check of the archive (which names the leftover CTB.CSV) is not the subject here.
-        p.verificaRemessa = false;
         const ResultadoExecucao r = roda();
         EXPECT_EQ(r.estado, c.estado);
         EXPECT_EQ(r.mensagem.text, QString::fromUtf8(c.texto));
@@ -672,7 +730,9 @@ TEST_F(MotorTest, ThePackedArchiveIsCheckedAndItsFindingsJoinTheLog)
         p.verificaRemessa = c.verifica;
         const ResultadoExecucao r = roda();
         EXPECT_EQ(r.estado, c.estado) << r.mensagem.text.toStdString();
-        const std::vector<LogEntry> log = carregaXml(r.arquivoLog);
+        // The unticked files' own errors aside (a test of their own).
+        std::vector<LogEntry> log = carregaXml(r.arquivoLog);
+        std::erase_if(log, [](const LogEntry& e) { return e.TIPOARQUIVO == QStringLiteral("ARQUIVO NÃO GERADO"); });
         ASSERT_EQ(log.size(), size_t(c.entradas));
         if (c.entradas == 0)
             continue;

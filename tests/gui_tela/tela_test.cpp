@@ -908,6 +908,68 @@ TEST_F(TelaGeracao, LogTabFiltersSortsShowsCellsAndPrints)
     EXPECT_EQ(t.LbErros->text(), QStringLiteral("..."));
 }
 
+TEST_F(TelaGeracao, AbrirShowsTheLogOfAnotherRunInTheLogTabAndPrintsIt)
+{
+    defineGeradoresComLog();
+    TFRM_GERA_TXT& t = abre();
+    preencheValidos();
+    gera();
+    ASSERT_EQ(t.modeloLog().entradas().size(), 3u);
+
+    // The log kept beside another run's archive (entity 2 of a batch), and a
+    // file that is no log.
+    const QString pasta = pastaSaida() + QStringLiteral("/ACOMP_MENS");
+    const QString outro = pasta + QStringLiteral("/AM_01338_01_01_2015.LOG_ERROS.XML");
+    LogEntry erro;
+    erro.STATUS = kStatusErro;
+    erro.ARQUIVO = QStringLiteral("EMP");
+    erro.TIPOARQUIVO = QStringLiteral("CREDOR");
+    erro.REGISTRO = 7;
+    erro.DESCRICAO = QStringLiteral("CPF INVÁLIDO.");
+    erro.RESOLVER = QStringLiteral("CORRIGIR.");
+    erro.DATA = QDate(2015, 2, 5);
+    erro.HORA = QTime(10, 30);
+    LogEntry aviso = erro;
+    aviso.STATUS = kStatusAdvertencia;
+    aviso.ARQUIVO = QStringLiteral("LQD");
+    ASSERT_TRUE(salvaXml(outro, {erro, aviso, erro}));
+    const QString danificado = pasta + QStringLiteral("/AM_01338_03_01_2015.LOG_ERROS.XML");
+    {
+        QFile f(danificado);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<nao e um log");
+    }
+
+    // The picker starts where the last run put its archive; the opened log
+    // replaces the last run's in the grid, the filters and the counter.
+    dlg.logEscolhido = outro;
+    t.BtnAbrirLog->click();
+    EXPECT_EQ(dlg.logsPedidos, QStringList{pasta});
+    const std::vector<LogEntry>& lidas = t.modeloLog().entradas();
+    ASSERT_EQ(lidas.size(), 3u);
+    EXPECT_EQ(lidas[0].ARQUIVO, QStringLiteral("EMP"));
+    EXPECT_EQ(lidas[0].REGISTRO, 7);
+    EXPECT_EQ(lidas[1].STATUS, kStatusAdvertencia);
+    EXPECT_EQ(t.PageControl->currentIndex(), int(TFRM_GERA_TXT::PaginaLog));
+    EXPECT_EQ(itensCombo(t.ComboArquivo), QStringList({"TODOS", "EMP", "LQD"}));
+    EXPECT_EQ(t.GridLog->model()->rowCount(), 3);
+    EXPECT_EQ(t.LbErrosLog->text(), QStringLiteral("2 Erros Encontrados."));
+
+    // "Imprimir" prints the opened log, its PDF named after its archive.
+    t.BtnImprimir->click();
+    ASSERT_EQ(dlg.relatorios.size(), 1u);
+    EXPECT_EQ(dlg.relatorios[0].entradas.size(), 3u);
+    EXPECT_EQ(dlg.relatorios[0].pdfSugerido, pasta + QStringLiteral("/LOG_ERROS_AM_01338_01_01_2015.pdf"));
+
+    // A file that is no log is said so, and the grid keeps what it showed.
+    dlg.logEscolhido = danificado;
+    t.BtnAbrirLog->click();
+    ASSERT_FALSE(dlg.mensagens.empty());
+    EXPECT_TRUE(dlg.mensagens.back().m.text.contains(QFileInfo(danificado).fileName())) << dlg.mensagens.back().m.text.toStdString();
+    EXPECT_EQ(t.modeloLog().entradas().size(), 3u);
+    EXPECT_EQ(t.modeloLog().entradas()[0].ARQUIVO, QStringLiteral("EMP"));
+}
+
 TEST_F(TelaGeracao, ARunWithNothingTickedWritesNoFileAndSaysSo)
 {
     defineGeradoresComLog();
@@ -1013,8 +1075,14 @@ TEST_F(TelaGeracao, ADatabaseErrorIsShownTranslatedAndTheScreenGoesOn)
     t.ChMarcarTodos->click();
     t.ListaArquivosMarcados->item(0, 0)->setCheckState(Qt::Checked);
     gera();
-    EXPECT_EQ(dlg.mensagens.back().m.text, QStringLiteral("Arquivos Gerados com Sucesso!"));
     EXPECT_EQ(coluna(t.ListaArquivos, 0), QStringList({"IDE.CSV"}));
+    // IDE alone was ticked, in an empty folder: every other file of the
+    // remittance is missing from the archive, an error each.
+    EXPECT_EQ(dlg.mensagens.back().m.text, QStringLiteral("Existem Arquivos Gerados com Erro!"));
+    const std::vector<LogEntry>& log = t.modeloLog().entradas();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const LogEntry& e) { return e.TIPOARQUIVO == QStringLiteral("ARQUIVO NÃO GERADO"); }),
+              tipoGeracao(AcompanhamentoMensal)->itens.size() - 1);
+    EXPECT_TRUE(std::none_of(log.begin(), log.end(), [](const LogEntry& e) { return e.ARQUIVO == QLatin1String("IDE"); }));
 }
 
 TEST_F(TelaGeracao, AMonthlyRunOnTheDemonstrationInstallation)

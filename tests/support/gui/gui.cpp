@@ -47,6 +47,12 @@ QString DialogosDeTeste::escolhePasta(QWidget*, const QString&)
     return pastaEscolhida;
 }
 
+QString DialogosDeTeste::escolheLog(QWidget*, const QString& inicial)
+{
+    logsPedidos << inicial;
+    return logEscolhido;
+}
+
 std::optional<EntidadeEscolhida> DialogosDeTeste::localizaEntidade(QWidget*, TDM&, const QString&)
 {
     ++pesquisasEntidade;

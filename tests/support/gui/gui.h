@@ -37,6 +37,8 @@ public:
     std::deque<Resposta> respostasSalvar;          // their answers (Cancelar when empty)
     int pastasPedidas = 0;
     QString pastaEscolhida;                      // answer of the folder picker
+    QStringList logsPedidos;                     // the folders the log picker started in
+    QString logEscolhido;                        // its answer
     int pesquisasEntidade = 0;
     std::optional<EntidadeEscolhida> entidadeEscolhida;
     struct Pesquisa {
@@ -55,6 +57,7 @@ public:
     bool pergunta(QWidget* pai, const QString& titulo, const QString& texto) override;
     Resposta perguntaSalvar(QWidget* pai, const QString& titulo, const QString& texto) override;
     QString escolhePasta(QWidget* pai, const QString& inicial) override;
+    QString escolheLog(QWidget* pai, const QString& inicial) override;
     std::optional<EntidadeEscolhida> localizaEntidade(QWidget* pai, TDM& dm, const QString& atual) override;
     std::optional<QMap<QString, QString>> pesquisa(QWidget* pai, TDM& dm, const QString& titulo, const QString& sql) override;
     void mostraRelatorio(QWidget* pai, const DadosRelatorioLog& dados) override;
