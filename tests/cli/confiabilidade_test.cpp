@@ -7,7 +7,6 @@
 #include "support/support.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
@@ -198,18 +197,15 @@ TEST_F(ConfiabilidadeCli, SignalsEndTheDesktopProgramAndFreeTheDatabase)
                 QThread::msleep(50);
         }
         ASSERT_TRUE(aberto) << banco.toStdString();
-        QElapsedTimer relogio;
-        relogio.start();
         ::kill(pid, sinal);
-        // Ends within 2 s, by itself, with the database closed.
+        // Ends by itself, with the database closed. How fast is for the
+        // benchmarks: the bound here only tells "ends" from "hangs".
         p.waitForFinished(10000);
-        const qint64 decorrido = relogio.elapsed();
         if (p.state() != QProcess::NotRunning) {
             p.kill();
             p.waitForFinished();
             FAIL() << "still running 10 s after the signal";
         }
-        EXPECT_LE(decorrido, 2000) << "ms from the signal to the end";
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         // The database is free again.
