@@ -75,9 +75,9 @@ TFrmEntidade::TFrmEntidade(TDM& dm, QWidget* parent) : QWidget(parent), dm_(dm)
     botoes->addWidget(BtnFechar);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(titulo);
-    layout->addWidget(PageControl, 3);
+    layout->addWidget(PageControl, 4);
     layout->addLayout(botoes);
-    layout->addWidget(GridEntidades, 2);
+    layout->addWidget(GridEntidades, 1);
 
     cad_ = new Cadastro(dm_, this, campos_);
 
