@@ -51,6 +51,8 @@
 #include <QTreeView>
 #include <QTableView>
 #include <QTest>
+#include <QShortcut>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -394,6 +396,25 @@ TEST_F(JanelaPrincipal, F1ShowsTheHelpOfTheScreenInUseAndSobreTheVersions)
     j.activateWindow();
     QTest::keyClick(j.telaFilha(), Qt::Key_F1);
     EXPECT_TRUE(textoAjudaAberta().startsWith(QStringLiteral("Gerador de Arquivos"))) << textoAjudaAberta().toStdString();
+
+    // In a modal registry (the window's own keys do not reach it), its own text.
+    QString doDialogo;
+    QTimer::singleShot(0, &j, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        // Its F1 (the offscreen platform does not hand the keys to a modal
+        // window, so the shortcut is activated as the key would).
+        for (QShortcut* atalho : modal->findChildren<QShortcut*>())
+            if (atalho->key() == QKeySequence(Qt::Key_F1))
+                emit atalho->activated();
+        doDialogo = textoAjudaAberta();
+        modal->close();
+    });
+    for (QAction* a : j.AcoesCadastro) {
+        if (a->text().remove(QLatin1Char('&')) == QStringLiteral("Responsáveis"))
+            a->trigger();
+    }
+    EXPECT_TRUE(doDialogo.startsWith(QStringLiteral("Responsáveis"))) << doDialogo.toStdString();
 
     // "Sobre": the version, Qt's and the server's, and the configuration folder.
     j.AcaoSobre->trigger();
