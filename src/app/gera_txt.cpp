@@ -363,19 +363,24 @@ QWidget* TFRM_GERA_TXT::montaPaginaPrincipal()
     ListaArquivos->setToolTip(QStringLiteral("Duplo clique: o Log de Erros do arquivo"));
     connect(ListaArquivos, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { abreLogDoArquivo(item); });
     EnterComoDuploClique(ListaArquivos);
+    // Narrowed to the list, the status kept in sight.
+    ColunasNaLargura(ListaArquivos);
 
-    auto* legenda = new QHBoxLayout;
-    legenda->setSpacing(4);
+    // The legend wraps to a second row when the list is narrow.
+    auto* legenda = new LayoutFluxo(nullptr, 10);
     for (int i = 0; i < TDMImg::kQuantidadeLegenda; ++i) {
+        auto* item = new QWidget;
         auto* icone = new QLabel;
         icone->setPixmap(TDMImg::imagemStatus(i).pixmap(16, 16));
         auto* texto = new QLabel(TDMImg::legendaStatus(i));
         texto->setObjectName(QStringLiteral("LbLegenda%1").arg(i));
-        legenda->addWidget(icone);
-        legenda->addWidget(texto);
-        legenda->addSpacing(6);
+        auto* li = new QHBoxLayout(item);
+        li->setContentsMargins(0, 0, 0, 0);
+        li->setSpacing(4);
+        li->addWidget(icone);
+        li->addWidget(texto);
+        legenda->addWidget(item);
     }
-    legenda->addStretch();
 
     LbArquivo = new QLabel;
     LbArquivo->setObjectName(QStringLiteral("LbArquivo"));
@@ -422,7 +427,7 @@ QWidget* TFRM_GERA_TXT::montaPaginaPrincipal()
     rolagem->setWidgetResizable(true);
     rolagem->setFrameShape(QFrame::NoFrame);
     rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    rolagem->setMinimumWidth(300);
+    rolagem->setMinimumWidth(260);
     rolagem->setFocusPolicy(Qt::NoFocus);
     auto* colunaDireita = new QWidget;
     colunaDireita->setLayout(direita);
@@ -510,13 +515,16 @@ QWidget* TFRM_GERA_TXT::montaPaginaLog()
     ChResumo = new QCheckBox(QStringLiteral("&Resumo por problema"));
     ChResumo->setObjectName(QStringLiteral("ChResumo"));
 
+    // The filters on a row of their own, so that the page shrinks to a
+    // narrow window (large scaling) without cutting the buttons.
+    auto* seletores = new QHBoxLayout;
+    seletores->addWidget(new QLabel(QStringLiteral("Filtrar por: ")));
+    seletores->addWidget(ComboFiltro);
+    seletores->addSpacing(8);
+    seletores->addWidget(new QLabel(QStringLiteral("Arquivo:")));
+    seletores->addWidget(ComboArquivo);
+    seletores->addStretch();
     auto* filtros = new QHBoxLayout;
-    filtros->addWidget(new QLabel(QStringLiteral("Filtrar por: ")));
-    filtros->addWidget(ComboFiltro);
-    filtros->addSpacing(8);
-    filtros->addWidget(new QLabel(QStringLiteral("Arquivo:")));
-    filtros->addWidget(ComboArquivo);
-    filtros->addSpacing(8);
     filtros->addWidget(LbErrosLog, 1);
     filtros->addWidget(ChResumo);
     filtros->addWidget(BtnAbrirLog);
@@ -578,6 +586,7 @@ QWidget* TFRM_GERA_TXT::montaPaginaLog()
     MemoCelula->setFixedHeight(6 * MemoCelula->fontMetrics().lineSpacing() + 10);
 
     auto* layout = new QVBoxLayout(pagina);
+    layout->addLayout(seletores);
     layout->addLayout(filtros);
     layout->addWidget(GridLog, 1);
     layout->addWidget(GridResumo, 1);

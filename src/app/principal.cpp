@@ -1,12 +1,15 @@
 #include "app/principal.h"
 
+#include "app/ajuda.h"
 #include "app/dialogos.h"
 #include "app/gera_txt.h"
 #include "app/imagens.h"
 #include "app/utilitarios.h"
 #include "data/basedados.h"
+#include "engine/kinds.h"
 #include "registries/telas.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -16,13 +19,18 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
 #include <QSettings>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace sicom {
 
@@ -116,6 +124,7 @@ TFRM_PRINCIPAL::TFRM_PRINCIPAL(TDM& dm, const ConfiguracaoApp& configuracao, QWi
     layout->addWidget(montaPainelInferior());
     setCentralWidget(central);
     montaBarraStatus();
+    montaMenu();
     resize(1366, 768);
     // The size and place the user left it in.
     restoreGeometry(PreferenciasUsuario()->value(QStringLiteral("JanelaPrincipal/geometria")).toByteArray());
@@ -237,16 +246,7 @@ QWidget* TFRM_PRINCIPAL::montaBarraLateral()
             continue;
         auto* b = botaoLateral(QStringLiteral("BtnCadastro%1").arg(n), t.legenda, PnConfiguracoes);
         lc->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [this, t] {
-            if (t.modal) {
-                QWidget* w = t.cria(dm_, this);
-                if (auto* d = qobject_cast<QDialog*>(w))
-                    d->exec();
-                delete w;
-            } else {
-                abreFilho(t.cria(dm_, nullptr));
-            }
-        });
+        connect(b, &QPushButton::clicked, this, [this, n] { abreCadastro(n - 1); });
     }
 
     auto* l = new QVBoxLayout(barra);
@@ -295,6 +295,12 @@ void TFRM_PRINCIPAL::montaBarraStatus()
     s->addWidget(LbData);
     s->addWidget(LbVersao);
     s->addWidget(LbCliente, 1);
+    // In the client's place while a run goes on.
+    LbExecucao = painelStatus(s, QStringLiteral("LbExecucao"), 0);
+    LbExecucao->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    LbExecucao->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    s->addWidget(LbExecucao, 1);
+    LbExecucao->hide();
 
     // Each clock pane keeps its own time.
     TimerHora = new QTimer(this);
@@ -305,6 +311,172 @@ void TFRM_PRINCIPAL::montaBarraStatus()
     TimerData->start(30000);
     atualizaHora();
     atualizaData();
+}
+
+void TFRM_PRINCIPAL::montaMenu()
+{
+    // The side bar's entries, with their shortcuts (also in the buttons' tips).
+    auto acao = [this](QMenu* menu, const QString& nome, const QString& texto, const QKeySequence& atalho,
+                       QPushButton* botao) {
+        QAction* a = menu->addAction(texto);
+        a->setObjectName(nome);
+        if (!atalho.isEmpty()) {
+            a->setShortcut(atalho);
+            a->setShortcutContext(Qt::WindowShortcut);
+        }
+        if (botao) {
+            QString dica = botao->toolTip();
+            dica += (dica.isEmpty() ? QString() : QStringLiteral("\n")) + atalho.toString(QKeySequence::NativeText);
+            if (!atalho.isEmpty())
+                botao->setToolTip(dica);
+        }
+        return a;
+    };
+    QMenuBar* barra = menuBar();
+    barra->setObjectName(QStringLiteral("MenuPrincipal"));
+    // Letters that no screen's buttons or tabs use, so that Alt+letter is never ambiguous.
+    QMenu* arquivo = barra->addMenu(QStringLiteral("Arq&uivo"));
+    arquivo->setObjectName(QStringLiteral("MenuArquivo"));
+    AcaoGeradorCSV = acao(arquivo, QStringLiteral("AcaoGeradorCSV"), QStringLiteral("&Gerador CSV"),
+                          QKeySequence(Qt::CTRL | Qt::Key_G), BtnGeradorCSV);
+    AcaoLogErros = acao(arquivo, QStringLiteral("AcaoLogErros"), QStringLiteral("&Log de Erros"),
+                        QKeySequence(Qt::CTRL | Qt::Key_L), BtnLogErros);
+    AcaoPortal = acao(arquivo, QStringLiteral("AcaoPortal"), QStringLiteral("&Portal SICOM"), QKeySequence(), BtnPortal);
+    arquivo->addSeparator();
+    AcaoSair = acao(arquivo, QStringLiteral("AcaoSair"), QStringLiteral("&Sair"), QKeySequence(Qt::CTRL | Qt::Key_Q), nullptr);
+    connect(AcaoGeradorCSV, &QAction::triggered, this, &TFRM_PRINCIPAL::BtnGeradorCSVClick);
+    connect(AcaoLogErros, &QAction::triggered, this, &TFRM_PRINCIPAL::BtnLogErrosClick);
+    connect(AcaoPortal, &QAction::triggered, this, &TFRM_PRINCIPAL::BtnPortalClick);
+    connect(AcaoSair, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* cadastros = barra->addMenu(QStringLiteral("Cada&stros"));
+    cadastros->setObjectName(QStringLiteral("MenuCadastros"));
+    QString usadas;
+    int n = 0;
+    for (const TelaCadastro& t : telasCadastro()) {
+        ++n;
+        if (!t.cria)
+            continue;
+        // The first letter of the caption no other entry of the menu has.
+        QString texto = t.legenda;
+        for (qsizetype i = 0; i < texto.size(); ++i) {
+            const QChar c = texto.at(i).toLower();
+            if (c.isLetter() && c.unicode() < 128 && !usadas.contains(c)) {
+                usadas += c;
+                texto.insert(i, QLatin1Char('&'));
+                break;
+            }
+        }
+        auto* botao = PnConfiguracoes->findChild<QPushButton*>(QStringLiteral("BtnCadastro%1").arg(n));
+        QAction* a = acao(cadastros, QStringLiteral("AcaoCadastro%1").arg(n), texto,
+                          n <= 9 ? QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + n)) : QKeySequence(), botao);
+        connect(a, &QAction::triggered, this, [this, n] { abreCadastro(n - 1); });
+        AcoesCadastro << a;
+    }
+
+    QMenu* ajuda = barra->addMenu(QStringLiteral("A&juda"));
+    ajuda->setObjectName(QStringLiteral("MenuAjuda"));
+    AcaoAjuda = acao(ajuda, QStringLiteral("AcaoAjuda"), QStringLiteral("&Ajuda desta tela"), QKeySequence(Qt::Key_F1), nullptr);
+    AcaoSobre = acao(ajuda, QStringLiteral("AcaoSobre"), QStringLiteral("&Sobre"), QKeySequence(), nullptr);
+    connect(AcaoAjuda, &QAction::triggered, this, &TFRM_PRINCIPAL::mostraAjudaDaTela);
+    connect(AcaoSobre, &QAction::triggered, this, &TFRM_PRINCIPAL::mostraSobre);
+}
+
+bool TFRM_PRINCIPAL::conectado()
+{
+    if (dm_.conectado())
+        return true;
+    try {
+        dm_.Conexao();
+        return true;
+    } catch (const std::exception& e) {
+        mostraErro(this, dm_, e);
+        return false;
+    }
+}
+
+void TFRM_PRINCIPAL::abreCadastro(int indice)
+{
+    const std::vector<TelaCadastro>& telas = telasCadastro();
+    if (indice < 0 || indice >= int(telas.size()) || !telas[indice].cria || !conectado())
+        return;
+    const TelaCadastro& t = telas[indice];
+    if (t.modal) {
+        QWidget* w = t.cria(dm_, this);
+        // F1 in the dialog: its own help (the window's shortcuts do not reach a modal dialog).
+        auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), w);
+        connect(f1, &QShortcut::activated, w, [w] { mostraAjuda(w, w->objectName()); });
+        if (auto* d = qobject_cast<QDialog*>(w))
+            d->exec();
+        delete w;
+    } else {
+        abreFilho(t.cria(dm_, nullptr));
+    }
+}
+
+void TFRM_PRINCIPAL::mostraAjudaDaTela()
+{
+    QWidget* tela = telaFilha();
+    mostraAjuda(this, tela ? tela->objectName() : objectName());
+}
+
+void TFRM_PRINCIPAL::mostraSobre()
+{
+    sicom::mostraSobre(this, dm_);
+}
+
+void TFRM_PRINCIPAL::acompanhaGeracao(TFRM_GERA_TXT* tela)
+{
+    // What the run is about, read from the screen's choices when it starts.
+    struct Andamento {
+        QString descricao;
+        int feitos = 0;
+        int total = 0;
+    };
+    auto andamento = std::make_shared<Andamento>();
+    ExecucaoGeracao* execucao = &tela->execucao();
+    auto mostra = [this, andamento](const QString& arquivo) {
+        QString texto = andamento->descricao;
+        // The engine counts a file when it starts it.
+        if (andamento->total > 0 && andamento->feitos > 0)
+            texto += QStringLiteral("  ·  Arquivo %1 de %2").arg(std::min(andamento->feitos, andamento->total)).arg(andamento->total);
+        if (!arquivo.isEmpty())
+            texto += QStringLiteral(" (%1)").arg(arquivo);
+        LbExecucao->setText(texto);
+        LbExecucao->setToolTip(texto);
+        LbExecucao->show();
+        LbCliente->hide();
+    };
+    connect(execucao, &ExecucaoGeracao::progressoGeral, LbExecucao, [tela, andamento, mostra](int feitos, int total) {
+        if (feitos == 0) {
+            const ParametrosExecucao p = tela->parametros();
+            const RemittanceKind* tipo = p.tipo ? tipoGeracao(int(*p.tipo)) : nullptr;
+            QStringList partes;
+            partes << QStringLiteral("Gerando ") + (tipo ? tipo->titulo : QString());
+            if (p.entidade)
+                partes << QStringLiteral("Entidade %1").arg(*p.entidade);
+            if (p.mesReferencia > 0 && (!tipo || tipo->exigeMes))
+                partes << QStringLiteral("Mês %1").arg(p.mesReferencia, 2, 10, QLatin1Char('0'));
+            andamento->descricao = partes.join(QStringLiteral("  ·  "));
+        }
+        andamento->feitos = feitos;
+        andamento->total = total;
+        mostra(QString());
+    });
+    connect(execucao, &ExecucaoGeracao::arquivoIniciado, LbExecucao,
+            [mostra](const LinhaArquivo& l) { mostra(l.arquivo); });
+    connect(execucao, &ExecucaoGeracao::terminou, LbExecucao, [this] {
+        LbExecucao->hide();
+        LbExecucao->clear();
+        LbCliente->show();
+    });
+    // The screen closed during a run: the pane goes back to the client.
+    connect(tela, &QObject::destroyed, LbExecucao, [execucaoPainel = QPointer<QLabel>(LbExecucao), cliente = QPointer<QLabel>(LbCliente)] {
+        if (execucaoPainel && cliente) {
+            execucaoPainel->hide();
+            cliente->show();
+        }
+    });
 }
 
 void TFRM_PRINCIPAL::atualizaHora()
@@ -402,6 +574,8 @@ bool TFRM_PRINCIPAL::abreFilho(QWidget* tela)
         }
     }
     Mdi->setUpdatesEnabled(false);
+    if (auto* g = qobject_cast<TFRM_GERA_TXT*>(tela))
+        acompanhaGeracao(g);
     QMdiSubWindow* sub = Mdi->addSubWindow(tela);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     filho_ = sub;
@@ -419,7 +593,7 @@ bool TFRM_PRINCIPAL::abreFilho(QWidget* tela)
 
 void TFRM_PRINCIPAL::BtnGeradorCSVClick()
 {
-    if (filhoOcupado())
+    if (filhoOcupado() || !conectado())
         return;
     abreFilho(new TFRM_GERA_TXT(dm_, configuracao_.fabricante));
 }

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+class QAction;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -20,6 +21,7 @@ namespace sicom {
 
 class TDM;
 class TextoRolante;
+class TFRM_GERA_TXT;
 
 class TFRM_PRINCIPAL : public QMainWindow {
     Q_OBJECT
@@ -39,6 +41,9 @@ public slots:
     void BtnLogErrosClick();
     void BtnPortalClick();
     void BtnSairClick();
+    // F1: the help of the screen in use (the child screen, else the window's).
+    void mostraAjudaDaTela();
+    void mostraSobre();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -50,6 +55,14 @@ private:
     QWidget* montaBarraLateral();
     QWidget* montaPainelInferior();
     void montaBarraStatus();
+    void montaMenu();
+    // Connects to the database if not yet connected; false (the reason told)
+    // when it cannot: no screen opens without the database.
+    bool conectado();
+    // Opens a registry of the "Configurações" group: modal, or as the child window.
+    void abreCadastro(int indice);
+    // The status bar follows the runs of the generation screen.
+    void acompanhaGeracao(TFRM_GERA_TXT* tela);
     QMdiSubWindow* subJanela() const;
     // A child screen busy with a run: it is brought forward and the user told.
     bool filhoOcupado();
@@ -83,6 +96,14 @@ public:
     QLabel* LbData = nullptr;
     QLabel* LbVersao = nullptr;
     QLabel* LbCliente = nullptr;
+    QLabel* LbExecucao = nullptr;   // the run in progress: kind, entity, month, file n of N
+    QAction* AcaoGeradorCSV = nullptr;
+    QAction* AcaoLogErros = nullptr;
+    QAction* AcaoPortal = nullptr;
+    QAction* AcaoSair = nullptr;
+    QList<QAction*> AcoesCadastro;   // in the order of the side bar's "Configurações"
+    QAction* AcaoAjuda = nullptr;
+    QAction* AcaoSobre = nullptr;
     QTimer* TimerHora = nullptr;
     QTimer* TimerData = nullptr;
 };

@@ -1,10 +1,14 @@
 #include "app/relatorio_preview.h"
 
 #include "app/dialogos.h"
+#include "app/utilitarios.h"
 
 #include <QAction>
 #include <QDir>
+#include <QActionGroup>
 #include <QFileDialog>
+#include <QPrintPreviewWidget>
+#include <QSettings>
 #include <QToolBar>
 
 namespace sicom {
@@ -29,9 +33,60 @@ TFrmRelatorioLog::TFrmRelatorioLog(const DadosRelatorioLog& dados, QWidget* pare
     setWindowState(windowState() | Qt::WindowMaximized);
     if (auto* largura = findChild<QAction*>(QStringLiteral("fitWidthAction")))
         largura->trigger();
+    restauraZoom();
 }
 
 TFrmRelatorioLog::~TFrmRelatorioLog() = default;
+
+namespace {
+
+const QString kChaveModoZoom = QStringLiteral("VisualizacaoLog/modoZoom");
+const QString kChaveZoom = QStringLiteral("VisualizacaoLog/zoom");
+
+} // namespace
+
+void TFrmRelatorioLog::restauraZoom()
+{
+    auto* previa = findChild<QPrintPreviewWidget*>();
+    const std::unique_ptr<QSettings> p = PreferenciasUsuario();
+    if (!previa || !p->contains(kChaveModoZoom))
+        return;
+    const int modo = p->value(kChaveModoZoom).toInt();
+    const char* acao = modo == QPrintPreviewWidget::FitToWidth ? "fitWidthAction"
+                       : modo == QPrintPreviewWidget::FitInView ? "fitPageAction"
+                                                                : nullptr;
+    if (auto* a = acao ? findChild<QAction*>(QString::fromLatin1(acao)) : nullptr) {
+        a->trigger();
+        return;
+    }
+    const double fator = p->value(kChaveZoom).toDouble();
+    if (fator <= 0.0)
+        return;
+    // A factor of the user's: the fitting buttons are released, as the
+    // dialog does when a factor is typed.
+    if (auto* largura = findChild<QAction*>(QStringLiteral("fitWidthAction")); largura && largura->actionGroup()) {
+        largura->actionGroup()->setExclusive(false);
+        for (QAction* a : largura->actionGroup()->actions())
+            a->setChecked(false);
+    }
+    previa->setZoomFactor(fator);
+}
+
+void TFrmRelatorioLog::guardaZoom()
+{
+    auto* previa = findChild<QPrintPreviewWidget*>();
+    if (!previa)
+        return;
+    const std::unique_ptr<QSettings> p = PreferenciasUsuario();
+    p->setValue(kChaveModoZoom, int(previa->zoomMode()));
+    p->setValue(kChaveZoom, previa->zoomFactor());
+}
+
+void TFrmRelatorioLog::done(int resultado)
+{
+    guardaZoom();
+    QPrintPreviewDialog::done(resultado);
+}
 
 void TFrmRelatorioLog::salvaPdf()
 {

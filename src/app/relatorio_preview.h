@@ -17,11 +17,17 @@ public:
 
     const RelatorioLog& relatorio() const { return relatorio_; }
 
+    void done(int resultado) override;
+
 public slots:
     // Asks for a file name and writes the report there.
     void salvaPdf();
 
 private:
+    // The zoom the user left (fitting the width or page, or a factor), per user.
+    void restauraZoom();
+    void guardaZoom();
+
     RelatorioLog relatorio_;
 };
 

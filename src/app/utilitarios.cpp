@@ -8,6 +8,8 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSettings>
 #include <QTabBar>
@@ -19,6 +21,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeView>
+
+#include <algorithm>
 
 namespace sicom {
 
@@ -66,6 +70,129 @@ std::unique_ptr<QSettings> PreferenciasUsuario()
                                        QStringLiteral("sicomgen-gui"));
 }
 
+// ---------------------------------------------------------------- sizes and layouts
+
+namespace {
+
+// Keeps the size of its window in the user's preferences when it is hidden.
+class GuardaTamanho : public QObject {
+public:
+    using QObject::QObject;
+protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Hide || evento->type() == QEvent::Close) {
+            auto* janela = static_cast<QWidget*>(alvo);
+            if (!janela->isMaximized() && !janela->isFullScreen())
+                PreferenciasUsuario()->setValue(chave(janela), janela->size());
+        }
+        return false;
+    }
+public:
+    static QString chave(const QWidget* janela) { return QStringLiteral("Janelas/%1/tamanho").arg(janela->objectName()); }
+};
+
+} // namespace
+
+void LembraTamanho(QWidget* janela, const QSize& inicial)
+{
+    QSize tamanho = PreferenciasUsuario()->value(GuardaTamanho::chave(janela), inicial).toSize();
+    if (!tamanho.isValid())
+        tamanho = inicial;
+    QScreen* tela = janela->screen() ? janela->screen() : QGuiApplication::primaryScreen();
+    if (tela) {
+        // What the window frame leaves of the free area.
+        const QSize livre = tela->availableGeometry().size() - QSize(16, 40);
+        tamanho = tamanho.boundedTo(livre);
+    }
+    janela->resize(tamanho.expandedTo(janela->minimumSize()));
+    janela->installEventFilter(new GuardaTamanho(janela));
+}
+
+QScrollArea* PaginaRolavel(QWidget* pagina)
+{
+    auto* rolagem = new QScrollArea;
+    rolagem->setObjectName(pagina->objectName().isEmpty() ? QStringLiteral("Rolagem") : QStringLiteral("Rolagem") + pagina->objectName());
+    rolagem->setWidget(pagina);
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setFocusPolicy(Qt::NoFocus);
+    return rolagem;
+}
+
+LayoutFluxo::LayoutFluxo(QWidget* pai, int espaco) : QLayout(pai), espaco_(espaco)
+{
+    setContentsMargins(0, 0, 0, 0);
+}
+
+LayoutFluxo::~LayoutFluxo()
+{
+    while (QLayoutItem* item = takeAt(0))
+        delete item;
+}
+
+void LayoutFluxo::addItem(QLayoutItem* item)
+{
+    itens_.append(item);
+}
+
+QLayoutItem* LayoutFluxo::itemAt(int i) const
+{
+    return i >= 0 && i < itens_.size() ? itens_.at(i) : nullptr;
+}
+
+QLayoutItem* LayoutFluxo::takeAt(int i)
+{
+    return i >= 0 && i < itens_.size() ? itens_.takeAt(i) : nullptr;
+}
+
+int LayoutFluxo::heightForWidth(int largura) const
+{
+    return dispoe(QRect(0, 0, largura, 0), false);
+}
+
+QSize LayoutFluxo::sizeHint() const
+{
+    int largura = 0, altura = 0;
+    for (const QLayoutItem* item : itens_) {
+        largura += item->sizeHint().width() + (largura ? espaco_ : 0);
+        altura = std::max(altura, item->sizeHint().height());
+    }
+    return {largura, altura};
+}
+
+QSize LayoutFluxo::minimumSize() const
+{
+    QSize s;
+    for (const QLayoutItem* item : itens_)
+        s = s.expandedTo(item->minimumSize());
+    return s;
+}
+
+void LayoutFluxo::setGeometry(const QRect& r)
+{
+    QLayout::setGeometry(r);
+    dispoe(r, true);
+}
+
+int LayoutFluxo::dispoe(const QRect& r, bool aplica) const
+{
+    int x = r.x(), y = r.y(), alturaLinha = 0;
+    for (QLayoutItem* item : itens_) {
+        const QSize s = item->sizeHint();
+        if (x > r.x() && x + s.width() > r.right() + 1) {
+            x = r.x();
+            y += alturaLinha + espaco_ / 2;
+            alturaLinha = 0;
+        }
+        if (aplica)
+            item->setGeometry(QRect(QPoint(x, y), s));
+        x += s.width() + espaco_;
+        alturaLinha = std::max(alturaLinha, s.height());
+    }
+    return y + alturaLinha - r.y();
+}
+
 void EnterComoDuploClique(QAbstractItemView* grade)
 {
     grade->installEventFilter(new FiltroEnterGrade(grade));
@@ -111,6 +238,61 @@ QHeaderView* cabecalho(QAbstractItemView* grade)
 }
 
 } // namespace
+
+namespace {
+
+void encaixaColunas(QAbstractItemView* grade)
+{
+    QHeaderView* cab = cabecalho(grade);
+    if (!cab || !grade->isVisible())
+        return;
+    const int piso = std::max(cab->minimumSectionSize(), 40);
+    QList<int> visiveis;
+    int total = 0, acima = 0;
+    for (int i = 0; i < cab->count(); ++i) {
+        if (cab->isSectionHidden(i))
+            continue;
+        visiveis << i;
+        total += cab->sectionSize(i);
+        acima += std::max(0, cab->sectionSize(i) - piso);
+    }
+    const int corte = std::min(total - grade->viewport()->width(), acima);
+    if (corte <= 0)
+        return;
+    // Each column gives in proportion to what it has above the floor.
+    int feito = 0;
+    for (int i : visiveis) {
+        const int sobra = std::max(0, cab->sectionSize(i) - piso);
+        const int parte = std::min(corte - feito, int((qint64(sobra) * corte + acima - 1) / acima));
+        if (parte > 0) {
+            cab->resizeSection(i, cab->sectionSize(i) - parte);
+            feito += parte;
+        }
+    }
+}
+
+class FiltroColunas : public QObject {
+public:
+    using QObject::QObject;
+protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Resize || evento->type() == QEvent::Show)
+            encaixaColunas(static_cast<QAbstractItemView*>(parent()));
+        return QObject::eventFilter(alvo, evento);
+    }
+};
+
+} // namespace
+
+void ColunasNaLargura(QAbstractItemView* grade)
+{
+    grade->setTextElideMode(Qt::ElideRight);
+    grade->viewport()->installEventFilter(new FiltroColunas(grade));
+    if (QHeaderView* cab = cabecalho(grade))
+        QObject::connect(cab, &QHeaderView::sectionCountChanged, grade,
+                         [grade] { QMetaObject::invokeMethod(grade, [grade] { encaixaColunas(grade); }, Qt::QueuedConnection); });
+}
 
 void OrdenaGrade(QAbstractItemView* grade, int coluna)
 {

@@ -7,12 +7,14 @@
 #include "format/helpers.h"
 
 #include <QColor>
+#include <QLayout>
 #include <QObject>
 #include <QString>
 
 #include <memory>
 
 class QAbstractItemView;
+class QScrollArea;
 class QSettings;
 class QTabWidget;
 class QWidget;
@@ -26,6 +28,12 @@ namespace sicom {
 // row becomes the first. The view's model must be sortable (a proxy model).
 void OrdenaGrade(QAbstractItemView* grade, int coluna);
 
+// Keeps the grid's columns inside its width: when the window narrows (large
+// scaling, small screens) the wider columns give up width (their texts
+// elided) down to a floor, so the last column stays in sight; columns already
+// narrower than the grid are left as they are.
+void ColunasNaLargura(QAbstractItemView* grade);
+
 // Enter (or Return) on a row of the grid does what a double click does: the
 // view emits doubleClicked for its current index. A cell being edited keeps
 // Enter for its editor.
@@ -35,6 +43,39 @@ void EnterComoDuploClique(QAbstractItemView* grade);
 // the windows, column widths, splitter positions, the log's filters. The
 // choices of a run stay in TCEMGPARAM.ini.
 std::unique_ptr<QSettings> PreferenciasUsuario();
+
+// Gives a window the size the user left it at (per user, by its object
+// name), else `inicial`; either bounded to the screen's free area, so that a
+// window never opens larger than the screen at large scaling. The size is
+// kept when the window is hidden or closed.
+void LembraTamanho(QWidget* janela, const QSize& inicial);
+
+// A page that scrolls when the window is shorter or narrower than its
+// fields: `pagina` inside a frameless scroll area that takes no focus (the
+// focused field is scrolled into view).
+QScrollArea* PaginaRolavel(QWidget* pagina);
+
+// Lays widgets out in rows, left to right, starting a new row when the width
+// runs out (a legend under a list that must shrink with the window).
+class LayoutFluxo : public QLayout {
+public:
+    explicit LayoutFluxo(QWidget* pai = nullptr, int espaco = 6);
+    ~LayoutFluxo() override;
+    void addItem(QLayoutItem* item) override;
+    int count() const override { return int(itens_.size()); }
+    QLayoutItem* itemAt(int i) const override;
+    QLayoutItem* takeAt(int i) override;
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int largura) const override;
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+    void setGeometry(const QRect& r) override;
+private:
+    int dispoe(const QRect& r, bool aplica) const;
+    QList<QLayoutItem*> itens_;
+    int espaco_;
+};
 
 // The first control of a screen (or page) that Tab reaches: visible, enabled
 // and taking the focus; nullptr without one.

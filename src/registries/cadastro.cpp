@@ -5,6 +5,7 @@
 #include "data/basedados.h"
 #include "format/helpers.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <memory>
 #include <limits>
 
 namespace sicom {
@@ -921,6 +923,28 @@ bool Cadastro::eventFilter(QObject* alvo, QEvent* evento)
             f->reason() == Qt::ActiveWindowFocusReason || f->reason() == Qt::PopupFocusReason)
             return false;
         const std::function<void()> acao = *it;
+        // Left for a button by a mouse press: the check waits for the click,
+        // so that a message it shows does not take the button's release (the
+        // click on "Cancelar" would be lost). It runs after the click, if the
+        // box is still being edited and the click did not bring the focus back.
+        auto* botao = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        if (f->reason() == Qt::MouseFocusReason && botao && QGuiApplication::mouseButtons() != Qt::NoButton) {
+            auto conexao = std::make_shared<QMetaObject::Connection>();
+            *conexao = connect(botao, &QAbstractButton::released, this, [this, conexao, caixa = QPointer<QWidget>(w), acao] {
+                disconnect(*conexao);
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, caixa, acao] {
+                        if (!caixa || caixa->hasFocus() || !caixa->isEnabled() || !caixa->isVisible() || mudandoEstado_ || saindo_)
+                            return;
+                        saindo_ = true;
+                        acao();
+                        saindo_ = false;
+                    },
+                    Qt::QueuedConnection);
+            });
+            return false;
+        }
         saindo_ = true;
         acao();
         saindo_ = false;

@@ -1,6 +1,7 @@
 #include "registries/entidade.h"
 
 #include "app/dialogos.h"
+#include "app/utilitarios.h"
 #include "data/basedados.h"
 #include "format/documents.h"
 #include "format/helpers.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -37,9 +39,9 @@ TFrmEntidade::TFrmEntidade(TDM& dm, QWidget* parent) : QWidget(parent), dm_(dm)
 
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
-    PageControl->addTab(montaPaginaEntidade(), QStringLiteral("Dados Entidade"));
+    PageControl->addTab(PaginaRolavel(montaPaginaEntidade()), QStringLiteral("Dados Entidade"));
     for (const GrupoPessoa& g : kGruposPessoa)
-        PageControl->addTab(montaPaginaPessoa(g), QString::fromUtf8(g.pagina));
+        PageControl->addTab(PaginaRolavel(montaPaginaPessoa(g)), QString::fromUtf8(g.pagina));
 
     entidades_ = new TabelaConsulta(this);
     cliente_ = new TabelaConsulta(this);
@@ -73,9 +75,9 @@ TFrmEntidade::TFrmEntidade(TDM& dm, QWidget* parent) : QWidget(parent), dm_(dm)
     botoes->addWidget(BtnFechar);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(titulo);
-    layout->addWidget(PageControl, 3);
+    layout->addWidget(PageControl, 4);
     layout->addLayout(botoes);
-    layout->addWidget(GridEntidades, 2);
+    layout->addWidget(GridEntidades, 1);
 
     cad_ = new Cadastro(dm_, this, campos_);
 

@@ -65,7 +65,7 @@ TFrmLocalizaEmpresa::TFrmLocalizaEmpresa(TDM& dm, QWidget* parent) : QDialog(par
     layout->addWidget(LbTitulo);
     layout->addWidget(GridEmpresas, 1);
     layout->addLayout(botoes);
-    resize(620, 440);
+    LembraTamanho(this, QSize(620, 440));
 }
 
 bool TFrmLocalizaEmpresa::carrega(const QString& atual)

@@ -1,6 +1,7 @@
 #include "registries/localiza_ficha.h"
 
 #include "app/dialogos.h"
+#include "app/utilitarios.h"
 #include "data/basedados.h"
 #include "registries/cadastro.h"
 #include "registries/cadastro_grade.h"
@@ -137,7 +138,7 @@ TFrmLocalizaFicha::TFrmLocalizaFicha(TDM& dm, QWidget* parent) : QDialog(parent)
     layout->addLayout(tipos);
     layout->addWidget(grade_->grade(), 1);
     layout->addLayout(botoes);
-    resize(1180, 600);
+    LembraTamanho(this, QSize(1180, 600));
 }
 
 bool TFrmLocalizaFicha::pesquisa()

@@ -6,6 +6,7 @@
 #include "registries/tabela_consulta.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,6 +59,34 @@ private:
     QString texto_;
     std::optional<qlonglong> numero_;
 };
+
+namespace {
+
+// The caption of a column of a search, from the name the query gives it:
+// the common names of the accounting tables by their meaning, any other
+// with its underscores as blanks and only its first letters capital.
+QString legendaDaColuna(const QString& coluna)
+{
+    static const QHash<QString, QString> conhecidas = {
+        {QStringLiteral("EMPRESA"), QStringLiteral("Código")},   {QStringLiteral("CODIGO"), QStringLiteral("Código")},
+        {QStringLiteral("CODIF"), QStringLiteral("Código")},     {QStringLiteral("NOME"), QStringLiteral("Nome")},
+        {QStringLiteral("CPF"), QStringLiteral("CPF")},          {QStringLiteral("CGC"), QStringLiteral("CNPJ")},
+        {QStringLiteral("INSMF"), QStringLiteral("CPF/CNPJ")},   {QStringLiteral("ENDERECO"), QStringLiteral("Endereço")},
+        {QStringLiteral("CEP"), QStringLiteral("CEP")},          {QStringLiteral("CIDADE"), QStringLiteral("Cidade")},
+        {QStringLiteral("UF"), QStringLiteral("UF")},            {QStringLiteral("BAIRRO"), QStringLiteral("Bairro")},
+        {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")}, {QStringLiteral("FICHA"), QStringLiteral("Ficha")},
+        {QStringLiteral("VALOR"), QStringLiteral("Valor")},      {QStringLiteral("DATA"), QStringLiteral("Data")},
+    };
+    const QString nome = coluna.trimmed().toUpper();
+    if (const auto it = conhecidas.constFind(nome); it != conhecidas.cend())
+        return *it;
+    QStringList palavras = nome.split(QLatin1Char('_'), Qt::SkipEmptyParts);
+    for (QString& p : palavras)
+        p = p.left(1) + p.mid(1).toLower();
+    return palavras.join(QLatin1Char(' '));
+}
+
+} // namespace
 
 TFrmPesquisa::TFrmPesquisa(TDM& dm, const QString& titulo, const QString& sql, QWidget* parent)
     : QDialog(parent), dm_(dm), sql_(sql)
@@ -123,7 +152,7 @@ TFrmPesquisa::TFrmPesquisa(TDM& dm, const QString& titulo, const QString& sql, Q
     layout->addWidget(EdFiltro);
     layout->addWidget(GridPesquisa, 1);
     layout->addLayout(botoes);
-    resize(720, 480);
+    LembraTamanho(this, QSize(720, 480));
 }
 
 TFrmPesquisa::~TFrmPesquisa() = default;
@@ -134,6 +163,10 @@ bool TFrmPesquisa::carrega()
     try {
         db::ResultSet rs = dm_.Conexao().query(sql_);
         tabela_->carrega(rs);
+        QStringList titulos;
+        for (const QString& c : tabela_->colunas())
+            titulos << legendaDaColuna(c);
+        tabela_->defineTitulos(titulos);
     } catch (const std::exception& e) {
         mostraErro(parentWidget() ? parentWidget() : this, dm_, e);
         return false;
@@ -159,7 +192,7 @@ void TFrmPesquisa::defineColunaFiltro(int coluna)
     if (coluna < 0 || coluna >= tabela_->columnCount())
         return;
     coluna_ = coluna;
-    LbPesquisando->setText(QStringLiteral("Pesquisando por ") + tabela_->colunas().value(coluna));
+    LbPesquisando->setText(QStringLiteral("Pesquisando por ") + legendaDaColuna(tabela_->colunas().value(coluna)));
 }
 
 QString TFrmPesquisa::colunaFiltro() const
@@ -190,7 +223,7 @@ void TFrmPesquisa::EdFiltroChange(const QString& texto)
         const qlonglong valor = numero ? texto.toLongLong(&numero) : 0;
         if (!numero) {
             dialogos().mensagem(this, {QStringLiteral("Atenção"), UserMessage::Icon::Information,
-                                       QStringLiteral("A Pesquisa por ") + colunaFiltro() +
+                                       QStringLiteral("A Pesquisa por ") + legendaDaColuna(colunaFiltro()) +
                                            QStringLiteral(" aceita somente números! Clique na coluna que deseja pesquisar !"),
                                        false});
             return;

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QRadioButton>
 #include <QSortFilterProxyModel>
 #include <QTabWidget>
@@ -160,7 +161,7 @@ TFrmCadResponsavel::TFrmCadResponsavel(TDM& dm, QWidget* parent) : QDialog(paren
 
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
-    PageControl->addTab(montaPaginaDados(), QStringLiteral(" Cadastro "));
+    PageControl->addTab(PaginaRolavel(montaPaginaDados()), QStringLiteral(" Cadastro "));
     PageControl->addTab(montaPaginaLista(), QStringLiteral(" Visualizar "));
 
     auto* navegacao = new QHBoxLayout;
@@ -191,7 +192,7 @@ TFrmCadResponsavel::TFrmCadResponsavel(TDM& dm, QWidget* parent) : QDialog(paren
     });
     connect(CbTipoRelat, &QComboBox::currentIndexChanged, this, &TFrmCadResponsavel::atualizaCrc);
     connect(cad_, &Cadastro::estadoMudou, this, &TFrmCadResponsavel::atualizaCrc);
-    resize(980, 680);
+    LembraTamanho(this, QSize(980, 680));
 }
 
 QLineEdit* TFrmCadResponsavel::caixa(const QString& coluna, QWidget* pai)

@@ -149,6 +149,7 @@ QTableView* criaGradeConsulta(const QString& nome, QAbstractItemModel* modelo, Q
     grade->horizontalHeader()->setStretchLastSection(true);
     // Enter on a row does what its double click does.
     EnterComoDuploClique(grade);
+    ColunasNaLargura(grade);
     return grade;
 }
 

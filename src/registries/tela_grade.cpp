@@ -253,6 +253,7 @@ TelaGrade::TelaGrade(TDM& dm, DefinicaoGrade definicao, QWidget* parent)
     Grade->verticalHeader()->setDefaultSectionSize(Grade->fontMetrics().height() + 8);
     Grade->verticalHeader()->hide();
     Grade->horizontalHeader()->setStretchLastSection(true);
+    ColunasNaLargura(Grade);
     destacaTitulos(Grade);
     if (def_.ordenaPorTitulo) {
         Grade->horizontalHeader()->setSectionsClickable(true);

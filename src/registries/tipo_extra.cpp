@@ -1,6 +1,7 @@
 #include "registries/tipo_extra.h"
 
 #include "app/dialogos.h"
+#include "app/utilitarios.h"
 #include "config/config.h"
 #include "config/ini_file.h"
 #include "data/basedados.h"
@@ -191,7 +192,7 @@ TFrmCadTipoExtra::TFrmCadTipoExtra(TDM& dm, QWidget* parent) : QDialog(parent), 
     cad_->aoSair(EdDescrSubTipo, [this] { EdDescrSubTipoExit(); });
     cad_->aoSair(EdDesdobramento, [this] { EdDesdobramentoExit(); });
     defineModo(false);
-    resize(1000, 640);
+    LembraTamanho(this, QSize(1000, 640));
 }
 
 void TFrmCadTipoExtra::vincula(qint64 empresa, qint64 extra)
@@ -466,7 +467,7 @@ TFrmLocSubTipo::TFrmLocSubTipo(TDM& dm, QWidget* parent) : QDialog(parent), dm_(
     layout->addLayout(busca);
     layout->addWidget(grade_->grade(), 1);
     layout->addLayout(botoes);
-    resize(760, 460);
+    LembraTamanho(this, QSize(760, 460));
 }
 
 bool TFrmLocSubTipo::carrega()
@@ -562,7 +563,7 @@ TFrmExtraConfig::TFrmExtraConfig(TDM& dm, QWidget* parent) : QDialog(parent), dm
     layout->addWidget(grade_->grade(), 1);
     layout->addWidget(LbDescricao);
     layout->addLayout(botoes);
-    resize(1100, 620);
+    LembraTamanho(this, QSize(1100, 620));
 }
 
 bool TFrmExtraConfig::carrega()

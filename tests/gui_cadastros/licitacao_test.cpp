@@ -173,6 +173,38 @@ TEST_F(Licitacao, AForecastNeedsAProcessThatExistsAndARecord)
     EXPECT_EQ(itens(), QStringLiteral("1:1=NULL 1:2=NULL 2:1=NULL"));
 }
 
+TEST_F(Licitacao, AClickOnAButtonRightAfterAnUnknownProcessActsAtTheFirstClick)
+{
+    // Leaving the box for a button by mouse: its check waits for the click,
+    // so a message never takes the button's click. "Cancelar" cancels without
+    // a word; "Confirmar" says it once, from the save, and keeps editing.
+    processos();
+    TFrmPrevisao& t = abre<TFrmPrevisao>();
+    struct Caso {
+        const char* nome;
+        QPushButton* TFrmPrevisao::*botao;
+        QStringList mensagens;
+        bool editando;
+    } casos[] = {
+        {"Confirmar", &TFrmPrevisao::BtnConfirmar, {"Processo de Licitação \"000099/15\" não encontrado!"}, true},
+        {"Cancelar", &TFrmPrevisao::BtnFechar, {}, false},
+    };
+    t.BtnIncluir->click();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        test::digita(t.EdProcLic, QStringLiteral("00009915"));
+        ASSERT_TRUE(test::temFoco(t.EdProcLic));
+        dlg.mensagens.clear();
+        dlg.respostasSalvar = {Dialogos::Resposta::Nao};
+        QTest::mouseClick(t.*c.botao, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dlg.textos(), c.mensagens);
+        EXPECT_EQ(t.cadastro().editando(), c.editando);
+    }
+    EXPECT_EQ(t.BtnFechar->text(), QStringLiteral("&Fechar"));
+    EXPECT_EQ(previsoes(), QString());
+}
+
 TEST_F(Licitacao, AForecastTheDatabaseRefusesLeavesTheItemsAsTheyWere)
 {
     processos();

@@ -2,16 +2,21 @@
 // leaving, the log and portal buttons, a failed connection), the look-up
 // dialogs, and the form utilities shared by the screens.
 
+#include "app/ajuda.h"
 #include "app/aplicacao.h"
 #include "app/gera_txt.h"
+#include "app/grupo_opcoes.h"
 #include "app/principal.h"
 #include "app/utilitarios.h"
 #include "data/basedados.h"
+#include "engine/kinds.h"
 #include "engine/log_erros.h"
 #include "registries/localiza_empresa.h"
+#include "registries/localiza_ficha.h"
 #include "registries/pesquisa.h"
 #include "registries/tabela_consulta.h"
 #include "registries/telas.h"
+#include "registries/tipo_extra.h"
 #include "support/gui/gui.h"
 #include "support/support.h"
 
@@ -25,19 +30,29 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTextBrowser>
 #include <QMap>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QSettings>
 #include <QSortFilterProxyModel>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTabWidget>
+#include <QTreeView>
 #include <QTableView>
 #include <QTest>
+#include <QShortcut>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -144,6 +159,139 @@ TEST_F(JanelaPrincipal, ShowsCaptionYearClientSideBarAndLiveClock)
     test::salvaCaptura(&j, QStringLiteral("janela_principal"));
 }
 
+// Every control of the screen that acts (buttons, grids, lists) lies inside `area`
+// (coordinates of the screen's window); the names of those that do not.
+QStringList foraDaArea(QWidget* tela, const QRect& area)
+{
+    QStringList fora;
+    QWidget* janela = tela->window();
+    for (QWidget* w : tela->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !(qobject_cast<QPushButton*>(w) || qobject_cast<QAbstractItemView*>(w)))
+            continue;
+        if (w->parentWidget() && qobject_cast<QAbstractItemView*>(w->parentWidget()->parentWidget()))
+            continue;   // an editor inside a grid
+        const QString nome = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+        const QRect r(w->mapTo(janela, QPoint(0, 0)), w->size());
+        if (!area.contains(r))
+            fora << nome;
+        // The grid's last column in sight, without scrolling sideways.
+        QHeaderView* cab = nullptr;
+        if (auto* t = qobject_cast<QTableView*>(w))
+            cab = t->horizontalHeader();
+        else if (auto* t = qobject_cast<QTreeView*>(w))
+            cab = t->header();
+        if (cab && !cab->isHidden() && cab->count() > 0) {
+            int ultima = -1;
+            for (int v = cab->count() - 1; v >= 0 && ultima < 0; --v)
+                if (!cab->isSectionHidden(cab->logicalIndex(v)))
+                    ultima = cab->logicalIndex(v);
+            const int fim = ultima < 0 ? 0 : cab->sectionViewportPosition(ultima) + cab->sectionSize(ultima);
+            if (ultima >= 0 && fim > static_cast<QAbstractScrollArea*>(w)->viewport()->width())
+                fora << nome + QStringLiteral(".") + cab->model()->headerData(ultima, Qt::Horizontal).toString();
+        }
+    }
+    return fora;
+}
+
+// The Alt letters a screen gives more than once ("c: &Confirmar, &Cancelar").
+// `outros`: the texts whose letters reach the screen too (the main window's menus).
+QStringList letrasRepetidas(QWidget* tela, const QStringList& outros = {})
+{
+    QMap<QChar, QStringList> letras;
+    auto conta = [&](const QString& texto) {
+        const qsizetype i = texto.indexOf(QLatin1Char('&'));
+        if (i >= 0 && i + 1 < texto.size() && texto.at(i + 1) != QLatin1Char('&'))
+            letras[texto.at(i + 1).toLower()] << texto;
+    };
+    for (const QString& t : outros)
+        conta(t);
+    for (const QAbstractButton* b : tela->findChildren<QAbstractButton*>())
+        if (!b->isHidden())
+            conta(b->text());
+    for (const QTabWidget* abas : tela->findChildren<QTabWidget*>())
+        for (int i = 0; i < abas->count(); ++i)
+            conta(abas->tabText(i));
+    for (const QLabel* l : tela->findChildren<QLabel*>())
+        if (l->buddy())
+            conta(l->text());
+    QStringList repetidas;
+    for (auto it = letras.cbegin(); it != letras.cend(); ++it)
+        if (it->size() > 1)
+            repetidas << QString(it.key()) + QStringLiteral(": ") + it->join(QStringLiteral(", "));
+    return repetidas;
+}
+
+// The titles of the main window's menus.
+QStringList titulosMenus(QMainWindow& j)
+{
+    QStringList r;
+    for (const QAction* a : j.menuBar()->actions())
+        r << a->text();
+    return r;
+}
+
+TEST_F(JanelaPrincipal, EveryScreenFitsAtLargeScalingAndOnSmallScreens)
+{
+    // 1366x768 at 125 % and 150 % leave these logical sizes; 1024x768 at 100 %.
+    struct Tamanho {
+        const char* nome;
+        QSize tamanho;
+    } tamanhos[] = {{"125", QSize(1093, 614)}, {"150", QSize(911, 512)}, {"1024", QSize(1024, 768)}};
+    TFRM_PRINCIPAL& j = abre();
+    for (const Tamanho& t : tamanhos) {
+        SCOPED_TRACE(t.nome);
+        j.resize(t.tamanho);
+        QCoreApplication::processEvents();
+        EXPECT_LE(j.width(), t.tamanho.width());
+        EXPECT_LE(j.height(), t.tamanho.height());
+        // The generation screen and the registries shown as the child window.
+        std::vector<std::pair<QString, std::function<QWidget*()>>> telas = {
+            {QStringLiteral("geracao"), [&]() -> QWidget* { return new TFRM_GERA_TXT(*dm, QString()); }}};
+        for (const TelaCadastro& c : telasCadastro())
+            if (c.cria && !c.modal)
+                telas.emplace_back(c.legenda, [&, c]() -> QWidget* { return c.cria(*dm, nullptr); });
+        for (const auto& [nome, cria] : telas) {
+            SCOPED_TRACE(nome.toStdString());
+            dlg.respostasSalvar = {Dialogos::Resposta::Nao};
+            ASSERT_TRUE(j.abreFilho(cria()));
+            QCoreApplication::processEvents();
+            QWidget* tela = j.telaFilha();
+            ASSERT_NE(tela, nullptr);
+            const QRect area(j.Mdi->viewport()->mapTo(&j, QPoint(0, 0)), j.Mdi->viewport()->size());
+            EXPECT_EQ(foraDaArea(tela, area).join(QLatin1Char(' ')).toStdString(), "");
+            EXPECT_EQ(letrasRepetidas(tela, titulosMenus(j)).join(QLatin1Char('|')).toStdString(), "");
+            if (QString::fromUtf8(t.nome) == QLatin1String("125"))
+                test::salvaCaptura(&j, QStringLiteral("escala125_") + tela->objectName());
+        }
+        // The modal registries and the look-ups they open fit the screen too.
+        std::vector<std::pair<QString, std::function<QWidget*()>>> dialogos = {
+            {QStringLiteral("TFrmPesquisa"),
+             [&]() -> QWidget* { return new TFrmPesquisa(*dm, QStringLiteral("Pesquisar"), QStringLiteral("select EMPRESA, NOME from TABEMPRESA"), &j); }},
+            {QStringLiteral("TFrmLocalizaEmpresa"), [&]() -> QWidget* { return new TFrmLocalizaEmpresa(*dm, &j); }},
+            {QStringLiteral("TFrmLocalizaFicha"), [&]() -> QWidget* { return new TFrmLocalizaFicha(*dm, &j); }},
+            {QStringLiteral("TFrmCadTipoExtra"), [&]() -> QWidget* { return new TFrmCadTipoExtra(*dm, &j); }},
+            {QStringLiteral("TFrmLocSubTipo"), [&]() -> QWidget* { return new TFrmLocSubTipo(*dm, &j); }}};
+        for (const TelaCadastro& c : telasCadastro())
+            if (c.cria && c.modal)
+                dialogos.emplace_back(c.legenda, [&, c]() -> QWidget* { return c.cria(*dm, &j); });
+        for (const auto& [nome, cria] : dialogos) {
+            SCOPED_TRACE(nome.toStdString());
+            std::unique_ptr<QWidget> d(cria());
+            ASSERT_TRUE(d);
+            d->resize(t.tamanho);
+            d->show();
+            QCoreApplication::processEvents();
+            EXPECT_LE(d->width(), t.tamanho.width());
+            EXPECT_LE(d->height(), t.tamanho.height());
+            EXPECT_EQ(foraDaArea(d.get(), d->rect()).join(QLatin1Char(' ')).toStdString(), "");
+            EXPECT_EQ(letrasRepetidas(d.get()).join(QLatin1Char('|')).toStdString(), "");
+            if (QString::fromUtf8(t.nome) == QLatin1String("125"))
+                test::salvaCaptura(d.get(), QStringLiteral("escala125_") + d->objectName());
+            d->hide();
+        }
+    }
+}
+
 TEST_F(JanelaPrincipal, SideBarByKeyboardPutsTheFocusOnTheScreensFirstField)
 {
     TFRM_PRINCIPAL& j = abre();
@@ -170,6 +318,177 @@ TEST_F(JanelaPrincipal, SideBarByKeyboardPutsTheFocusOnTheScreensFirstField)
         EXPECT_TRUE(tela->isAncestorOf(QApplication::focusWidget()));
         EXPECT_EQ(QApplication::focusWidget(), PrimeiroCampo(tela));
     }
+}
+
+TEST_F(JanelaPrincipal, TheMenusHoldTheSideBarsEntriesWithTheirShortcuts)
+{
+    TFRM_PRINCIPAL& j = abre();
+    const auto semLetra = [](QString t) { return t.remove(QLatin1Char('&')); };
+    QStringList menus;
+    for (const QString& t : titulosMenus(j))
+        menus << semLetra(t);
+    EXPECT_EQ(menus, QStringList({"Arquivo", "Cadastros", "Ajuda"}));
+
+    // "Cadastros" lists the side bar's registries in its order; every menu
+    // gives each entry its own Alt letter.
+    QStringList lateral, cadastros;
+    for (const QPushButton* b : j.PnConfiguracoes->findChildren<QPushButton*>())
+        lateral << b->text();
+    for (const QAction* a : j.AcoesCadastro)
+        cadastros << semLetra(a->text());
+    EXPECT_EQ(cadastros, lateral);
+    for (const QAction* m : j.menuBar()->actions()) {
+        QMap<QChar, QStringList> letras;
+        for (const QAction* a : m->menu()->actions())
+            if (const qsizetype p = a->text().indexOf(QLatin1Char('&')); p >= 0)
+                letras[a->text().at(p + 1).toLower()] << a->text();
+            else if (!a->isSeparator())
+                ADD_FAILURE() << "no Alt letter: " << a->text().toStdString();
+        for (const QStringList& l : letras)
+            EXPECT_EQ(l.size(), 1) << l.join(QStringLiteral(", ")).toStdString();
+    }
+
+    // The shortcuts open what the side bar opens, and its buttons tell them.
+    struct Caso {
+        QKeySequence tecla;
+        const char* tela;
+    } casos[] = {{QKeySequence(Qt::CTRL | Qt::Key_G), "TFRM_GERA_TXT"},
+                 {QKeySequence(Qt::CTRL | Qt::Key_1), "TFrmEntidade"},
+                 {QKeySequence(Qt::CTRL | Qt::Key_4), "TFrmFornecedores"},
+                 {QKeySequence(Qt::CTRL | Qt::Key_8), "TFrmRespFaseLic"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tela);
+        dlg.respostasSalvar = {Dialogos::Resposta::Nao};
+        QTest::keySequence(&j, c.tecla);
+        QCoreApplication::processEvents();
+        ASSERT_NE(j.telaFilha(), nullptr);
+        EXPECT_EQ(j.telaFilha()->objectName(), QString::fromLatin1(c.tela));
+    }
+    EXPECT_TRUE(j.BtnGeradorCSV->toolTip().contains(QKeySequence(Qt::CTRL | Qt::Key_G).toString(QKeySequence::NativeText)));
+    EXPECT_EQ(j.AcaoLogErros->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+    EXPECT_EQ(j.AcaoSair->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+}
+
+TEST_F(JanelaPrincipal, F1ShowsTheHelpOfTheScreenInUseAndSobreTheVersions)
+{
+    TFRM_PRINCIPAL& j = abre();
+    auto textoAjudaAberta = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("TFrmAjuda") && w->isVisible())
+                return w->findChild<QTextBrowser*>()->toPlainText();
+        return QString();
+    };
+    QTest::keyClick(&j, Qt::Key_F1);
+    EXPECT_TRUE(textoAjudaAberta().startsWith(QStringLiteral("Janela principal"))) << textoAjudaAberta().toStdString();
+
+    // Every screen has a text of its own, and F1 in it shows that text.
+    QStringList telas = {QStringLiteral("TFRM_GERA_TXT")};
+    for (const TelaCadastro& c : telasCadastro())
+        if (c.cria) {
+            std::unique_ptr<QWidget> w(c.cria(*dm, nullptr));
+            telas << w->objectName();
+        }
+    for (const QString& t : telas) {
+        SCOPED_TRACE(t.toStdString());
+        EXPECT_NE(textoAjuda(t), textoAjuda(QStringLiteral("TFRM_PRINCIPAL")));
+    }
+    j.BtnGeradorCSV->click();
+    j.activateWindow();
+    QTest::keyClick(j.telaFilha(), Qt::Key_F1);
+    EXPECT_TRUE(textoAjudaAberta().startsWith(QStringLiteral("Gerador de Arquivos"))) << textoAjudaAberta().toStdString();
+
+    // In a modal registry (the window's own keys do not reach it), its own text.
+    QString doDialogo;
+    QTimer::singleShot(0, &j, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        // Its F1 (the offscreen platform does not hand the keys to a modal
+        // window, so the shortcut is activated as the key would).
+        for (QShortcut* atalho : modal->findChildren<QShortcut*>())
+            if (atalho->key() == QKeySequence(Qt::Key_F1))
+                emit atalho->activated();
+        doDialogo = textoAjudaAberta();
+        modal->close();
+    });
+    for (QAction* a : j.AcoesCadastro) {
+        if (a->text().remove(QLatin1Char('&')) == QStringLiteral("Responsáveis"))
+            a->trigger();
+    }
+    EXPECT_TRUE(doDialogo.startsWith(QStringLiteral("Responsáveis"))) << doDialogo.toStdString();
+
+    // "Sobre": the version, Qt's and the server's, and the configuration folder.
+    j.AcaoSobre->trigger();
+    QDialog* sobre = j.findChild<QDialog*>(QStringLiteral("TFrmSobre"));
+    ASSERT_NE(sobre, nullptr);
+    const QString texto = sobre->findChild<QLabel*>(QStringLiteral("LbSobre"))->text();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Versão: ") + VersaoPrograma())) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Qt: ") + QString::fromLatin1(qVersion()))) << texto.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Firebird: \\d+\\.\\d+")).match(texto).hasMatch()) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Pasta de configuração: ") + QDir::toNativeSeparators(inst->ctx.programDir)))
+        << texto.toStdString();
+    sobre->close();
+}
+
+TEST_F(JanelaPrincipal, TheStatusBarShowsTheRunInProgress)
+{
+    TFRM_PRINCIPAL& j = abre();
+    auto* g = new TFRM_GERA_TXT(*dm, QString());
+    g->defineGeradores(&test::buscaGeradorDeTeste);
+    test::geradoresDeTeste().clear();
+    ASSERT_TRUE(j.abreFilho(g));
+    EXPECT_FALSE(j.LbExecucao->isVisible());
+    // What the pane reads as each file starts (after the window has read the signal).
+    QStringList lidos;
+    QObject::connect(&g->execucao(), &ExecucaoGeracao::arquivoIniciado, &j, [&] { lidos << j.LbExecucao->text(); });
+    g->ListaTipo->setCurrentRow(AcompanhamentoMensal);
+    g->ComboMunicipio->setCurrentIndex(0);
+    g->EdEntidade->setText(QStringLiteral("1"));
+    g->ComboMes->setCurrentIndex(1);
+    const QString saida = inst->root + QStringLiteral("saida");
+    QDir().mkpath(saida);
+    g->EdPasta->setText(saida);
+    g->BtnIniciar->click();
+    ASSERT_TRUE(espera([&] { return !g->executando(); }, 120000));
+    QCoreApplication::processEvents();
+    const int total = int(tipoGeracao(AcompanhamentoMensal)->itens.size());
+    ASSERT_EQ(lidos.size(), total);
+    const QString inicio = QStringLiteral("Gerando ACOMPANHAMENTO MENSAL  ·  Entidade 1  ·  Mês 02  ·  Arquivo ");
+    EXPECT_TRUE(lidos.first().startsWith(inicio + QStringLiteral("1 de %1 (").arg(total))) << lidos.first().toStdString();
+    EXPECT_TRUE(lidos.last().startsWith(inicio + QStringLiteral("%1 de %1 (").arg(total))) << lidos.last().toStdString();
+    // Over, the client comes back.
+    EXPECT_FALSE(j.LbExecucao->isVisible());
+    EXPECT_TRUE(j.LbCliente->isVisible());
+    test::geradoresDeTeste().clear();
+}
+
+TEST_F(JanelaPrincipal, TheRegistryWindowsOpenAtTheSizeTheUserLeft)
+{
+    const QSize tamanho(700, 500);
+    for (const TelaCadastro& c : telasCadastro()) {
+        if (!c.cria || !c.modal)
+            continue;
+        SCOPED_TRACE(c.legenda.toStdString());
+        {
+            std::unique_ptr<QWidget> antes(c.cria(*dm, nullptr));
+            antes->show();
+            antes->resize(tamanho);
+            QCoreApplication::processEvents();
+            antes->close();
+        }
+        std::unique_ptr<QWidget> depois(c.cria(*dm, nullptr));
+        EXPECT_EQ(depois->size(), tamanho);
+    }
+    // A size larger than the screen (another monitor, another scaling) opens within it.
+    PreferenciasUsuario()->setValue(QStringLiteral("Janelas/TFrmCadResponsavel/tamanho"), QSize(5000, 4000));
+    for (const TelaCadastro& c : telasCadastro())
+        if (c.cria && c.modal) {
+            std::unique_ptr<QWidget> d(c.cria(*dm, nullptr));
+            if (d->objectName() != QLatin1String("TFrmCadResponsavel"))
+                continue;
+            const QSize livre = d->screen()->availableGeometry().size();
+            EXPECT_LE(d->width(), livre.width());
+            EXPECT_LE(d->height(), livre.height());
+        }
 }
 
 TEST_F(JanelaPrincipal, OneChildAtATimeAndLeavingAsksFirst)
@@ -251,6 +570,34 @@ TEST_F(JanelaPrincipal, AFailedConnectionIsOneBoxAndTheWindowStays)
     EXPECT_TRUE(j.isVisible());
     EXPECT_FALSE(encerramentoPedido());
     EXPECT_TRUE(j.LbCliente->text().isEmpty());
+    EXPECT_EQ(j.telaFilha(), nullptr);
+    EXPECT_TRUE(j.Mdi->subWindowList().isEmpty());
+
+    // No screen opens without the database: the reason is said again and
+    // nothing is left behind for "Sair" to close.
+    QList<QPushButton*> botoes = {j.BtnGeradorCSV};
+    int n = 0;
+    for (const TelaCadastro& c : telasCadastro()) {
+        ++n;
+        if (c.cria && !c.modal)
+            botoes << j.PnConfiguracoes->findChild<QPushButton*>(QStringLiteral("BtnCadastro%1").arg(n));
+    }
+    for (QPushButton* b : botoes) {
+        SCOPED_TRACE(b->text().toStdString());
+        dlg.mensagens.clear();
+        b->click();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(dlg.mensagens.size(), 1u);
+        EXPECT_TRUE(dlg.mensagens[0].m.text.contains(QStringLiteral("KEPL2015.FDB"))) << dlg.mensagens[0].m.text.toStdString();
+        EXPECT_TRUE(j.Mdi->subWindowList().isEmpty());
+    }
+
+    // The first "Sair" asks; "Sobre" says there is no connection.
+    dlg.respostas = {false};
+    j.BtnSair->click();
+    EXPECT_EQ(dlg.perguntas, std::vector<QString>({QStringLiteral("Atenção|Deseja Finalizar o Módulo TCE/MG?")}));
+    EXPECT_TRUE(j.isVisible());
+    EXPECT_TRUE(textoSobre(*dm).contains(QStringLiteral("Firebird: sem conexão com a base de dados")));
 }
 
 // ---------------------------------------------------------------- look-up dialogs
@@ -335,7 +682,12 @@ TEST_F(Pesquisas, GenericSearchFiltersInMemoryByTheColumnOfTheSelectedCell)
     EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("LbDica"))->text(),
               QStringLiteral("Digite abaixo para Filtrar... (Para pesquisar outras colunas basta clicar na coluna desejada e digitar)"));
     EXPECT_EQ(f.linhasVisiveis(), 7);
-    EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("LbPesquisando"))->text(), QStringLiteral("Pesquisando por EMPRESA"));
+    EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("LbPesquisando"))->text(), QStringLiteral("Pesquisando por Código"));
+    // The titles are captions, not the query's column names.
+    QStringList titulos;
+    for (int c = 0; c < f.grade()->model()->columnCount(); ++c)
+        titulos << f.grade()->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(titulos, QStringList({"Código", "Nome"}));
 
     QLineEdit* filtro = f.caixaFiltro();
     // The code column is an integer: digits only, matched exactly.
@@ -344,7 +696,7 @@ TEST_F(Pesquisas, GenericSearchFiltersInMemoryByTheColumnOfTheSelectedCell)
     QTest::keyClicks(filtro, QStringLiteral("a"));
     ASSERT_EQ(dlg.mensagens.size(), 1u);
     EXPECT_EQ(dlg.mensagens[0].m.text,
-              QStringLiteral("A Pesquisa por EMPRESA aceita somente números! Clique na coluna que deseja pesquisar !"));
+              QStringLiteral("A Pesquisa por Código aceita somente números! Clique na coluna que deseja pesquisar !"));
     EXPECT_EQ(f.filtroAtual(), QStringLiteral("12"));   // the previous filter stays
     EXPECT_EQ(f.linhasVisiveis(), 1);
     filtro->clear();
@@ -355,7 +707,7 @@ TEST_F(Pesquisas, GenericSearchFiltersInMemoryByTheColumnOfTheSelectedCell)
     // Another column: a click on a cell of it; the text is looked for anywhere, any case.
     f.grade()->setCurrentIndex(f.grade()->model()->index(0, 1));
     EXPECT_EQ(f.colunaFiltro(), QStringLiteral("NOME"));
-    EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("LbPesquisando"))->text(), QStringLiteral("Pesquisando por NOME"));
+    EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("LbPesquisando"))->text(), QStringLiteral("Pesquisando por Nome"));
     struct Caso {
         const char* texto;
         int linhas;

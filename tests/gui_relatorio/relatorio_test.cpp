@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -238,6 +239,44 @@ TEST(RelatorioLog, ThePreviewShowsTheSameReportAndOffersPdf)
     ASSERT_NE(pdf, nullptr);
     EXPECT_EQ(pdf->text(), QStringLiteral("Salvar PDF..."));
     preview.close();
+}
+
+TEST(RelatorioLog, ThePreviewOpensWithTheZoomTheUserLeft)
+{
+    // Each case: what the user does in one preview, what the next one opens with.
+    struct Caso {
+        const char* nome;
+        std::function<void(TFrmRelatorioLog&, QPrintPreviewWidget&)> faz;
+        QPrintPreviewWidget::ZoomMode modo;
+        double fator;   // for a factor of the user's
+    } casos[] = {
+        {"factor", [](TFrmRelatorioLog&, QPrintPreviewWidget& w) { w.setZoomFactor(1.75); }, QPrintPreviewWidget::CustomZoom, 1.75},
+        {"whole page",
+         [](TFrmRelatorioLog& d, QPrintPreviewWidget&) { d.findChild<QAction*>(QStringLiteral("fitPageAction"))->trigger(); },
+         QPrintPreviewWidget::FitInView, 0},
+        {"width",
+         [](TFrmRelatorioLog& d, QPrintPreviewWidget&) { d.findChild<QAction*>(QStringLiteral("fitWidthAction"))->trigger(); },
+         QPrintPreviewWidget::FitToWidth, 0},
+    };
+    const std::vector<LogEntry> es = {entrada("EMP", 1, "CAMPO", "PROBLEMA.", "RESOLVER.")};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        {
+            TFrmRelatorioLog antes(dados(es));
+            antes.show();
+            c.faz(antes, *antes.findChild<QPrintPreviewWidget*>());
+            antes.close();
+        }
+        TFrmRelatorioLog depois(dados(es));
+        depois.show();
+        QPrintPreviewWidget* w = depois.findChild<QPrintPreviewWidget*>();
+        EXPECT_EQ(w->zoomMode(), c.modo);
+        if (c.modo == QPrintPreviewWidget::CustomZoom) {
+            EXPECT_DOUBLE_EQ(w->zoomFactor(), c.fator);
+        }
+        EXPECT_EQ(depois.findChild<QAction*>(QStringLiteral("fitWidthAction"))->isChecked(), c.modo == QPrintPreviewWidget::FitToWidth);
+        depois.close();
+    }
 }
 
 TEST(RelatorioLog, LoadedFromTheInstallationWithTheClientRecord)
