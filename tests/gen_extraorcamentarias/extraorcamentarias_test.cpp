@@ -146,9 +146,11 @@ TEST(AcompMensEXT, TypesBalancesLaunchesPaymentsAndDocuments)
              "10;0401;02;02001;04;0001;0002;CAMARA;",
              // 100,00 received, 150,00 settled (the discount counts, the
              // withholding part does not): 50,00 with nature "D". One launch for
-             // the day, a payment per order, a document per kind and account.
+             // the day, a payment per order, a document per kind and account,
+             // all three the 145,00 paid (order 71's discount of 5,00 in none):
+             // the launch is the sum of its orders, each order of its documents.
              "20;02;0101;100;100,00;C;50,00;D;",
-             "21;1;0101;100;2;10022015;150,00;",
+             "21;1;0101;100;2;10022015;145,00;",
              "22;1;1;70;10022015;2;11222333000181;100,00;RECOLHIMENTO DO INSS;98765432100;",
              "23;1;01;CH1;1001;100; ;10022015;60,00;",
              "23;1;02;TED9;2;102; ;10022015;40,00;",

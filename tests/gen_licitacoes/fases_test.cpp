@@ -224,7 +224,8 @@ TEST(AcompMensHOMOLIC, HomologatedItemsAndProcesses)
     db::Connection c = inst.conecta();
     test::cadastrosLicitacao(c);
     doisProcessos(c);
-    // Homologated with nothing awarded: in March beside the others; alone in February.
+    // Homologated with nothing awarded: never opened, so not homologated
+    // either, in March beside the others or alone in February.
     test::processo(c, 3, 1, QStringLiteral("000020/15"), QStringLiteral("MAT / SERV - TOMADA"), QStringLiteral("2015-03-20"));
     test::itemPlanejado(c, 3, 1, QStringLiteral("002.001"), 10, 1);
     test::processo(c, 4, 1, QStringLiteral("000021/15"), QStringLiteral("MAT / SERV - TOMADA"), QStringLiteral("2015-02-10"));
@@ -238,12 +239,67 @@ TEST(AcompMensHOMOLIC, HomologatedItemsAndProcesses)
                    linha(QStringList{"30"} + kPrefixo12 + QStringList{"10032015", "09032015"}),
                    // A price registration has no adjudication date.
                    linha(QStringList{"30"} + kPrefixo13 + QStringList{"11032015", ""}),
-                   linha(QStringList{"30", "02", "02005", "2015", "000020", "20032015", ""}),
                })
                   .join(u'\n')
                   .toStdString());
     EXPECT_TRUE(s.log.empty());
     EXPECT_EQ(test::geraArquivo(inst, QStringLiteral("HOMOLIC"), 2).linhas, QStringList{QStringLiteral("99;")});
+}
+
+// ABERLIC opens only the processes with an item awarded in their last
+// session; the stage files report exactly those, so none cites a process
+// the month never opened.
+TEST(AcompMensLicitacoes, StageFilesReportTheProcessesAberlicOpens)
+{
+    test::TempDir tmp;
+    test::Instalacao inst(tmp.path());
+    db::Connection c = inst.conecta();
+    test::cadastrosLicitacao(c);
+    doisProcessos(c);
+    // 000020: homologated with nothing awarded (no acceptable offer), its
+    // bidder F1 a winner of 000012. 000022: an item that stands, priced,
+    // whose winning bid is not in the last session the award names.
+    test::processo(c, 3, 1, QStringLiteral("000020/15"), QStringLiteral("PREGÃO PRESENCIAL"), QStringLiteral("2015-03-20"),
+                   QStringLiteral("DTREAL, DTENV, DTADJ"), QStringLiteral("'2015-03-02', '2015-03-02', '2015-03-19'"));
+    test::itemPlanejado(c, 3, 1, QStringLiteral("001.001"), 10, 1);
+    test::lance(c, 3, 1, QStringLiteral("F1"), 1);
+    test::processo(c, 5, 1, QStringLiteral("000022/15"), QStringLiteral("MAT / SERV - CONVITE"), QStringLiteral("2015-03-25"),
+                   QStringLiteral("DTREAL, DTENV, DTADJ"), QStringLiteral("'2015-03-03', '2015-03-03', '2015-03-24'"));
+    test::itemPlanejado(c, 5, 1, QStringLiteral("001.002"), 10, 1);
+    test::adjudica(c, 5, 1, QStringLiteral("001.002"), QStringLiteral("F2"), QStringLiteral("2"), QStringLiteral("5"), {}, 3);
+    c.execute(QStringLiteral("DELETE FROM CADPRO_PROPOSTA WHERE NUMLIC = 5 AND SESSAO = 3"));
+    test::lance(c, 5, 1, QStringLiteral("F2"), 1);
+    test::executa(c, {
+        QStringLiteral("INSERT INTO TCEMG_RESPFASELIC VALUES (1, 1, 'S1', '2015-01-01', '2015-12-31')"),
+        QStringLiteral("INSERT INTO COMISSAO VALUES (1, 1, 'COMISSÃO PERMANENTE', 'P', '15/2015', '2015-01-02', '2015-01-02', '2015-12-31')"),
+        QStringLiteral("INSERT INTO MEMBROS VALUES (1, '111.444.777-35', 'ANA', 'Presidente', 'Servidor Efetivo')"),
+    });
+    for (const int numlic : {1, 2, 3, 5}) {
+        c.execute(QStringLiteral("INSERT INTO LICITCOMISS VALUES (?, 1)"), {numlic});
+        c.execute(QStringLiteral("INSERT INTO PROLIC (NUMLIC, CODIF) VALUES (?, 'F1')"), {numlic});
+        c.execute(QStringLiteral("INSERT INTO PARECERLIC (NUMLIC, PARECERDT, PARECER, PARECERRESP, PARECERRESPDOC, PARECERRESPTPDOC) "
+                                 "VALUES (?, '2015-03-01', 'J', 'AUTOR', '222.555.888-46', 'C')"),
+                  {numlic});
+    }
+    c.execute(QStringLiteral("INSERT INTO PROLIC (NUMLIC, CODIF) VALUES (2, 'F3')"));
+    c.execute(QStringLiteral("INSERT INTO PROLIC (NUMLIC, CODIF) VALUES (5, 'F2')"));
+
+    const QStringList abertos = {QStringLiteral("000012"), QStringLiteral("000013")};
+    for (const char* arquivo : {"ABERLIC", "RESPLIC", "HABLIC", "JULGLIC", "HOMOLIC", "PARELIC"}) {
+        SCOPED_TRACE(arquivo);
+        const test::SaidaGerador s = test::geraArquivo(inst, QString::fromLatin1(arquivo), 3);
+        ASSERT_TRUE(s.existe) << s.resultado.mensagem.text.toStdString();
+        // Every record starts with the organ, unit, year and number of its process.
+        QStringList processos;
+        for (const QString& l : s.linhas) {
+            const QStringList campos = l.split(u';');
+            ASSERT_GT(campos.size(), 4) << l.toStdString();
+            if (!processos.contains(campos[4]))
+                processos << campos[4];
+        }
+        processos.sort();
+        EXPECT_EQ(processos, abertos);
+    }
 }
 
 TEST(AcompMensPARELIC, OpinionsOnceEach)

@@ -171,7 +171,7 @@ const char* const kSqlRecebimentos =
 // The month's payment parts, each with its order, creditor and document.
 const char* const kSqlPagamentos =
     "select " SICOM_COD_EXT " as CODEXT, dd.FONGRUPO || dd.FONCODIGO as FONTE, rp.DTLAN, rp.ORDPG, "
-    "       rp.VALOR, coalesce(rp.DESCO, 0) as DESCO, "
+    "       rp.VALOR, "
     "       case df.CODTIP when '01' then '2' when '02' then '1' else '' end as TIPODOCUMENTOCREDOR, "
     "       df.INSMF, "
     "       coalesce(cast(substring(op.PRODU from 1 for 200) as varchar(200)), "
@@ -184,10 +184,11 @@ const char* const kSqlPagamentos =
                     "  left join DESFOR df on df.CODIF = dp.CODIF "
                     "  join DESCON h on h.CONTA = rp.CONTA ")
     "   and rp.DTLAN >= ? and rp.DTLAN < ? "
-    "   and rp.VALOR + coalesce(rp.DESCO, 0) > 0 ";
+    "   and rp.VALOR > 0 ";
 
 // The month's annulments: receipts of negative amount with their history,
-// payment parts of negative amount.
+// payment parts of negative amount, by the amount paid as the payment
+// launches they annul.
 const char* const kSqlAnulacoes =
     "select " SICOM_COD_EXT " as CODEXT, rd.FONGRUPO || rd.FONCODIGO as FONTE, '1' as CATEGORIA, "
     "       cast(rec.DTREC as date) as DIA, rec.HISTO as JUSTIFICATIVA, sum(rec.VAREC) as VALOR "
@@ -196,9 +197,9 @@ const char* const kSqlAnulacoes =
     " group by 1, 2, 3, 4, 5 "
     "union all "
     "select " SICOM_COD_EXT ", dd.FONGRUPO || dd.FONCODIGO, '2', rp.DTLAN, "
-    "       'ANULACAO DE DESPESA EXTRA', sum(rp.VALOR + coalesce(rp.DESCO, 0)) "
+    "       'ANULACAO DE DESPESA EXTRA', sum(rp.VALOR) "
     SICOM_PARTES_EXTRA
-    "   and rp.VALOR + coalesce(rp.DESCO, 0) < 0 and rp.DTLAN >= ? and rp.DTLAN < ? "
+    "   and rp.VALOR < 0 and rp.DTLAN >= ? and rp.DTLAN < ? "
     " group by 1, 2, 3, 4, 5 "
     " order by 1, 2, 3, 4, 5 ";
 
@@ -237,8 +238,11 @@ struct Pagamento {
     TextoChave tipoCredor, documentoCredor, especificacao;
     Decimal valor;
 };
-// The launches of one day of a code and source: receipts, payments (the
-// amount settled) with their orders and documents.
+// The launches of one day of a code and source: receipts, payments with
+// their orders and documents. A payment launch, its orders and their
+// documents are all the amount paid (VALOR): the file has no field for a
+// discount obtained, and the documents are the bank movement CTB sends. The
+// balances (records 20) count the liability settled, discount included.
 struct Dia {
     Decimal recebido, pago;
     bool temRecebimento = false, temPagamento = false;
@@ -355,13 +359,13 @@ void AcompMens_EXT(MotorGeracao& e)
     }
     {
         db::ResultSet rs = e.AbreConsultaAux(QString::fromLatin1(kSqlPagamentos), {s.CodEntidade, mes.inicio, mes.fim});
-        const auto [cod, fon, dtlan, ordpg, valor, desco, tipoCredor, insmf, especificacao, tipoDoc, cheqn, conta, fonteCtb] =
-            rs.columnIndexes("CODEXT", "FONTE", "DTLAN", "ORDPG", "VALOR", "DESCO", "TIPODOCUMENTOCREDOR", "INSMF",
+        const auto [cod, fon, dtlan, ordpg, valor, tipoCredor, insmf, especificacao, tipoDoc, cheqn, conta, fonteCtb] =
+            rs.columnIndexes("CODEXT", "FONTE", "DTLAN", "ORDPG", "VALOR", "TIPODOCUMENTOCREDOR", "INSMF",
                              "ESPECIFICACAOOP", "TIPODOCUMENTOOP", "CHEQN", "CONTA", "FONTECTB");
         while (rs.next()) {
             Dia& d = dias[chaveFonte(rs[cod], rs[fon])][rs[dtlan].toDate()];
             const Decimal v = valorDe(rs[valor]);
-            d.pago += v + valorDe(rs[desco]);
+            d.pago += v;
             d.temPagamento = true;
 
             const qint64 ordem = rs[ordpg].toInt();

@@ -313,7 +313,8 @@ void AcompMens_ABERLIC(MotorGeracao& e)
     ProcessosDoMes processos(e, Modalidades::Competitivas);
     const FiltroProcessos& f = processos.filtro();
 
-    // Only the processes with an item awarded in their last session are opened.
+    // The filter holds only the processes with an item awarded in their last
+    // session: those are opened, and the stage files report no other.
     Consulta& q = e.AbreConsulta(
         QStringLiteral("select cl.NUMLIC, cl.NUMPRO, cl.REGISTROPRECO, cl.DATAE, cl.DTREAL, cl.DISCR7, "
                        "       coalesce(cl.ESPECIETCE, '2') as NATUREZAOBJETO, cl.DISCR, cl.PRAZOEXTP, cl.PRAZOEX, "
@@ -324,7 +325,7 @@ void AcompMens_ABERLIC(MotorGeracao& e)
                        "       (select count(*) from CADPROLIC pl "
                        "         where pl.NUMLIC = cl.NUMLIC and coalesce(trim(pl.LOTELIC), '') = '') as SEMLOTE "
                        "  from CADLIC cl "
-                       " where ") + f.sql + QStringLiteral(" and ") + kAdjudicadoNaUltimaSessao,
+                       " where ") + f.sql,
         f.params);
     const auto [numlic, numpro, registro, datae, dtreal, discr7, natureza, discr, prazoextp, prazoex, discr9, micro, publicacao,
                 convidados, semlote] =

@@ -1,5 +1,5 @@
 // RESPLIC, HABLIC, JULGLIC, HOMOLIC and PARELIC: the stages of the
-// competitive processes homologated in the month: the phase responsibles and
+// competitive processes homologated in the month that ABERLIC opens: the phase responsibles and
 // the commission, the qualification of the bidders, the judgement of the
 // bids, the homologation and the opinions.
 
@@ -177,8 +177,7 @@ struct Membro {
     QString cpfDigitos, atribuicao, natureza;   // as written
 };
 
-// The members of the commissions of each process with an item awarded in
-// its last session.
+// The members of the commissions of the month's processes.
 QHash<int, std::vector<Membro>> carregaMembros(MotorGeracao& e, const FiltroProcessos& f)
 {
     QHash<int, std::vector<Membro>> h;
@@ -188,7 +187,7 @@ QHash<int, std::vector<Membro>> carregaMembros(MotorGeracao& e, const FiltroProc
                        "  join LICITCOMISS lc on lc.NUMLIC = cl.NUMLIC "
                        "  join COMISSAO c on c.CODCOMISS = lc.CODCOMISS "
                        "  join MEMBROS m on m.CODCOMISS = c.CODCOMISS "
-                       " where ") + f.sql + QStringLiteral(" and ") + kAdjudicadoNaUltimaSessao +
+                       " where ") + f.sql +
             QStringLiteral(" order by lc.NUMLIC, c.CODCOMISS, m.CPF"),
         f.params);
     while (rs.next()) {
@@ -240,9 +239,7 @@ void AcompMens_RESPLIC(MotorGeracao& e)
     ProcessosDoMes processos(e, Modalidades::Competitivas);
     const FiltroProcessos& f = processos.filtro();
 
-    Consulta& q = e.AbreConsulta(QStringLiteral("select cl.NUMLIC from CADLIC cl where ") + f.sql + QStringLiteral(" and ") +
-                                     kAdjudicadoNaUltimaSessao,
-                                 f.params);
+    Consulta& q = e.AbreConsulta(QStringLiteral("select cl.NUMLIC from CADLIC cl where ") + f.sql, f.params);
     QSet<int> numLics;
     while (!q.Eof()) {
         numLics.insert(int(q[0].toInt()));
@@ -562,8 +559,9 @@ void AcompMens_HOMOLIC(MotorGeracao& e)
                                      i.documento.tipo, SoNumeros(i.documento.numero), i.lote, SoNumeros(i.codItem),
                                      i.quantidade, i.valor});
     }
-    // Every process of the month is homologated, awarded items or not; a
-    // price registration has no adjudication.
+    // Every process of the month is homologated (each has an awarded item: a
+    // process without one is never opened, so never reported); a price
+    // registration has no adjudication.
     for (const int numLic : processos.numLics()) {
         const ProcessoLicitacao& p = *processos.usa(numLic);
         e.GravaRegistro(kHomolic30, {QStringLiteral("30"), s.CodOrgao, p.codUnidade, p.exercicio, p.numero, p.dtHom,
@@ -580,14 +578,13 @@ void AcompMens_PARELIC(MotorGeracao& e)
     ProcessosDoMes processos(e, Modalidades::Competitivas);
     const FiltroProcessos& f = processos.filtro();
 
-    // The opinions signed by a person on the processes with an item that
-    // stands; each opinion once, however many items stand.
+    // The opinions signed by a person on the month's processes; each opinion
+    // once.
     Consulta& q = e.AbreConsulta(
         QStringLiteral("select distinct pa.NUMLIC, pa.PARECERDT, pa.PARECERRESPDOC, pa.PARECER "
                        "  from CADLIC cl "
                        "  join PARECERLIC pa on pa.NUMLIC = cl.NUMLIC "
-                       " where pa.PARECERRESPTPDOC = 'C' and ") + f.sql +
-            QStringLiteral(" and exists (select 1 from CADPRO_FINAL f where f.NUMLIC = cl.NUMLIC and f.SUBEM = '1')"),
+                       " where pa.PARECERRESPTPDOC = 'C' and ") + f.sql,
         f.params);
     struct Parecer {
         int numLic = 0, ordem = 0;

@@ -12,6 +12,16 @@
 
 namespace sicom {
 
+QString adjudicadoNaUltimaSessao(const QString& alias)
+{
+    // Aliases of their own: the condition goes inside statements that name
+    // their own "f" and "pp".
+    return QStringLiteral(" exists (select 1 from CADPRO_FINAL adj "
+                          "          join CADPRO_PROPOSTA lance on lance.NUMLIC = adj.NUMLIC and lance.SESSAO = adj.ULT_SESSAO "
+                          "                                    and lance.CODIF = adj.CODIF and lance.ITEMP = adj.ITEMP "
+                          "         where adj.NUMLIC = %1.NUMLIC and adj.SUBEM = '1') ").arg(alias);
+}
+
 FiltroProcessos filtroProcessosMes(const RemittanceSession& s, Modalidades m, const QString& alias)
 {
     const PeriodoMes mes = periodoMes(s);
@@ -21,7 +31,8 @@ FiltroProcessos filtroProcessosMes(const RemittanceSession& s, Modalidades m, co
     switch (m) {
     case Modalidades::Competitivas:
         f.sql += QStringLiteral(" and (%1LICIT like 'MAT / SERV%' or %1LICIT like 'OBRA%' or %1LICIT like 'LEIL%' "
-                                "or %1LICIT like 'PREGÃO%') and coalesce(%1CARONA, '') <> 'S' ").arg(a);
+                                "or %1LICIT like 'PREGÃO%') and coalesce(%1CARONA, '') <> 'S' and ").arg(a) +
+                 adjudicadoNaUltimaSessao(alias);
         break;
     case Modalidades::Dispensas:
         f.sql += QStringLiteral(" and %1LICIT in ('INEXIGIBILIDADE', 'DISPENSA', 'OBRA DISPENSA') "

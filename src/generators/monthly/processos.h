@@ -6,7 +6,7 @@
 //
 //   FiltroProcessos / filtroProcessosMes   the month's processes of the entity as an SQL condition
 //   ProcessosDoMes                         those processes by NumLic: year, number, budget unit, modality, dates
-//   kAdjudicadoNaUltimaSessao              "has an item awarded in its last session", as an SQL condition
+//   adjudicadoNaUltimaSessao(alias)        "has an item awarded in its last session", as an SQL condition
 //   kProcessoPorLote                       "is bought by lot", as an SQL condition
 //   sqlVencedores(filtro)                  the winners of the processes, as a statement to join
 //   naturezaDespesa(catec)                 the six digits of a dotted nature of expense
@@ -49,6 +49,10 @@ enum class Modalidades {
 // The complete processes (COMP '3') of the run's entity homologated in the
 // run's month, as a condition on CADLIC under `alias`, with its values to
 // bind in order. The thirteenth month binds no dates: no process.
+// A competitive process is reported only once ABERLIC opens it, with an item
+// awarded in its last session: every procurement file of the month that
+// takes its processes from here (ABERLIC and its stage files) reports the
+// same set, and no stage file cites a process that was never opened.
 struct FiltroProcessos {
     QString sql;
     db::Params params;
@@ -68,12 +72,8 @@ inline const QString kUnidadeDoProcesso = QStringLiteral(
     "  order by pl.ITEM)");
 
 // A process with an item that stands (CADPRO_FINAL.SUBEM '1') whose bid of
-// the last session exists, as a condition on CADLIC aliased "cl".
-inline const QString kAdjudicadoNaUltimaSessao = QStringLiteral(
-    " exists (select 1 from CADPRO_FINAL f "
-    "          join CADPRO_PROPOSTA pp on pp.NUMLIC = f.NUMLIC and pp.SESSAO = f.ULT_SESSAO "
-    "                                 and pp.CODIF = f.CODIF and pp.ITEMP = f.ITEMP "
-    "         where f.NUMLIC = cl.NUMLIC and f.SUBEM = '1') ");
+// the last session exists, as a condition on CADLIC under `alias`.
+QString adjudicadoNaUltimaSessao(const QString& alias = QStringLiteral("cl"));
 
 // "The process is bought by lot" as an SQL condition on CADLIC aliased "cl":
 // a global judgement criterion and every planned item in a lot.
