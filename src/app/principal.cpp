@@ -316,7 +316,7 @@ void TFRM_PRINCIPAL::montaBarraStatus()
 void TFRM_PRINCIPAL::montaMenu()
 {
     // The side bar's entries, with their shortcuts (also in the buttons' tips).
-    auto acao = [this](QMenu* menu, const QString& nome, const QString& texto, const QKeySequence& atalho,
+    auto acao = [](QMenu* menu, const QString& nome, const QString& texto, const QKeySequence& atalho,
                        QPushButton* botao) {
         QAction* a = menu->addAction(texto);
         a->setObjectName(nome);

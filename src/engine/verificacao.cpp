@@ -1328,11 +1328,14 @@ void confereContasBancarias(Verificador& v, const std::map<QString, ArquivoLido>
                QStringLiteral("Deixe o arquivo compactado do acompanhamento mensal do mesmo mês junto do balancete."));
         return;
     }
+    // CTB registers an account once (record 10, the month it first appears)
+    // and gives every account's balance each month (record 20): either
+    // names the account.
     Verificador semAchados(opcoes, AcompanhamentoMensal, nullptr);
-    const QSet<QString> soContas{QStringLiteral("10")};
+    const QSet<QString> soContas{QStringLiteral("10"), QStringLiteral("20")};
     QSet<QString> codigos;
     for (const Registro& r : semAchados.analisa(ctb->first, ctb->second, &soContas).registros)
-        if (r.tipo() == QLatin1String("10") && r.tem("codCTB"))
+        if (soContas.contains(r.tipo()) && r.tem("codCTB"))
             codigos.insert(r.valor("codCTB"));
     QSet<QString> ditos;
     for (const Registro* r : contas) {

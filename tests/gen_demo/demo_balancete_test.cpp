@@ -91,6 +91,10 @@ TEST(DemoBalancete, TheYearChainsFromJanuaryToTheClosingMonth)
             p.pasta = saida;
             p.zipar = false;
             p.salvaParametros = false;
+            // The trial balances alone, without the monthly archives their
+            // bank accounts are checked against: the check of the two side by
+            // side is the remittance check's demo test.
+            p.verificaRemessa = false;
             const ResultadoExecucao r = motor.executa(p);
             ASSERT_EQ(r.estado, ResultadoExecucao::Sucesso) << onde << ": " << r.mensagem.text.toStdString();
             for (const LogEntry& l : motor.log().entradas())

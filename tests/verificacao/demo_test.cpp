@@ -35,20 +35,35 @@ TEST(VerificacaoDemo, TheFirstQuarterShowsOnlyTheDeliberateFaultsAndADamagedCopy
     QDir().mkpath(saida);
 
     TDM dm(ctx);
-    QStringList zips;
-    for (int mes = 1; mes <= 3; ++mes) {
+    // Both entities, all four kinds: the planning instruments, the programme
+    // inclusion, then each month's follow-up before its trial balance (whose
+    // bank accounts are checked against the follow-up's CTB beside it).
+    QStringList zips, mensaisPrefeitura;
+    auto gera = [&](int tipo, int entidade, int mes) {
         MotorGeracao motor(dm);
         ParametrosExecucao p;
-        p.tipo = AcompanhamentoMensal;
+        p.tipo = TipoGeracao(tipo);
         p.municipio = 1338;
-        p.entidade = 1;
+        p.entidade = entidade;
         p.mesReferencia = mes;
+        p.tipoLrf = 1;
         p.pasta = saida;
         p.salvaParametros = false;
         const ResultadoExecucao r = motor.executa(p);
-        ASSERT_FALSE(r.arquivoZip.isEmpty()) << r.mensagem.text.toStdString();
+        EXPECT_FALSE(r.arquivoZip.isEmpty()) << r.mensagem.text.toStdString();
         zips << r.arquivoZip;
+        if (tipo == AcompanhamentoMensal && entidade == 1)
+            mensaisPrefeitura << r.arquivoZip;
+    };
+    for (const int entidade : {1, 2}) {
+        gera(InstrumentosPlanejamento, entidade, 1);
+        gera(InclusaoProgramas, entidade, 2);
+        for (int mes = 1; mes <= 3; ++mes) {
+            gera(AcompanhamentoMensal, entidade, mes);
+            gera(BalanceteContabil, entidade, mes);
+        }
     }
+    ASSERT_FALSE(HasFailure());
     OpcoesVerificacao opcoes;
     opcoes.pessoasAnteriores = pessoasCadastradasAntes(dm.Conexao(), QDate(2015, 1, 1));
 
@@ -67,7 +82,7 @@ TEST(VerificacaoDemo, TheFirstQuarterShowsOnlyTheDeliberateFaultsAndADamagedCopy
     // The quarter still holds those cases: a liquidation annulled within
     // its own month, an annulled extra-budget order and withholdings.
     bool anuladaNoMes = false, extraAnulada = false, retencao = false;
-    for (const QString& zip : zips) {
+    for (const QString& zip : mensaisPrefeitura) {
         QString erro;
         const std::optional<ConteudoRemessa> c = leRemessa(zip, &erro);
         ASSERT_TRUE(c) << erro.toStdString();
@@ -97,7 +112,8 @@ TEST(VerificacaoDemo, TheFirstQuarterShowsOnlyTheDeliberateFaultsAndADamagedCopy
         SCOPED_TRACE(zip.toStdString());
         const ResultadoVerificacao r = verificaRemessa(zip, opcoes);
         ASSERT_TRUE(r.legivel) << r.erroLeitura.toStdString();
-        EXPECT_EQ(r.mesesAnteriores.size(), r.identidade->mes - 1);
+        if (r.identidade->tipo == AcompanhamentoMensal)
+            EXPECT_EQ(r.mesesAnteriores.size(), r.identidade->mes - 1);
         for (const Achado& a : r.achados) {
             const bool naoGerado = a.campo == QLatin1String("ARQUIVO") && !a.erro;
             EXPECT_TRUE(naoGerado || documentoRuim(a) || esperados.count({a.arquivo, a.campo}))
@@ -108,7 +124,7 @@ TEST(VerificacaoDemo, TheFirstQuarterShowsOnlyTheDeliberateFaultsAndADamagedCopy
     // March damaged by hand: a field removed from a commitment, and the
     // PESSOA line of a person its commitments cite.
     QString erro;
-    std::optional<ConteudoRemessa> marco = leRemessa(zips[2], &erro);
+    std::optional<ConteudoRemessa> marco = leRemessa(mensaisPrefeitura[2], &erro);
     ASSERT_TRUE(marco) << erro.toStdString();
     QStringList emp = fromCp1252(marco->arquivos["EMP"]).split(QStringLiteral("\r\n"));
     QStringList pessoa = fromCp1252(marco->arquivos["PESSOA"]).split(QStringLiteral("\r\n"));
@@ -137,10 +153,10 @@ TEST(VerificacaoDemo, TheFirstQuarterShowsOnlyTheDeliberateFaultsAndADamagedCopy
         f.write(nome == QLatin1String("EMP") ? toCp1252(emp.join(QStringLiteral("\r\n"))) :
                 nome == QLatin1String("PESSOA") ? toCp1252(pessoa.join(QStringLiteral("\r\n"))) : bytes);
     }
-    const QString zipDanificado = QFileInfo(zips[2]).absolutePath() + QStringLiteral("/danificada/AM_01338_02_03_2015.ZIP");
+    const QString zipDanificado = QFileInfo(mensaisPrefeitura[2]).absolutePath() + QStringLiteral("/danificada/AM_01338_02_03_2015.ZIP");
     QDir().mkpath(QFileInfo(zipDanificado).absolutePath());
     ASSERT_TRUE(compactaArquivosCsv(danificada, zipDanificado).ok);
-    opcoes.pastaAnteriores = QFileInfo(zips[2]).absolutePath();
+    opcoes.pastaAnteriores = QFileInfo(mensaisPrefeitura[2]).absolutePath();
     const ResultadoVerificacao r = verificaRemessa(zipDanificado, opcoes);
     ASSERT_TRUE(r.legivel);
     bool campoRemovido = false, pessoaRemovida = false;

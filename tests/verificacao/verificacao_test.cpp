@@ -540,12 +540,20 @@ TEST_F(Verificacao, TheCrossChecksNameEachFaultWithItsFileAndKey)
     const Esperado semMensal{"BALANCETE", 0, "REGISTRO 17", false};
     EXPECT_EQ(resumo(verificaRemessa(balancete, opcoes).achados), resumo({semMensal}));
     QDir().mkpath(saida + QStringLiteral("/ACOMP_MENS"));
-    for (const bool naCtb : {true, false}) {
-        SCOPED_TRACE(naCtb ? "an account CTB sends" : "an account CTB does not send");
-        empacota(saida + QStringLiteral("/ACOMP_MENS"), QStringLiteral("AM_01338_02_01_2015.ZIP"),
-                 {{"CTB", naCtb ? "10;101;\r\n" : "10;102;\r\n"}});
+    const struct {
+        const char* caso;
+        const char* ctb;
+        bool naCtb;
+    } contas[] = {
+        {"an account CTB registers this month", "10;101;\r\n", true},
+        {"an account registered before, with its balance", "20;101;100;10,00;10,00;\r\n", true},
+        {"an account CTB does not send", "10;102;\r\n20;102;100;10,00;10,00;\r\n", false},
+    };
+    for (const auto& c : contas) {
+        SCOPED_TRACE(c.caso);
+        empacota(saida + QStringLiteral("/ACOMP_MENS"), QStringLiteral("AM_01338_02_01_2015.ZIP"), {{"CTB", c.ctb}});
         EXPECT_EQ(resumo(verificaRemessa(balancete, opcoes).achados),
-                  naCtb ? QStringList{} : resumo({{"BALANCETE", 2, "codCTB", true}}));
+                  c.naCtb ? QStringList{} : resumo({{"BALANCETE", 2, "codCTB", true}}));
     }
 
     // The units and programmes of the programme inclusion's actions: new
